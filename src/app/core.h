@@ -1,0 +1,109 @@
+// The program's core: one object that holds the whole state of the program and its subsystems.
+// The main window owns one; a test or a command-line tool builds a fresh one in one line.
+// Nothing here includes QtWidgets: what the core needs of a window goes through Avisos, the
+// drawing target (plot/canvas.h) and the serial port interface (link/serial_link.h).
+#pragma once
+
+#include "app/colours.h"
+#include "app/global_state.h"
+#include "app/language.h"
+#include "app/samples.h"
+#include "compute/lookup_tables.h"
+#include "link/channel_table.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+namespace qx4 {
+
+class AlmacenAjustes;
+class TablaEnsayos;
+class Computo;
+class Unidades;
+class Graficos;
+class FicherosEnsayo;
+class Enlace;
+class Decodificador;
+class ControlEnsayo;
+
+enum class Icono { Ninguno, Informacion, Aviso, Pregunta, Error };
+
+// What the core asks of the windows: message boxes, Yes/No questions, the status bar, the
+// hourglass. The default implementation answers Yes, shows nothing and keeps a log for tests.
+class Avisos {
+public:
+    virtual ~Avisos() = default;
+    virtual void Mensaje(const QString &texto, const QString &titulo, Icono icono);
+    virtual bool Pregunta(const QString &texto, const QString &titulo, Icono icono);
+    virtual void Estado(int panel, const QString &texto);
+    virtual void Reloj(bool ocupado);
+    QStringList registro; // "title: text" of every message and question, in order
+    bool respuesta = true;
+};
+
+class Nucleo {
+public:
+    Nucleo(const QString &carpeta_programa, AlmacenAjustes &ajustes);
+    ~Nucleo();
+    Nucleo(const Nucleo &) = delete;
+    Nucleo &operator=(const Nucleo &) = delete;
+
+    // --- where things live ---
+    QString carpeta_programa;
+    AlmacenAjustes &ajustes;
+    Avisos *avisos; // never null: the default one unless a window set its own
+    Avisos avisos_por_defecto;
+
+    // --- tables and settings ---
+    GlobalState g;
+    TablaCanales canal;
+    Idioma idioma;
+    Colores colores;
+    TablaInercias inercias;
+    TablaLambdas lambdas;
+    std::array<QString, 5> estado; // status bar panels 1..4, as last written
+
+    // --- acquisition and processing values shared by the link, the computation and the plots ---
+    Muestras muestras;            // the working matrix of the test being recorded or processed
+    int32_t num_muestras = 0;
+    int32_t muestra_actual = 0;   // row of the current sample (all channels but the roller)
+    int32_t muestra_rodillo = 0;  // next row for roller samples
+    float valor_rodillo = 0;      // current roller rpm
+    float valor_rpm = 0;          // current engine rpm
+    float rpm_por_relacion = 0;   // engine rpm from the roller and the fixed ratio
+    float temperatura_equipo = 0; // the unit's smoothed internal temperature, degrees C
+    bool parada_armada = false;
+    bool saltar_interpolacion = false;
+    int32_t suma_rodillo = 0;
+    int16_t tipo_equipo = 0;
+    bool equipo_responde = false;
+
+    // --- subsystems ---
+    std::unique_ptr<TablaEnsayos> tabla;
+    std::unique_ptr<Computo> computo;
+    std::unique_ptr<Unidades> unidades;
+    std::unique_ptr<Graficos> graficos;
+    std::unique_ptr<FicherosEnsayo> ficheros;
+    std::unique_ptr<Enlace> enlace;
+    std::unique_ptr<Decodificador> decodificador;
+    std::unique_ptr<ControlEnsayo> control;
+
+    // --- start-up, as far as the core goes ---
+    // Presets, colours, inertia table, settings, channels and language. False when the program
+    // cannot go on (the channel file is missing); the reason has been told through avisos.
+    bool CargarTablas();
+    // The channel file, the language file and the lambda table, in that order.
+    bool CargarIdioma();
+    void GuardarINI();
+
+    // A message box with a language text (or a fixed text when indice is 0).
+    void Aviso(int indice, Icono icono, const QString &titulo = QStringLiteral("Veltramox"));
+    bool Preguntar(int indice, Icono icono, const QString &titulo = QStringLiteral("Veltramox"));
+    void Estado(int panel, const QString &texto);
+    const QString &T(int indice) const { return idioma.Texto(indice); }
+    QString RutaPrograma(const QString &fichero) const;
+};
+
+} // namespace qx4

@@ -1,0 +1,9 @@
+#include "link/serial_link.h"
+
+#include "app/core.h"
+
+namespace qx4 {
+
+Enlace::Enlace(Nucleo &nucleo) : n(nucleo) {}
+
+} // namespace qx4

@@ -1,0 +1,30 @@
+// The drawing target of every chart: the curve area, a printer page, an image. Coordinates are
+// twips; colours are classic 32-bit values (red in the low byte).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace qx4 {
+
+class Lienzo {
+public:
+    virtual ~Lienzo() = default;
+    // Size of the drawing area in twips (ScaleWidth, ScaleHeight).
+    virtual double Ancho() const = 0;
+    virtual double Alto() const = 0;
+    virtual void Limpiar() = 0;
+    virtual void Linea(double x1, double y1, double x2, double y2, int32_t color) = 0;
+    virtual void Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno) = 0;
+    // Text with its top-left corner at (x, y) in the fore colour.
+    virtual void Texto(double x, double y, const QString &texto) = 0;
+    virtual double AnchoTexto(const QString &texto) const = 0;
+    virtual double AltoTexto(const QString &texto) const = 0;
+    virtual void Fuente(const QString &nombre, double puntos, bool negrita) = 0;
+    virtual void ColorTinta(int32_t color) = 0;      // ForeColor
+    virtual void EstiloLinea(int estilo) = 0;        // DrawStyle: 0 solid, 2 dotted
+    virtual void AnchoLinea(int ancho) = 0;          // DrawWidth, in pixels of the device
+    virtual void ModoXor(bool xorMode) = 0;          // DrawMode 7 (XOR pen) or 13 (copy pen)
+};
+
+} // namespace qx4

@@ -1,0 +1,74 @@
+// The test table: one row per listed test (row 0 holds the headers), 30 text columns, the
+// per-test sample store beside it and the detail panel's data.
+#pragma once
+
+#include "app/samples.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qx4 {
+
+class Nucleo;
+
+enum Columna : int {
+    col_sel = 0, col_nombre, col_pot_max, col_par_max, col_cc, col_ieq, col_max_vel, col_max_rpm,
+    col_max_rpm_motor, col_ratio, col_temp, col_humedad, col_presion, col_comentarios, col_fecha,
+    col_peso, col_hp_medio, col_17, col_canales, col_diametro, col_inercia, col_des, col_muestras,
+    col_tiempo, col_min_rpm, col_max_rpm2, col_fichero, col_27, col_28, col_modificado,
+    kNumColumnas
+};
+
+// "col_sel" ... "col_modificado", by column number.
+extern const char *const kNombresColumnas[kNumColumnas];
+
+struct FilaEnsayo {
+    std::array<QString, kNumColumnas> celda;
+    bool seleccionado = false;   // the marker picture of column 0: the test is drawn
+    int32_t color_pot = 0;       // background colours of columns 2 and 3
+    int32_t color_par = 0;
+    int16_t muestras_por_segundo = 50; // the rate this test was recorded at ("f0" of its file)
+};
+
+class TablaEnsayos {
+public:
+    explicit TablaEnsayos(Nucleo &n);
+
+    std::vector<FilaEnsayo> filas;          // filas[0] is the header row
+    std::vector<Muestras> MuestrasEnsayos;  // MuestrasEnsayos[k - 1] belongs to row k
+    std::array<int, kNumColumnas> anchos{}; // column widths in twips, -1 for the default
+    int num_ensayos = 0;
+    int ensayo_actual = 0;
+    int fila_actual = 0;                    // the grid's current row
+
+    // Detail panel: txtEnsayo[i] shows column i of the current row (1..15 without 7).
+    std::array<QString, 16> txtEnsayo;
+    bool fraDetalle_visible = false;
+    QString nombre_detalle;
+    bool detalle_editado = false;
+    bool TmrSave_activo = false;            // the one-second save timer is running
+    bool ratio_editado = false;             // the pending save also redraws a second time
+
+    QString &Celda(int fila, int col);
+    const QString &Celda(int fila, int col) const;
+
+    void DisponerTabla();
+    void AnadirEnsayo(const QString &path);
+    void ColorearFilas();
+    void GuardarMuestras();
+    void MostrarDetalle();
+    // A detail box lost the focus after a change: its text goes to the row by the edit rules.
+    void EditarDetalle(int caja, const QString &texto);
+    // The save timer fired: every marked row is saved, then the curves are redrawn.
+    void TickGuardado();
+    // Remove all tests; remove the current test.
+    void QuitarTodos();
+    void QuitarActual();
+
+private:
+    Nucleo &n;
+};
+
+} // namespace qx4
