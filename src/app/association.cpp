@@ -63,38 +63,20 @@ void AsociarFicheros(const QString &carpeta_programa, const QString &programa, c
         : datos;
     if (base.isEmpty())
         return;
+    // The desktop entry and the MIME type ship beside the program as templates.
+    QFile plantillaEntrada(QDir(carpeta_programa).filePath(QStringLiteral("veltramox.desktop")));
+    QFile plantillaMime(QDir(carpeta_programa).filePath(QStringLiteral("veltramox-qx4.xml")));
+    if (!plantillaEntrada.open(QIODevice::ReadOnly) || !plantillaMime.open(QIODevice::ReadOnly))
+        return;
     const QString icono = QDir(carpeta_programa).filePath(QStringLiteral("quenfield.ico"));
-    const QByteArray desktop =
-        QStringLiteral("[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Name=Veltramox QX-4\n"
-                       "Comment=Inertial roller dynamometer\n"
-                       "Exec=%1 %f\n"
-                       "Icon=%2\n"
-                       "MimeType=application/x-qx4;\n"
-                       "Categories=Science;Engineering;\n"
-                       "Terminal=false\n")
-            .arg(citarExec(programa), icono)
-            .toUtf8();
-    const QByteArray mime =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"application/x-qx4\">\n"
-        "    <comment>Dyno run (16 bits)</comment>\n"
-        "    <generic-icon name=\"application-x-qx4\"/>\n"
-        "    <glob pattern=\"*.qx4\"/>\n"
-        "    <glob pattern=\"*.QX4\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n";
+    QString entrada = QString::fromUtf8(plantillaEntrada.read(64 * 1024));
+    entrada.replace(QLatin1String("@PROGRAM@"), citarExec(programa));
+    entrada.replace(QLatin1String("@ICON@"), icono);
+    const QByteArray mime = plantillaMime.read(64 * 1024);
     const QString apps = QDir(base).filePath(QStringLiteral("applications"));
     const QString mimeDir = QDir(base).filePath(QStringLiteral("mime"));
-    const bool d = escribirSiCambia(QDir(apps).filePath(QStringLiteral("veltramox-qx4.desktop")), desktop);
+    const bool d = escribirSiCambia(QDir(apps).filePath(QStringLiteral("veltramox-qx4.desktop")), entrada.toUtf8());
     const bool m = escribirSiCambia(QDir(mimeDir).filePath(QStringLiteral("packages/veltramox-qx4.xml")), mime);
-    // The icon under the name the MIME type asks for.
-    const QString iconDir = QDir(base).filePath(QStringLiteral("icons/hicolor/48x48/mimetypes"));
-    QFile ico(icono);
-    if (ico.open(QIODevice::ReadOnly))
-        escribirSiCambia(QDir(iconDir).filePath(QStringLiteral("application-x-qx4.ico")), ico.readAll());
     // Refresh the desktop's caches only when something changed, and never wait for them.
     if (m && !QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
         QProcess::startDetached(QStringLiteral("update-mime-database"), {mimeDir});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace qx4 {
 
@@ -50,12 +51,9 @@ double Val(QStringView t)
     }
     // Collect the number's characters (blanks inside it are skipped, as the classic Val does)
     // into a small buffer and let from_chars do the exact conversion.
-    char buf[80];
-    int n = 0;
-    auto put = [&](char c) {
-        if (n < int(sizeof buf) - 1)
-            buf[n++] = c;
-    };
+    std::string buf;
+    buf.reserve(32);
+    auto put = [&](char c) { buf.push_back(c); };
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
         if (t[i] == u'-')
             put('-');
@@ -94,14 +92,12 @@ double Val(QStringView t)
                 put(eb[q]);
         }
     }
-    buf[n] = 0;
     double v = 0;
-    const char *start = buf;
-    auto r = std::from_chars(start, buf + n, v);
+    auto r = std::from_chars(buf.data(), buf.data() + buf.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: saturate like the classic runtime would overflow.
         const bool neg = buf[0] == '-';
-        const char *e = std::strchr(buf, 'e');
+        const char *e = std::strchr(buf.c_str(), 'e');
         const bool tiny = e && e[1] == '-';
         return tiny ? 0.0 : (neg ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max());
     }

@@ -1,0 +1,54 @@
+// The program's main window: start-up with an empty settings store, and Ctrl+Q writing the
+// defaults back.
+#include "app/core.h"
+#include "app/frm_main.h"
+#include "app/settings_store.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qx4;
+
+class tst_main_window : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void arranqueYSalida();
+};
+
+void tst_main_window::arranqueYSalida()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("QX4.ini"));
+    {
+        AlmacenAjustes a(ini);
+        Nucleo n(QStringLiteral(QX4_DATA_DIR), a);
+        QVERIFY(n.CargarTablas());
+        frmMain w(n);
+        QVERIFY(w.Arrancar(QString()));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("VELTRAMOX QX-4 VERSION 3.0"));
+        auto *salir = w.findChild<QAction *>(QStringLiteral("mnSalir"));
+        QVERIFY(salir);
+        QCOMPARE(salir->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!w.isVisible());
+    }
+    QSettings s(ini, QSettings::IniFormat);
+    QCOMPARE(s.value(QStringLiteral("main/banco")).toString(), QStringLiteral("QDR10"));
+    QCOMPARE(s.value(QStringLiteral("main/inercia")).toString(), QStringLiteral("4.6"));
+    QCOMPARE(s.value(QStringLiteral("main/dientes")).toString(), QStringLiteral("110"));
+    QCOMPARE(s.value(QStringLiteral("main/commport")).toString(), QStringLiteral("2"));
+    QCOMPARE(s.value(QStringLiteral("main/option")).toString(), QStringLiteral("1"));
+    QCOMPARE(s.value(QStringLiteral("main/filtrov")).toString(), QStringLiteral("2"));
+    QCOMPARE(s.value(QStringLiteral("main/vehiculo")).toString(), QStringLiteral("-1"));
+    QCOMPARE(s.value(QStringLiteral("menu/idioma")).toString(), QStringLiteral("English"));
+    QCOMPARE(s.value(QStringLiteral("menu/normas")).toString(), QStringLiteral("1"));
+    QCOMPARE(s.value(QStringLiteral("scale/max_rpm2")).toString(), QStringLiteral("8000"));
+}
+
+QTEST_MAIN(tst_main_window)
+#include "tst_main_window.moc"

@@ -1,0 +1,241 @@
+// The settings record: defaults of a fresh store, conversions, the load/save asymmetries that
+// users rely on, and the busy guard.
+#include "app/global_state.h"
+#include "app/settings_store.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qx4;
+
+class tst_settings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void almacenVacio();
+    void conversiones_data();
+    void conversiones();
+    void leerSiNo_data();
+    void leerSiNo();
+    void menuCanales();
+    void menuPuertos();
+    void celulaDeCargaLeidaDosVeces();
+    void clavesEscritasNoLeidas();
+    void ocupadoNoEscribe();
+    void idaYVuelta();
+
+private:
+    QString ini() const { return dir_->filePath(QStringLiteral("QX4.ini")); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void tst_settings::init() { dir_ = std::make_unique<QTemporaryDir>(); }
+
+void tst_settings::almacenVacio()
+{
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    g.Presets();
+    CargarINI(g, a);
+    QCOMPARE(g.banco, QStringLiteral("QDR10"));
+    QCOMPARE(g.inercia_banco, 4.6f);
+    QCOMPARE(int(g.dientes), 110);
+    QCOMPARE(g.diametro, 325.0f);
+    QCOMPARE(int(g.prescalar), 16);
+    QCOMPARE(g.maxensayo, 5000);
+    QCOMPARE(int(g.commport), 2);
+    QCOMPARE(g.idioma, QStringLiteral("English"));
+    QCOMPARE(g.canales, QStringLiteral("0"));
+    QCOMPARE(g.optX, 1);
+    QCOMPARE(g.ensayo, QStringLiteral("TEST_001"));
+    QCOMPARE(g.des, 1.01f);
+    QCOMPARE(g.filtrov, 2.0f);
+    QCOMPARE(g.filtro, 7.0f);
+    QCOMPARE(int(g.loadcell), 0); // menu/celula's default wins
+    QCOMPARE(int(g.vehiculo), -1);
+    QCOMPARE(int(g.chkNorma), 1);
+    QCOMPARE(int(g.chkRPM), 1);
+    QCOMPARE(int(g.chkTermopar), 0);
+    QCOMPARE(g.columnas[4], QStringLiteral("A"));
+    QCOMPARE(g.columnas[5], QStringLiteral(" "));
+    QCOMPARE(g.origen_x, 0);
+    QCOMPARE(int(g.ocupado), 0);
+}
+
+void tst_settings::conversiones_data()
+{
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<double>("esperado");
+    QTest::newRow("filtrov below 2") << "main/filtrov" << "1.5" << "filtrov" << 2.0;
+    QTest::newRow("filtrov unreadable") << "main/filtrov" << "abc" << "filtrov" << 2.0;
+    QTest::newRow("mulrpm 0") << "main/mulrpm" << "0" << "mulrpm" << 1.0;
+    QTest::newRow("mulrpm unreadable") << "main/mulrpm" << "x" << "mulrpm" << 1.0;
+    QTest::newRow("integer rounds to even") << "main/dientes" << "110.5" << "dientes" << 110.0;
+    QTest::newRow("inertia text") << "main/inercia" << "5.25kg" << "inercia" << 5.25;
+    QTest::newRow("option out of range keeps default") << "main/option" << "7" << "optX" << -1.0;
+    QTest::newRow("rpm option moves the origin") << "main/option" << "2" << "origen_x" << 300.0;
+}
+
+void tst_settings::conversiones()
+{
+    QFETCH(QString, clave);
+    QFETCH(QString, valor);
+    QFETCH(QString, variable);
+    QFETCH(double, esperado);
+    {
+        QSettings s(ini(), QSettings::IniFormat);
+        s.setValue(clave, valor);
+        s.setValue(QStringLiteral("scale/min_rpm1"), QStringLiteral("300"));
+    }
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    CargarINI(g, a);
+    const double v = variable == u"filtrov" ? g.filtrov
+                   : variable == u"mulrpm" ? g.mulrpm
+                   : variable == u"dientes" ? g.dientes
+                   : variable == u"inercia" ? g.inercia_banco
+                   : variable == u"optX" ? g.optX
+                                           : g.origen_x;
+    QCOMPARE(v, esperado);
+}
+
+void tst_settings::leerSiNo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("valor");
+    QTest::newRow("SI") << "SI" << true;
+    QTest::newRow("si") << "si" << false;
+    QTest::newRow("True") << "True" << false;
+    QTest::newRow("-1") << "-1" << true;
+    QTest::newRow("2") << "2" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("0.5") << "0.5" << true;
+}
+
+void tst_settings::leerSiNo()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, valor);
+    QCOMPARE(LeerSiNo(texto), valor);
+}
+
+void tst_settings::menuCanales()
+{
+    {
+        QSettings s(ini(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("menu/canales"), QStringLiteral("12"));
+    }
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    g.mnCanal.resize(14);
+    for (size_t i = 1; i < g.mnCanal.size(); ++i)
+        g.mnCanal[i].existe = true;
+    g.mnCanal[5].checked = true; // never unticked by loading
+    CargarINI(g, a);
+    QVERIFY(g.mnCanal[1].checked);
+    QVERIFY(g.mnCanal[2].checked);
+    QVERIFY(g.mnCanal[12].checked);
+    QVERIFY(!g.mnCanal[3].checked);
+    QVERIFY(!g.mnCanal[13].checked);
+    QVERIFY(g.mnCanal[5].checked);
+    QVERIFY(g.mnCanal[0].checked);
+}
+
+void tst_settings::menuPuertos()
+{
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    g.mnCom[4].existe = true;
+    g.mnCom[4].enabled = false; // a port that failed earlier stays disabled
+    CargarINI(g, a);
+    for (int n = 1; n <= 9; ++n) {
+        QVERIFY(g.mnCom[n].existe);
+        QCOMPARE(g.mnCom[n].caption, QStringLiteral("COM%1").arg(n));
+        QCOMPARE(g.mnCom[n].checked, n == 2);
+    }
+    QVERIFY(!g.mnCom[4].enabled);
+}
+
+void tst_settings::celulaDeCargaLeidaDosVeces()
+{
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    CargarINI(g, a);
+    g.loadcell = -1;
+    GuardarINI(g, a);
+    a.Sincronizar();
+    QCOMPARE(a.GetSetting(QStringLiteral("main"), QStringLiteral("loadcell")), QStringLiteral("-1"));
+    GlobalState g2;
+    CargarINI(g2, a);
+    QCOMPARE(int(g2.loadcell), 0);
+}
+
+void tst_settings::clavesEscritasNoLeidas()
+{
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    CargarINI(g, a);
+    g.columnas[4] = QStringLiteral("B");
+    g.rpm_step = 3;
+    g.comentario = QStringLiteral("hello");
+    GuardarINI(g, a);
+    QCOMPARE(a.GetSetting(QStringLiteral("menu"), QStringLiteral("column4")), QStringLiteral("B"));
+    QCOMPARE(a.GetSetting(QStringLiteral("menu"), QStringLiteral("rpm_step")), QStringLiteral("3"));
+    QCOMPARE(a.GetSetting(QStringLiteral("main"), QStringLiteral("comentario")), QStringLiteral("hello"));
+    QCOMPARE(a.GetSetting(QStringLiteral("menu"), QStringLiteral("des")), QStringLiteral("1.01"));
+    QVERIFY(a.Contiene(QStringLiteral("main"), QStringLiteral("t_muestreo_max")));
+    GlobalState g2;
+    CargarINI(g2, a);
+    QCOMPARE(g2.columnas[4], QStringLiteral("A"));
+    QCOMPARE(int(g2.rpm_step), 0);
+    QCOMPARE(g2.comentario, QString());
+}
+
+void tst_settings::ocupadoNoEscribe()
+{
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    g.ocupado = -1;
+    GuardarINI(g, a);
+    QVERIFY(a.Claves(QStringLiteral("main")).isEmpty());
+    QVERIFY(a.Claves(QStringLiteral("menu")).isEmpty());
+}
+
+void tst_settings::idaYVuelta()
+{
+    // What the program writes on close is what it reads at the next start.
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    CargarINI(g, a);
+    g.banco = QStringLiteral("QDR20");
+    g.inercia_banco = 12.75f;
+    g.ratio = 52.5f;
+    g.optX = 2;
+    g.chkNorma = 0;
+    g.imperial = -1;
+    g.MAX_RPM2 = 9500;
+    g.filtro = 0;
+    g.path = QStringLiteral("/home/op/runs/");
+    GuardarINI(g, a);
+    a.Sincronizar();
+    AlmacenAjustes b(ini());
+    GlobalState h;
+    CargarINI(h, b);
+    QCOMPARE(h.banco, g.banco);
+    QCOMPARE(h.inercia_banco, g.inercia_banco);
+    QCOMPARE(h.ratio, g.ratio);
+    QCOMPARE(h.optX, 2);
+    QCOMPARE(int(h.chkNorma), 0);
+    QCOMPARE(int(h.imperial), -1);
+    QCOMPARE(h.MAX_RPM2, 9500);
+    QCOMPARE(h.filtro, 0.0f);
+    QCOMPARE(h.path, g.path);
+    QCOMPARE(h.filtrov, 2.0f);
+}
+
+QTEST_APPLESS_MAIN(tst_settings)
+#include "tst_settings.moc"
