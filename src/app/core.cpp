@@ -1,5 +1,6 @@
 #include "app/core.h"
 
+#include "app/association.h"
 #include "app/settings_store.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
@@ -84,10 +85,12 @@ bool Nucleo::CargarIdioma()
     return true;
 }
 
-bool Nucleo::CargarTablas()
+bool Nucleo::CargarTablas(const QString &programa)
 {
     g.Presets();
     CargarColores(colores, ajustes);
+    if (!programa.isEmpty())
+        AsociarFicheros(carpeta_programa, programa);
     const QString mi = CargarInercias(inercias, carpeta_programa);
     if (!mi.isEmpty())
         avisos->Mensaje(mi, QStringLiteral("Veltramox"), Icono::Aviso);

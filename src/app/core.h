@@ -91,9 +91,11 @@ public:
     std::unique_ptr<ControlEnsayo> control;
 
     // --- start-up, as far as the core goes ---
-    // Presets, colours, inertia table, settings, channels and language. False when the program
-    // cannot go on (the channel file is missing); the reason has been told through avisos.
-    bool CargarTablas();
+    // Presets, colours, the desktop registration of test files (when programa, the executable's
+    // path, is given), inertia table, settings, channels and language, in the start-up order.
+    // False when the program cannot go on (the channel file is missing); the reason has been
+    // told through avisos.
+    bool CargarTablas(const QString &programa = {});
     // The channel file, the language file and the lambda table, in that order.
     bool CargarIdioma();
     void GuardarINI();

@@ -1,5 +1,4 @@
 // Veltramox QX-4: the dyno program.
-#include "app/association.h"
 #include "app/core.h"
 #include "app/frm_avisos.h"
 #include "app/frm_main.h"
@@ -21,8 +20,7 @@ int main(int argc, char **argv)
     qx4::AvisosVentana avisos(nullptr);
     n.avisos = &avisos;
 
-    qx4::AsociarFicheros(carpeta, QApplication::applicationFilePath());
-    if (!n.CargarTablas())
+    if (!n.CargarTablas(QApplication::applicationFilePath()))
         return 1;
 
     qx4::frmMain w(n);
