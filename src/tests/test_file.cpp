@@ -1,9 +1,551 @@
 #include "tests/test_file.h"
 
 #include "app/core.h"
+#include "app/numbers.h"
+#include "compute/proceso.h"
+#include "compute/units.h"
+#include "plot/plot.h"
+#include "tests/test_table.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace qx4 {
 
+namespace {
+
+const QString kTituloEscritura = QStringLiteral("Writing file");
+const QString kTituloLectura = QStringLiteral("Reading file");
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+
+bool EsSeparador(QChar c)
+{
+#ifdef Q_OS_WIN
+    return c == u'/' || c == u'\\';
+#else
+    return c == u'/';
+#endif
+}
+
+// A header value stays on its line: a line break inside it would end the header early.
+QString UnaLinea(QString v)
+{
+    v.replace(QLatin1String("\r\n"), QLatin1String("|"));
+    v.replace(u'\r', u'|');
+    v.replace(u'\n', u'|');
+    return v;
+}
+
+// Where the header ends: the "#" that starts a line (the writer always puts it there, so a "#"
+// inside a comment does not cut the header short). A file without one ends at its first "#".
+qsizetype FinCabecera(const QByteArray &b)
+{
+    qsizetype primera = -1;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        if (b[i] != '#')
+            continue;
+        if (i == 0 || b[i - 1] == '\r' || b[i - 1] == '\n')
+            return i;
+        if (primera < 0)
+            primera = i;
+    }
+    return primera;
+}
+
+struct Linea {
+    QString clave; // lower case
+    QString valor;
+};
+
+std::vector<Linea> LineasCabecera(const QByteArray &b, qsizetype fin)
+{
+    std::vector<Linea> out;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i <= fin; ++i) {
+        if (i < fin && b[i] != '\r' && b[i] != '\n')
+            continue;
+        // The unfinished line before the "#" is dropped.
+        if (i == fin)
+            break;
+        const QString l = QString::fromLatin1(b.constData() + inicio, i - inicio);
+        inicio = i + 1;
+        const qsizetype eq = l.indexOf(u'=');
+        Linea ln;
+        ln.clave = (eq < 0 ? l : l.left(eq)).toLower();
+        ln.valor = eq < 0 ? QString() : l.mid(eq + 1);
+        if (!ln.clave.isEmpty())
+            out.push_back(std::move(ln));
+    }
+    return out;
+}
+
+float Single(const char *p)
+{
+    const quint32 u = qFromLittleEndian<quint32>(p);
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+float Entero16(const char *p) { return float(qFromLittleEndian<qint16>(p)); }
+
+void PonerSingle(char *p, float f)
+{
+    quint32 u;
+    std::memcpy(&u, &f, sizeof u);
+    qToLittleEndian(u, p);
+}
+
+} // namespace
+
+qsizetype UltimoSeparador(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i)
+        if (EsSeparador(path[i]))
+            return i;
+    return -1;
+}
+
+QString NombreNoValido(const QString &nombre)
+{
+    if (nombre.trimmed().isEmpty())
+        return QStringLiteral("the test has no name");
+    if (nombre == u"." || nombre == u"..")
+        return QStringLiteral("\"%1\" names a folder").arg(nombre);
+    for (QChar c : nombre) {
+        if (c == u'/' || c == u'\\')
+            return QStringLiteral("the name \"%1\" contains a folder separator").arg(nombre);
+        // What Windows refuses in a file name; refused everywhere so that tests can be copied.
+        if (c.unicode() < 32 || QStringView(u"<>:\"|?*").contains(c))
+            return QStringLiteral("the name \"%1\" contains a character that file names cannot hold").arg(nombre);
+    }
+#ifdef Q_OS_WIN
+    if (nombre.endsWith(u'.') || nombre.endsWith(u' '))
+        return QStringLiteral("the name \"%1\" ends in a point or a blank").arg(nombre);
+    static const QStringList reservados = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                           QStringLiteral("NUL")};
+    const QString base = nombre.section(u'.', 0, 0).toUpper();
+    if (reservados.contains(base) ||
+        ((base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))) && base.size() == 4 &&
+         base[3] >= u'1' && base[3] <= u'9'))
+        return QStringLiteral("\"%1\" is a device name").arg(nombre);
+#endif
+    return QString();
+}
+
+QString CarpetaPorDefecto()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:\\temp\\");
+#else
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    return QDir(docs).filePath(QStringLiteral("Veltramox")) + u'/';
+#endif
+}
+
 FicherosEnsayo::FicherosEnsayo(Nucleo &nucleo) : n(nucleo) {}
+
+void FicherosEnsayo::Fallo(const QString &titulo, const QString &texto)
+{
+    ultimo_error = texto;
+    n.avisos->Mensaje(texto, titulo, Icono::Aviso);
+}
+
+QString FicherosEnsayo::RutaEnsayo(const QString &nombre) const
+{
+    return QDir::toNativeSeparators(QDir(n.g.path).filePath(nombre + QStringLiteral(".qx4")));
+}
+
+QString FicherosEnsayo::CabeceraEnsayo() const
+{
+    const TablaEnsayos &t = *n.tabla;
+    const int r = t.ensayo_actual;
+    auto c = [&](int col) { return UnaLinea(t.Celda(r, col)); };
+    const int16_t f0 = t.EsFila(r) ? t.filas[size_t(r)].muestras_por_segundo : n.g.muestras_por_segundo;
+    QString h;
+    auto linea = [&](const QString &s) { h += s + QStringLiteral("\r\n"); };
+    linea(QStringLiteral("VELTRAMOX-3 V") + QStringLiteral("FEB-9-2005"));
+    linea(QStringLiteral("version=3.0"));
+    linea(QStringLiteral("f0=") + TextoCorto(f0));
+    linea(QStringLiteral("temp=") + c(col_temp));
+    linea(QStringLiteral("humidity=") + c(col_humedad));
+    linea(QStringLiteral("pressure=") + c(col_presion));
+    linea(QStringLiteral("diameter=") + c(col_diametro));
+    linea(QStringLiteral("inertia=") + c(col_inercia));
+    linea(QStringLiteral("cm3=") + c(col_cc));
+    linea(QStringLiteral("eqinertia=") + c(col_ieq));
+    linea(QStringLiteral("dis=") + c(col_des));
+    linea(QStringLiteral("max_") + n.unidades->unidad_velocidad.toLower() + u'=' + c(col_max_vel));
+    linea(QStringLiteral("min_rpm=") + c(col_min_rpm));
+    linea(QStringLiteral("max_rpm=") + c(col_max_rpm));
+    linea(QStringLiteral("max_rpm_engine=") + c(col_max_rpm_motor));
+    linea(QStringLiteral("ratio=") + c(col_ratio));
+    linea(QStringLiteral("weight=") + c(col_peso));
+    linea(QStringLiteral("comments=") + c(col_comentarios));
+    linea(QStringLiteral("datetime=") + c(col_fecha));
+    linea(QStringLiteral("channels=") + c(col_canales));
+    linea(QStringLiteral("lenght=") + c(col_muestras));
+    return h;
+}
+
+bool FicherosEnsayo::GuardarEnsayo()
+{
+    ultimo_error.clear();
+    TablaEnsayos &t = *n.tabla;
+    const int r = t.ensayo_actual;
+    if (!t.EsFila(r)) {
+        Fallo(kTituloEscritura, QStringLiteral("There is no current test to save."));
+        return false;
+    }
+    t.CargarMuestras(r);
+
+    const QString nombre = t.Celda(r, col_nombre);
+    const QString motivo = NombreNoValido(nombre);
+    if (!motivo.isEmpty()) {
+        Fallo(kTituloEscritura, QStringLiteral("The test cannot be saved: %1.").arg(motivo));
+        return false;
+    }
+    if (n.g.path.isEmpty())
+        CambiarCarpeta(QString());
+    if (n.g.path.isEmpty()) {
+        Fallo(kTituloEscritura, QStringLiteral("The test cannot be saved: there is no test folder."));
+        return false;
+    }
+    const QString destino = RutaEnsayo(nombre);
+    const QString anterior = t.Celda(r, col_fichero);
+
+    // A read-only file is only replaced when the user says so.
+    auto permitir = [&](const QString &fichero) {
+        const QFileInfo fi(fichero);
+        if (!fi.exists() || fi.isWritable())
+            return true;
+        if (!n.Preguntar(178, Icono::Informacion))
+            return false;
+        QFile f(fichero);
+        if (!f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser)) {
+            ultimo_error = n.T(179);
+            n.Aviso(179, Icono::Aviso);
+            return false;
+        }
+        return true;
+    };
+    const bool mismo = !anterior.isEmpty() && QFileInfo(anterior) == QFileInfo(destino);
+    if (!anterior.isEmpty() && !permitir(anterior))
+        return false;
+    if (!mismo && !permitir(destino))
+        return false;
+
+    // The channel map of this test, without touching the one the link uses.
+    TablaCanales mapa = n.canal;
+    MapaCanales(mapa, t.Celda(r, col_canales));
+    const int64_t cuenta = std::max<int64_t>(0, CLng(Val(t.Celda(r, col_muestras))));
+
+    QSaveFile f(destino);
+    if (!f.open(QIODevice::WriteOnly)) {
+        Fallo(kTituloEscritura, destino + QStringLiteral(": ") + f.errorString());
+        return false;
+    }
+    f.write(CabeceraEnsayo().toLatin1());
+    f.write("#", 1);
+    QByteArray bloque;
+    const int ultimo = std::min(mapa.num_canales, kMaxCanales - 1);
+    for (int c = 0; c <= ultimo && f.error() == QFileDevice::NoError; ++c) {
+        if (c != 0 && !mapa.canal_presente[size_t(c)])
+            continue;
+        const int col = c == 0 ? 0 : mapa.columna_canal[size_t(c)];
+        bloque.resize(qsizetype(cuenta) * 4);
+        char *p = bloque.data();
+        for (int64_t i = 0; i < cuenta; ++i, p += 4)
+            PonerSingle(p, n.muestras.Leer(i, col));
+        f.write(bloque);
+    }
+    if (!f.commit()) {
+        Fallo(kTituloEscritura, destino + QStringLiteral(": ") + f.errorString());
+        return false;
+    }
+    // The new file is complete: only now does the old one go (a renamed test).
+    if (!anterior.isEmpty() && !mismo && QFileInfo::exists(anterior))
+        QFile::remove(anterior);
+    t.Celda(r, col_fichero) = destino;
+    n.Estado(3, QStringLiteral("Dyno run saved."));
+    return true;
+}
+
+bool FicherosEnsayo::CargarEnsayo(const QString &path)
+{
+    if (!path.right(4).toLower().endsWith(QLatin1String(".qx4"))) {
+        ultimo_error = QStringLiteral("%1: not a test file (the extension is not .qx4)").arg(path);
+        return false;
+    }
+    QString ruta = path;
+    if (UltimoSeparador(path) >= 0) {
+        CambiarCarpeta(path);
+    } else if (!n.g.path.isEmpty()) {
+        ruta = QDir(n.g.path).filePath(path);
+    }
+    return Cargar(ruta);
+}
+
+bool FicherosEnsayo::Cargar(const QString &ruta)
+{
+    ultimo_error.clear();
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Fallo(kTituloLectura, ruta + QStringLiteral(": ") + f.errorString());
+        return false;
+    }
+    const qint64 tam = f.size();
+    const QByteArray cabeza = f.read(std::min(tam, kMaxCabecera));
+    const qsizetype fin = FinCabecera(cabeza);
+    if (fin < 0) {
+        Fallo(kTituloLectura, ruta + QStringLiteral(": not a test file (no \"#\" ends its header)"));
+        return false;
+    }
+    const std::vector<Linea> lineas = LineasCabecera(cabeza, fin);
+    const qint64 datos = qint64(fin) + 1;
+    const qint64 resto = tam - datos;
+
+    TablaEnsayos &t = *n.tabla;
+    t.AnadirEnsayo(ruta);
+    const int r = t.ensayo_actual;
+    FilaEnsayo &fila = t.filas[size_t(r)];
+    auto celda = [&](int col) -> QString & { return fila.celda[size_t(col)]; };
+    celda(col_fecha) = QFileInfo(f).lastModified().toString(kFormatoFecha);
+    celda(col_ieq) = QStringLiteral("0");
+    int64_t cuenta = 0;
+    float des_ensayo = 1.07f;
+    double version = 1;
+    bool con_canales = false;
+    QString canales;
+    int16_t f0 = 50;
+
+    for (const Linea &l : lineas) {
+        const QString &k = l.clave;
+        const QString &v = l.valor;
+        if (k == u"version")
+            version = Val(v);
+        else if (k == u"f0") {
+            // A rate the computation cannot divide by keeps the usual one.
+            const double hz = Val(v);
+            f0 = (hz >= 1 && hz <= 32767) ? CInt(hz) : int16_t(50);
+        } else if (k == u"max_kmh")
+            celda(col_max_vel) = v;
+        else if (k == u"min_rpm")
+            celda(col_min_rpm) = v;
+        else if (k == u"max_rpm")
+            celda(col_max_rpm) = v;
+        else if (k == u"max_rpm_motor" || k == u"max_rpm_engine")
+            celda(col_max_rpm_motor) = v;
+        else if (k == u"inercia" || k == u"inertia")
+            celda(col_inercia) = Val(v) == 0 ? TextoCorto(n.g.inercia_banco) : v;
+        else if (k == u"diametro" || k == u"diameter")
+            celda(col_diametro) = v;
+        else if (k == u"relacion" || k == u"ratio")
+            celda(col_ratio) = v;
+        else if (k == u"cilindrada" || k == u"cm3")
+            celda(col_cc) = v;
+        else if (k == u"inerciaeq" || k == u"eqinertia")
+            celda(col_ieq) = v;
+        else if (k == u"des" || k == u"dis")
+            des_ensayo = float(Val(v));
+        else if (k == u"temperatura" || k == u"temp")
+            celda(col_temp) = v;
+        else if (k == u"humedad" || k == u"humidity")
+            celda(col_humedad) = v;
+        else if (k == u"presion" || k == u"pressure")
+            celda(col_presion) = v;
+        else if (k == u"comentarios" || k == u"comments")
+            celda(col_comentarios) = v;
+        else if (k == u"canales" || k == u"channels") {
+            celda(col_canales) = v;
+            canales = v;
+            con_canales = true;
+        } else if (k == u"datetime")
+            celda(col_fecha) = v;
+        else if (k == u"weight")
+            celda(col_peso) = v;
+        else if (k == u"longitud" || k == u"lenght" || k == u"length")
+            cuenta = CLng(Val(v));
+    }
+    fila.muestras_por_segundo = f0;
+    celda(col_des) = TextoCorto(des_ensayo);
+    if (Val(celda(col_cc)) == 0)
+        celda(col_cc) = QStringLiteral("0");
+    if (celda(col_ieq) == u"0")
+        celda(col_ieq) = InerciaMotor(n.inercias, Val(celda(col_cc)));
+    if (!con_canales) {
+        canales = QStringLiteral("0");
+        celda(col_canales) = canales;
+        cuenta = CLng(double(resto) / 2);
+        if (version == 1)
+            cuenta = CLng(double(cuenta) / 4);
+    }
+
+    // Bytes per sample of channel 0 and of the other channels, by the file's version.
+    const int s0 = version >= 3 ? 4 : (version >= 1 ? 2 : 8);
+    const int sx = version >= 3 ? 4 : 2;
+    // Never more samples than the file can hold; a short tail of the other channels reads as 0.
+    cuenta = std::clamp<int64_t>(cuenta, 0, resto / s0);
+
+    const int columnas_mapa = MapaCanales(n.canal, canales);
+    const int64_t columnas = std::max<int64_t>(columnas_mapa, std::min<int64_t>(canales.size(), kMaxCanales) + 1);
+    if (!n.muestras.Redimensionar(cuenta + 1, columnas)) {
+        t.QuitarActual();
+        Fallo(kTituloLectura, ruta + QStringLiteral(": the test is too large to be loaded"));
+        return false;
+    }
+    n.num_muestras = int32_t(cuenta);
+    celda(col_muestras) = TextoCorto(cuenta);
+    celda(col_tiempo) = FormatoDecimal(double(cuenta) / f0, 1);
+
+    f.seek(datos);
+    n.computo->InicioProceso();
+    {
+        const QByteArray b = f.read(cuenta * s0);
+        const char *p = b.constData();
+        const float escala0 = n.canal.factor_canal[0];
+        for (int64_t i = 0; i < cuenta; ++i) {
+            float v = 0;
+            if ((i + 1) * s0 <= b.size()) {
+                const char *q = p + i * s0;
+                if (version >= 3)
+                    v = Single(q);
+                else if (version >= 1)
+                    v = Entero16(q) * escala0;
+                else
+                    v = (Entero16(q) + Entero16(q + 2) + Entero16(q + 4) + Entero16(q + 6)) / 4;
+            }
+            n.muestras(i, 0) = v;
+            n.valor_rodillo = v;
+            n.valor_rpm = 2 * v;
+            n.muestra_actual = int32_t(i);
+            n.computo->Proceso(false);
+        }
+    }
+    n.computo->ResultadosEnsayo();
+
+    const int ultimo = std::min(n.canal.num_canales, kMaxCanales - 1);
+    for (int c = 1; c <= ultimo; ++c) {
+        if (!n.canal.canal_presente[size_t(c)])
+            continue;
+        const int col = n.canal.columna_canal[size_t(c)];
+        const QByteArray b = f.read(cuenta * sx);
+        const float escala = n.canal.factor_canal[size_t(c)];
+        for (int64_t i = 0; i < cuenta && (i + 1) * sx <= b.size(); ++i) {
+            const char *q = b.constData() + i * sx;
+            n.muestras.Escribir(i, col, version >= 3 ? Single(q) : Entero16(q) * escala);
+        }
+    }
+    // Old units sent the first thermocouple in tenths with a 1024 limit.
+    if (version == 1 && canales.contains(u'A')) {
+        for (int64_t i = 0; i < n.muestras.filas(); ++i)
+            n.muestras.Escribir(i, 2, std::min(n.muestras.Leer(i, 2), 1024.0f) * 10);
+    }
+    t.GuardarMuestras();
+    return true;
+}
+
+void FicherosEnsayo::CambiarCarpeta(const QString &texto)
+{
+    QString p = texto;
+    if (p.right(4).toLower() == u".qx4")
+        p = p.left(UltimoSeparador(p) + 1);
+    if (!p.isEmpty() && UltimoSeparador(p) != p.size() - 1)
+        p += QDir::separator();
+    for (int intento = 0; intento < 2; ++intento) {
+        if (p.isEmpty()) {
+            p = QDir::toNativeSeparators(CarpetaPorDefecto());
+            QDir().mkpath(p);
+        }
+        const QFileInfo fi(p);
+        if (fi.isDir())
+            break;
+        n.avisos->Mensaje(p + (fi.exists() ? QStringLiteral(": not a folder") : QStringLiteral(": folder not found")),
+                          QStringLiteral("Veltramox"), Icono::Informacion);
+        p.clear();
+    }
+    n.g.path = p;
+    titulo_ventana = QStringLiteral("VELTRAMOX QX-4. V") + QStringLiteral("3.0") + QStringLiteral("  ") + texto;
+}
+
+void FicherosEnsayo::AbrirEnsayo(const QString &texto)
+{
+    QString carpeta;
+    QStringList nombres;
+    if (texto.contains(QChar(0))) {
+        nombres = texto.split(QChar(0));
+        carpeta = nombres.takeFirst();
+    } else {
+        const qsizetype k = UltimoSeparador(texto);
+        carpeta = texto.left(k + 1);
+        nombres << texto.mid(k + 1);
+    }
+    CambiarCarpeta(carpeta);
+    for (const QString &nombre : std::as_const(nombres)) {
+        if (nombre.isEmpty() || !nombre.right(4).toLower().endsWith(QLatin1String(".qx4")))
+            continue;
+        Cargar(QDir(n.g.path).filePath(nombre));
+    }
+    n.tabla->ensayo_actual = n.tabla->num_ensayos;
+    n.graficos->RedibujarTodo();
+}
+
+bool FicherosEnsayo::GuardarComo(const QString &fichero)
+{
+    TablaEnsayos &t = *n.tabla;
+    if (t.MuestrasEnsayos.empty() || !t.EsFila(t.ensayo_actual))
+        return false;
+    const qsizetype k = UltimoSeparador(fichero);
+    QString nombre = fichero.mid(k + 1);
+    if (nombre.toLower().endsWith(QLatin1String(".qx4")))
+        nombre.chop(4);
+    if (nombre.isEmpty())
+        return false;
+    const int r = t.ensayo_actual;
+    t.Celda(r, col_nombre) = nombre;
+    t.txtEnsayo[col_nombre] = nombre;
+    t.nombre_detalle.clear();
+    // The old file stays as it is: this is a new one.
+    t.Celda(r, col_fichero).clear();
+    if (k >= 0)
+        CambiarCarpeta(fichero.left(k + 1));
+    return GuardarEnsayo();
+}
+
+bool FicherosEnsayo::CortarEnsayo(double segundos)
+{
+    if (!n.graficos->modo_corte)
+        return false;
+    if (!n.Preguntar(147, Icono::Aviso))
+        return false;
+    n.graficos->modo_corte = false;
+    TablaEnsayos &t = *n.tabla;
+    const int r = t.ensayo_actual;
+    if (!t.EsFila(r))
+        return false;
+    const int16_t hz = t.filas[size_t(r)].muestras_por_segundo;
+    const double corte = hz * segundos;
+    if (!(corte <= Val(t.Celda(r, col_muestras))) || corte < 0)
+        return false;
+    const int64_t cuenta = int64_t(std::floor(corte));
+    t.Celda(r, col_muestras) = TextoCorto(cuenta);
+    t.Celda(r, col_tiempo) = FormatoDecimal(double(cuenta) / hz, 1);
+    // The row that was cut is the one written.
+    const bool ok = GuardarEnsayo();
+    n.graficos->RedibujarTodo();
+    return ok;
+}
 
 } // namespace qx4

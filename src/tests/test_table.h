@@ -24,6 +24,9 @@ enum Columna : int {
 // "col_sel" ... "col_modificado", by column number.
 extern const char *const kNombresColumnas[kNumColumnas];
 
+// Column widths in twips; kAnchoDefecto leaves the grid's own width.
+constexpr int kAnchoDefecto = -1;
+
 struct FilaEnsayo {
     std::array<QString, kNumColumnas> celda;
     bool seleccionado = false;   // the marker picture of column 0: the test is drawn
@@ -53,19 +56,34 @@ public:
 
     QString &Celda(int fila, int col);
     const QString &Celda(int fila, int col) const;
+    // The row exists and holds a test (1..num_ensayos).
+    bool EsFila(int fila) const { return fila >= 1 && fila <= num_ensayos && fila < int(filas.size()); }
+    // Detail boxes that only show results.
+    static bool CajaSoloLectura(int caja);
 
     void DisponerTabla();
+    // Headers of the power and torque columns: unit + "/" + the X unit.
+    void CabecerasUnidades();
     void AnadirEnsayo(const QString &path);
     void ColorearFilas();
     void GuardarMuestras();
+    // The stored matrix of a row copied into the working matrix; false when the row has none.
+    bool CargarMuestras(int fila);
     void MostrarDetalle();
     // A detail box lost the focus after a change: its text goes to the row by the edit rules.
     void EditarDetalle(int caja, const QString &texto);
+    // A detail box changed (the panel's edited flag; ignored while the program fills it).
+    void CambioDetalle();
+    // The ratio from the ratio histogram of the current test, written, saved and redrawn.
+    void RatioAutomatico();
     // The save timer fired: every marked row is saved, then the curves are redrawn.
     void TickGuardado();
-    // Remove all tests; remove the current test.
+    // A click on a grid cell (row 1.. and column): current test, detail or selection marker.
+    void PulsarCelda(int fila, int col);
+    // Remove all tests; remove the current test; delete the current test's file and remove it.
     void QuitarTodos();
     void QuitarActual();
+    void BorrarActual();
 
 private:
     Nucleo &n;

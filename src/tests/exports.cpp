@@ -1,0 +1,165 @@
+#include "tests/exports.h"
+
+#include "app/core.h"
+#include "app/numbers.h"
+#include "compute/proceso.h"
+#include "compute/units.h"
+#include "tests/test_file.h"
+#include "tests/test_table.h"
+
+#include <QSaveFile>
+#include <cmath>
+
+namespace qx4 {
+
+namespace {
+
+bool Escribir(const QString &fichero, const QByteArray &bytes, QString *error)
+{
+    QSaveFile f(fichero);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = fichero + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    f.write(bytes);
+    if (!f.commit()) {
+        if (error)
+            *error = fichero + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The current test's own samples in the working matrix (after a redraw it holds the last test
+// drawn, which need not be this one). Returns the row, or 0 when there is no current test.
+int PrepararActual(Nucleo &n, QString *error)
+{
+    TablaEnsayos &t = *n.tabla;
+    const int r = t.ensayo_actual;
+    if (!t.EsFila(r)) {
+        if (error)
+            *error = QStringLiteral("there is no current test");
+        return 0;
+    }
+    t.CargarMuestras(r);
+    return r;
+}
+
+int64_t Cuenta(const Nucleo &n, int r)
+{
+    return std::max<int64_t>(0, CLng(Val(n.tabla->Celda(r, col_muestras))));
+}
+
+// The inputs of one step of the computation taken from sample i of the working matrix.
+void PonerMuestra(Nucleo &n, int64_t i)
+{
+    n.muestra_actual = int32_t(i);
+    n.valor_rodillo = n.muestras.Leer(i, 0);
+    const TablaCanales &c = n.canal;
+    n.valor_rpm = c.canal_presente[1] ? n.muestras.Leer(i, c.columna_canal[1]) : 0.0f;
+    for (int k = 1; k < kMaxCanales; ++k)
+        if (c.canal_presente[size_t(k)])
+            n.canal.valor_canal[size_t(k)] = n.muestras.Leer(i, c.columna_canal[size_t(k)]);
+}
+
+const QString kFinLinea = QStringLiteral("\r\n");
+
+QString CampoCSV(const QString &s)
+{
+    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\n') && !s.contains(u'\r'))
+        return s;
+    QString q = s;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace
+
+bool ExportarVelocidad(Nucleo &n, const QString &fichero, QString *error)
+{
+    const int r = PrepararActual(n, error);
+    if (r == 0)
+        return false;
+    QString texto = n.ficheros->CabeceraEnsayo() + kFinLinea;
+    texto += n.T(151) + kFinLinea;
+    const int64_t cuenta = Cuenta(n, r);
+    for (int64_t i = 0; i + 1 < cuenta; ++i)
+        texto += TextoCorto(n.muestras.Leer(i, 0)) + u'\t' + TextoCorto(n.muestras.Leer(i, 1)) + kFinLinea;
+    return Escribir(fichero, texto.toLatin1(), error);
+}
+
+bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error)
+{
+    const int r = PrepararActual(n, error);
+    if (r == 0)
+        return false;
+    QString texto = n.ficheros->CabeceraEnsayo() + kFinLinea;
+    texto += QStringLiteral("RPM\tPOT (cv)\tPAR kgm") + kFinLinea;
+    Computo &c = *n.computo;
+    c.InicioProceso();
+    const int dec_pot = n.canal.Decimales(n.canal.linea_canal2);
+    const int dec_par = n.canal.Decimales(n.canal.linea_canal3);
+    double paso = std::floor((n.muestras.Leer(0, 0) * c.factorVelocidad + 125) / 250) * 250;
+    const int64_t cuenta = Cuenta(n, r);
+    for (int64_t i = 0; i + 1 < cuenta; ++i) {
+        PonerMuestra(n, i);
+        const bool solo_inicio = c.primera_muestra && !n.g.grabando;
+        c.Proceso(true);
+        if (solo_inicio)
+            continue; // the first sample only sets the speed filter: it has no x value yet
+        if (c.x_actual > paso) {
+            texto += TextoCorto(paso) + u'\t' + FormatoDecimal(c.potencia_actual, dec_pot) + u'\t' +
+                     FormatoDecimal(c.par_actual, dec_par) + kFinLinea;
+            paso += 250;
+        }
+    }
+    return Escribir(fichero, texto.toLatin1(), error);
+}
+
+bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
+{
+    const int r = PrepararActual(n, error);
+    if (r == 0)
+        return false;
+    Computo &c = *n.computo;
+    c.InicioProceso(); // also maps this test's channels
+    const Unidades &u = *n.unidades;
+    QStringList cab = {QStringLiteral("Time (s)"), QStringLiteral("Speed (%1)").arg(u.unidad_velocidad),
+                       QStringLiteral("Engine speed (rpm)"), QStringLiteral("Power (%1)").arg(u.unidad_pot),
+                       QStringLiteral("Torque (%1)").arg(u.unidad_par)};
+    std::vector<int> extras;
+    for (int k = 1; k < kMaxCanales; ++k) {
+        if (!n.canal.canal_presente[size_t(k)])
+            continue;
+        extras.push_back(k);
+        cab << QStringLiteral("%1 (%2)").arg(n.canal.nombre_canal[size_t(k)], n.canal.unidad_canal[size_t(k)]);
+    }
+    QString texto;
+    for (QString &s : cab)
+        s = CampoCSV(s);
+    texto += cab.join(u',') + kFinLinea;
+    // The pass of the printed values table: samples 4 to count - 2, nothing drawn.
+    const int64_t cuenta = Cuenta(n, r);
+    bool primera = true;
+    for (int64_t i = 4; i + 1 < cuenta; ++i) {
+        PonerMuestra(n, i);
+        const bool solo_inicio = c.primera_muestra && !n.g.grabando;
+        c.Proceso(true);
+        if (primera) {
+            c.primer_punto = false;
+            primera = false;
+        }
+        if (solo_inicio)
+            continue;
+        QString l = TextoCorto(float(c.tiempo)) + u',' + TextoCorto(float(n.valor_rodillo * c.factorVelocidad)) + u',' +
+                    TextoCorto(float(n.valor_rodillo * c.factorRPM)) + u',' + TextoCorto(c.potencia_actual) + u',' +
+                    TextoCorto(c.par_actual);
+        for (int k : extras)
+            l += u',' + TextoCorto(n.muestras.Leer(i, n.canal.columna_canal[size_t(k)]));
+        texto += l + kFinLinea;
+    }
+    return Escribir(fichero, texto.toUtf8(), error);
+}
+
+} // namespace qx4
