@@ -1,9 +1,203 @@
 #include "link/frame_decoder.h"
 
 #include "app/core.h"
+#include "app/numbers.h"
+#include "compute/proceso.h"
+#include "compute/units.h"
+#include "tests/test_table.h"
+#include "link/run_control.h"
+#include "link/serial_link.h"
+
+#include <cmath>
 
 namespace qx4 {
 
 Decodificador::Decodificador(Nucleo &nucleo) : n(nucleo) {}
+
+Trama &Decodificador::t() { return n.enlace->trama; }
+
+void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
+{
+    if (canal < 0 || canal >= kMaxCanales)
+        return;
+    ++tramas;
+    GlobalState &g = n.g;
+    TablaCanales &c = n.canal;
+    Trama &tr = t();
+    const int32_t raw = int32_t(alto) * 256 + bajo;
+    const int16_t tipo = n.tipo_equipo;
+    const size_t ci = size_t(canal);
+
+    if (!g.grabando)
+        progreso_mostrado_ = -1;
+    // Progress, once per row that is a multiple of 20 (the text does not change in between).
+    if (g.grabando && n.muestra_actual % 20 == 0 && n.muestra_actual != progreso_mostrado_) {
+        progreso_mostrado_ = n.muestra_actual;
+        n.Estado(3, QString::number(tipo) + QStringLiteral(" Samples... ") + QString::number(n.muestra_actual));
+    }
+
+    // The unit's own temperature, in half kelvin, averaged 5 to 1.
+    if (tipo == 1 && canal == 40) {
+        n.temperatura_equipo = float((double(n.temperatura_equipo) * 5 + (raw / 2.0 - 273)) / 6);
+        if (n.temperatura_equipo < 0)
+            n.temperatura_equipo = 0;
+    }
+
+    // Period measurement: resampled to a regular series of roller samples.
+    if (tipo >= 3) {
+        if (canal == 10) {
+            tr.periodo_bajo = raw;
+        } else if (canal == 11) {
+            tr.pulsos = alto;
+            n.equipo_responde = true;
+            n.tipo_equipo = 3;
+            const double cuenta = double(bajo) * 65536.0 + tr.periodo_bajo;
+            const double gs = g.frecuencia_reloj > 0 ? cuenta / g.frecuencia_reloj : 0;
+            const double dientes_por_pulso = g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0;
+            const int mps = g.muestras_por_segundo;
+            if (gs > 0 && gs < 2 && tr.pulsos > 0 && dientes_por_pulso > 0 && mps > 0) {
+                const double velocidad = tr.pulsos / gs / dientes_por_pulso * 60;
+                const double pendiente = (velocidad - tr.velocidad_anterior) / gs;
+                const double fin = gs + tr.resto_tiempo;
+                // t = k / mps rather than a running sum, so that exactly g seconds of samples
+                // come out of a measurement of g seconds.
+                int k = 0;
+                double ts = 0;
+                while (ts < fin) {
+                    n.valor_rodillo = float((ts - tr.resto_tiempo) * pendiente + tr.velocidad_anterior);
+                    if (!n.saltar_interpolacion)
+                        GuardarRodillo();
+                    ts = double(++k) / mps;
+                }
+                tr.velocidad_anterior = velocidad;
+                tr.resto_tiempo = tr.resto_tiempo + gs - ts;
+                n.saltar_interpolacion = false;
+            }
+        }
+    }
+
+    // Roller.
+    if (canal == 0) {
+        n.equipo_responde = true;
+        if (raw == 0) {
+            // A zero frame brings the roller row back in step with the sample row.
+            n.muestra_rodillo = n.muestra_actual;
+            tr.resto_tiempo = 0;
+            n.valor_rodillo = 0;
+            GuardarRodillo();
+        }
+        if (tipo < 3) {
+            double valor = raw;
+            if (tipo == 1) {
+                // The unit sends the period; the program turns it into a speed.
+                if (raw > 65530)
+                    valor = 0;
+                if (valor != 0)
+                    valor = 2 * std::floor(double(n.unidades->constanteRPM) / valor);
+            }
+            c.valor_canal[0] = float(c.factor_canal[0] * valor);
+            n.valor_rodillo = c.valor_canal[0];
+            GuardarRodillo();
+        }
+    }
+
+    // Engine speed.
+    if (canal == 1) {
+        const int32_t e = CLng(double(g.mulrpm) * raw);
+        double valor;
+        if (g.simular && !g.grabando)
+            valor = CLng(double(n.computo->factorRPM) * n.valor_rodillo);
+        else
+            valor = tipo == 1 ? double(e) * 10 : double(e);
+        n.rpm_por_relacion = n.computo->factorRPM * n.valor_rodillo;
+        c.valor_canal[1] = float(c.factor_canal[1] * valor);
+    }
+
+    // Further channels: scaled, the pair from code "A" smoothed.
+    if (canal >= 2 && canal < c.num_canales) {
+        double valor = raw;
+        if (tipo == 1 && canal == 2)
+            valor = CLng(double(n.temperatura_equipo) + raw * 10.0);
+        if (c.factor_canal[ci] == 0)
+            c.factor_canal[ci] = 0.1f;
+        const double escalado = valor * c.factor_canal[ci];
+        if (c.linea_canalA >= 0 && (canal == c.linea_canalA || canal == c.linea_canalA + 1))
+            c.valor_canal[ci] = float((double(c.valor_canal[ci]) * 9 + escalado) / 10);
+        else
+            c.valor_canal[ci] = float(escalado);
+    }
+
+    const int limite = std::min(c.num_canales - 1, kMaxCanales);
+    for (int i = 0; i < limite; ++i)
+        if (c.valor_canal[size_t(i)] > c.vmax_canal[size_t(i)])
+            c.valor_canal[size_t(i)] = c.vmax_canal[size_t(i)];
+
+    n.valor_rodillo = c.valor_canal[0];
+    n.valor_rpm = c.valor_canal[1];
+
+    // Automatic stop: armed above 1.5 times the threshold, fires when back below it.
+    if (g.grabando && g.parada) {
+        if (n.rpm_por_relacion > 1.5 * g.auto_rpm)
+            n.parada_armada = true;
+        if (n.rpm_por_relacion < g.auto_rpm && n.parada_armada) {
+            n.parada_armada = false;
+            n.control->BotonPulsado();
+        }
+    }
+
+    if (g.pantalla_gauge) {
+        tr.cuenta_gauge = int16_t(tr.cuenta_gauge + (tipo == 1 ? 1 : 5));
+        if (tr.cuenta_gauge > 10) {
+            tr.cuenta_gauge = 0;
+            n.control->RefrescarPantallaGauge();
+        }
+    }
+
+    if (!g.grabando)
+        return;
+    if (n.tabla->ensayo_actual < 1) {
+        g.grabando = 0;
+        return;
+    }
+
+    if (canal == 1) {
+        n.suma_rodillo = CLng(double(n.valor_rodillo) + n.suma_rodillo);
+        if (tr.cuenta_media > 3) {
+            if (tipo == 1)
+                n.valor_rodillo = float(double(n.suma_rodillo) / tr.cuenta_media);
+            tr.cuenta_media = 0;
+        }
+        if (tr.cuenta_media == 0) {
+            n.suma_rodillo = 0;
+            ++n.muestra_actual;
+        }
+        if (tipo == 1)
+            ++tr.cuenta_media;
+    }
+    // The run ends at maxensayo rows, or when the roller samples have filled the matrix (the
+    // period measurement can run ahead of the engine frames that open rows).
+    if (n.muestra_actual > g.maxensayo || n.muestra_rodillo >= n.muestras.filas()) {
+        n.control->PararEnsayo();
+        return;
+    }
+
+    if (canal >= c.num_canales || (canal == 0 && tipo >= 3))
+        return;
+    const int col = c.columna_canal[ci];
+    if (col >= 0)
+        n.muestras.Escribir(n.muestra_actual, col, c.valor_canal[ci]);
+}
+
+void Decodificador::GuardarRodillo()
+{
+    GlobalState &g = n.g;
+    TablaCanales &c = n.canal;
+    c.valor_canal[0] = std::min(n.valor_rodillo, c.vmax_canal[0]);
+    if (g.grabando) {
+        n.muestras.Escribir(n.muestra_rodillo, 0, n.valor_rodillo);
+        ++n.muestra_rodillo;
+    }
+    n.computo->Proceso(!dibujar || g.prueba_relacion || g.pantalla_gauge);
+}
 
 } // namespace qx4

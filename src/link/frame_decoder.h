@@ -1,16 +1,32 @@
 // Channel frames from the unit turned into roller samples and scaled channel values.
 #pragma once
 
+#include <cstdint>
+
 namespace qx4 {
 
 class Nucleo;
+struct Trama;
 
 class Decodificador {
 public:
     explicit Decodificador(Nucleo &n);
 
+    // One complete frame: channel 0..40, raw value alto * 256 + bajo.
+    void DecodificarTrama(int canal, uint8_t bajo, uint8_t alto);
+    // Stores the current roller value and runs one step of the power computation.
+    void GuardarRodillo();
+
+    // False where no curve area exists (the command-line tool, benchmarks): the power step
+    // then never draws.
+    bool dibujar = true;
+    // Frames decoded since the program started.
+    int64_t tramas = 0;
+
 private:
     Nucleo &n;
+    Trama &t();
+    int32_t progreso_mostrado_ = -1;
 };
 
 } // namespace qx4

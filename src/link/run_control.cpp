@@ -1,9 +1,306 @@
 #include "link/run_control.h"
 
 #include "app/core.h"
+#include "app/numbers.h"
+#include "compute/histogram.h"
+#include "compute/proceso.h"
+#include "link/serial_link.h"
+#include "plot/plot.h"
+#include "tests/test_file.h"
+#include "tests/test_table.h"
+
+#include <QDir>
+#include <QElapsedTimer>
 
 namespace qx4 {
 
-ControlEnsayo::ControlEnsayo(Nucleo &nucleo) : n(nucleo) {}
+namespace {
+
+// The classic IsNumeric for the three last characters of a test name: blanks around, a sign,
+// digits with at most one point, an optional exponent.
+bool EsNumerico(QStringView s)
+{
+    s = s.trimmed();
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    bool digitos = false, punto = false;
+    for (; i < s.size(); ++i) {
+        if (s[i].isDigit()) {
+            digitos = true;
+        } else if (s[i] == u'.' && !punto) {
+            punto = true;
+        } else {
+            break;
+        }
+    }
+    if (!digitos)
+        return false;
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd')) {
+        ++i;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            ++i;
+        bool exp = false;
+        for (; i < s.size() && s[i].isDigit(); ++i)
+            exp = true;
+        if (!exp)
+            return false;
+    }
+    return i == s.size();
+}
+
+double RelojMonotono()
+{
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+ControlEnsayo::ControlEnsayo(Nucleo &nucleo)
+    : reloj(RelojMonotono), ventanas(&ventanas_por_defecto), n(nucleo)
+{
+    // Presses in the first second after start are start-up noise.
+    ultima_pulsacion = reloj() + 1;
+}
+
+void ControlEnsayo::BotonPulsado()
+{
+    // A monotonic clock: the time of day would jam the button for a day after midnight.
+    const double ahora = reloj();
+    if (ahora - ultima_pulsacion < kRebote)
+        return;
+    ultima_pulsacion = ahora;
+    Trama &tr = n.enlace->trama;
+    if (n.tipo_equipo == 0 && !tr.aviso_tipo) {
+        if (!n.Preguntar(153, Icono::Aviso))
+            return;
+        tr.aviso_tipo = true;
+    }
+    GlobalState &g = n.g;
+    if (!g.pantalla_gauge && !g.grabando) {
+        n.saltar_interpolacion = true;
+        n.computo->potencia_actual = 0;
+        n.computo->par_actual = 0;
+        MapaCanales(n.canal, g.canales);
+        n.Estado(3, n.T(154));
+        cancelado = false;
+        g.pantalla_gauge = 0;
+        if (!ventanas->PantallaGaugeVisible()) {
+            // A freshly loaded live screen shows the warm-up message on its first activation.
+            warmup_pendiente = g.warmup != 0;
+            ventanas->MostrarPantallaGauge();
+        }
+        if (cancelado) {
+            cancelado = false;
+            n.Estado(3, n.T(155));
+        }
+    } else if (g.pantalla_gauge && !g.grabando) {
+        if (g.automatico && !mensaje_mostrado) {
+            mensaje_mostrado = true;
+            VerMensaje(2);
+        } else {
+            if (mensaje_actual != 0) {
+                ventanas->CerrarMensaje();
+                MensajeCerrado();
+            }
+            DescargarPantallaGauge();
+            ventanas->CerrarPantallaGauge();
+            mensaje_mostrado = false;
+            IniciarEnsayo();
+        }
+    } else {
+        PararEnsayo();
+    }
+}
+
+void ControlEnsayo::IniciarEnsayo()
+{
+    GlobalState &g = n.g;
+    TablaEnsayos &tabla = *n.tabla;
+    if (g.monoensayo) {
+        tabla.QuitarTodos();
+        tabla.num_ensayos = 0;
+        n.graficos->RedibujarTodo();
+    }
+    const QString fichero = g.ensayo + QStringLiteral(".qx4");
+    tabla.AnadirEnsayo(g.path.isEmpty() ? fichero : QDir(g.path).filePath(fichero));
+    // The run is evaluated at the rate the unit records it.
+    if (tabla.ensayo_actual >= 1 && size_t(tabla.ensayo_actual) < tabla.filas.size())
+        tabla.filas[size_t(tabla.ensayo_actual)].muestras_por_segundo = g.muestras_por_segundo;
+    if (g.ratio == 0 && g.optX == 2) {
+        g.optX = 1;
+        n.graficos->RedibujarTodo();
+    }
+    n.computo->InicioProceso();
+    SiguienteNombre();
+    mensaje_mostrado = false;
+    g.pantalla_gauge = 0;
+    g.grabando = -1;
+    n.saltar_interpolacion = true;
+    n.enlace->trama.cuenta_media = 0;
+    n.suma_rodillo = 0;
+    ultima_pulsacion = reloj();
+    n.Estado(3, QStringLiteral("Running test..."));
+    if (g.puerto_abierto) {
+        n.enlace->Enviar("R");
+        n.enlace->ActivarTmrRun(true);
+    }
+    Q_EMIT EnsayoIniciado();
+    ventanas->MostrarVentanaEnsayo();
+}
+
+void ControlEnsayo::PararEnsayo()
+{
+    GlobalState &g = n.g;
+    if (!g.grabando || parando_)
+        return;
+    parando_ = true;
+    TablaEnsayos &tabla = *n.tabla;
+    ventanas->CerrarVentanaEnsayo();
+    if (g.puerto_abierto) {
+        n.enlace->ActivarTmrRun(false);
+        n.enlace->Enviar("S");
+    }
+    g.grabando = 0;
+    n.Estado(3, n.T(155));
+    // Rows beyond the matrix were never stored.
+    const int32_t cuenta = std::clamp(n.muestra_rodillo, 0, n.muestras.filas());
+    n.muestra_actual = cuenta;
+    n.num_muestras = cuenta;
+    const int fila = tabla.ensayo_actual;
+    if (fila >= 1 && fila <= tabla.num_ensayos) {
+        tabla.Celda(fila, col_muestras) = QString::number(cuenta);
+        if (g.ratio == 0) {
+            auto h = std::make_unique<HistogramaRelacion>(n);
+            h->Calcular(n.muestras);
+            tabla.Celda(fila, col_ratio) = FormatoDecimal(h->ratio_moda, 1);
+        }
+        n.computo->ResultadosEnsayo();
+    }
+    tabla.ensayo_actual = tabla.num_ensayos;
+    ensayo_guardado = false;
+    fichero_guardado.clear();
+    if (tabla.ensayo_actual >= 1) {
+        const int mps = g.muestras_por_segundo > 0 ? g.muestras_por_segundo : 50;
+        tabla.Celda(tabla.ensayo_actual, col_muestras) = QString::number(n.muestra_actual);
+        tabla.Celda(tabla.ensayo_actual, col_tiempo) = FormatoDecimal(double(n.muestra_actual) / mps, 1);
+        tabla.GuardarMuestras();
+        if (!n.computo->EnsayoVacio()) {
+            ensayo_guardado = n.ficheros->GuardarEnsayo();
+            if (ensayo_guardado)
+                fichero_guardado = tabla.Celda(tabla.ensayo_actual, col_fichero);
+        }
+    }
+    n.graficos->RedibujarTodo();
+    parando_ = false;
+    Q_EMIT EnsayoParado(ensayo_guardado);
+}
+
+void ControlEnsayo::InterrumpirEnsayo(const QString &motivo)
+{
+    if (!n.g.grabando)
+        return;
+    PararEnsayo();
+    Q_EMIT EnsayoInterrumpido(motivo);
+    n.avisos->Mensaje(motivo, QStringLiteral("Veltramox"), Icono::Aviso);
+}
+
+void ControlEnsayo::SiguienteNombre()
+{
+    QString s = n.g.ensayo;
+    while (s.size() < 3)
+        s += u'0';
+    const QString ultimos = s.right(3);
+    if (EsNumerico(ultimos)) {
+        QString numero = FormatoDecimal(Val(ultimos) + 1, 0);
+        const bool negativo = numero.startsWith(u'-');
+        if (negativo)
+            numero.remove(0, 1);
+        while (numero.size() < 3)
+            numero.prepend(u'0');
+        if (negativo)
+            numero.prepend(u'-');
+        s = s.left(s.size() - 3) + numero;
+    } else {
+        s += QStringLiteral("001");
+    }
+    n.g.ensayo = s;
+}
+
+void ControlEnsayo::ActivarPantallaGauge()
+{
+    GlobalState &g = n.g;
+    RefrescarPantallaGauge();
+    if (warmup_pendiente) {
+        warmup_pendiente = false;
+        VerMensaje(1);
+    }
+    g.pantalla_gauge = -1;
+    if (g.puerto_abierto) {
+        n.enlace->Enviar("R");
+        n.enlace->ActivarTmrRun(true);
+    }
+}
+
+void ControlEnsayo::DescargarPantallaGauge()
+{
+    GlobalState &g = n.g;
+    g.pantalla_gauge = 0;
+    if (mensaje_actual != 0) {
+        ventanas->CerrarMensaje();
+        MensajeCerrado();
+    }
+    if (g.puerto_abierto)
+        n.enlace->Enviar("S");
+    g.grabando = 0;
+}
+
+void ControlEnsayo::RefrescarPantallaGauge()
+{
+    ventanas->ActualizarPantallaGauge();
+    if (mensaje_actual == 2)
+        Actualizar();
+}
+
+void ControlEnsayo::VerMensaje(int mensaje)
+{
+    GlobalState &g = n.g;
+    if (mensaje == 1) {
+        if (!g.warmup)
+            return;
+    } else if (mensaje == 2) {
+        arranque_armado = false;
+        mensaje_mostrado = true;
+        if (g.automatico) {
+            semaforo_verde = false;
+            if (g.auto_rpm == 0)
+                g.auto_rpm = 6000;
+        }
+    } else {
+        return;
+    }
+    mensaje_actual = mensaje;
+    ventanas->MostrarMensaje(mensaje);
+}
+
+void ControlEnsayo::Actualizar()
+{
+    const double rpm = n.rpm_por_relacion;
+    txtActual = CLng(rpm);
+    if (rpm < double(n.g.auto_rpm) - 100) {
+        semaforo_verde = true;
+        arranque_armado = true;
+    }
+    ventanas->RefrescarMensaje();
+    if (rpm > double(n.g.auto_rpm) && arranque_armado)
+        BotonPulsado();
+}
+
+void ControlEnsayo::MensajeCerrado() { mensaje_actual = 0; }
 
 } // namespace qx4

@@ -1,16 +1,94 @@
 // The life of a test run: the one toggle that opens the live screen, starts and stops a run.
 #pragma once
 
+#include <QObject>
+#include <QString>
+#include <functional>
+
 namespace qx4 {
 
 class Nucleo;
 
-class ControlEnsayo {
+// What the run needs of its windows. The program shows them modally (the calls return when the
+// window closes, with the serial link still running inside); the command-line tool answers at
+// once. A window that the core closes must not call back into the run control.
+class VentanasEnsayo {
 public:
+    virtual ~VentanasEnsayo() = default;
+    // The live test screen. Its activation calls ControlEnsayo::ActivarPantallaGauge and its
+    // unload (when the user closes it) ControlEnsayo::DescargarPantallaGauge.
+    virtual void MostrarPantallaGauge() {}
+    virtual bool PantallaGaugeVisible() const { return false; }
+    virtual void CerrarPantallaGauge() {}
+    virtual void ActualizarPantallaGauge() {}
+    // The running-test window; closing it by the user calls BotonPulsado.
+    virtual void MostrarVentanaEnsayo() {}
+    virtual void CerrarVentanaEnsayo() {}
+    // The message window with message 1 (warm-up) or 2 (automatic start); its closing calls
+    // ControlEnsayo::MensajeCerrado.
+    virtual void MostrarMensaje(int /*mensaje*/) {}
+    virtual void CerrarMensaje() {}
+    // The automatic-start check changed the rpm box or the light.
+    virtual void RefrescarMensaje() {}
+};
+
+class ControlEnsayo : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double kRebote = 0.4; // s between two accepted presses
+
     explicit ControlEnsayo(Nucleo &n);
+
+    // The toggle of the menu, F5, the unit's button and the screens' buttons.
+    void BotonPulsado();
+    void IniciarEnsayo();
+    void PararEnsayo();
+    // Stops a run that the link lost (the unit fell silent or its port went away): what was
+    // recorded is kept and saved like any run, and the user is told why it ended.
+    void InterrumpirEnsayo(const QString &motivo);
+    void SiguienteNombre();
+
+    // Live screen: activation and unload.
+    void ActivarPantallaGauge();
+    void DescargarPantallaGauge();
+    // The frame decoder's and poll cycle's refresh of the live screen; also runs the
+    // automatic-start check while that message shows.
+    void RefrescarPantallaGauge();
+
+    // Message window.
+    void VerMensaje(int mensaje);
+    // The automatic-start check (the message window's Actualizar).
+    void Actualizar();
+    void MensajeCerrado();
+
+    // Seconds on a monotonic clock; tests set their own.
+    std::function<double()> reloj;
+
+    VentanasEnsayo *ventanas; // never null
+    VentanasEnsayo ventanas_por_defecto;
+
+    bool mensaje_mostrado = false;
+    int mensaje_actual = 0;
+    bool cancelado = false;
+    double ultima_pulsacion = 0;
+    // Message window state: the automatic start is armed (engine seen below the threshold),
+    // the light is green, the rpm box's value.
+    bool arranque_armado = false;
+    bool semaforo_verde = false;
+    int32_t txtActual = 0;
+    bool warmup_pendiente = false;  // the live screen shows the warm-up message on activation
+    bool ensayo_guardado = false;   // the last stopped run was written as a test file
+    QString fichero_guardado;       // its path
+
+Q_SIGNALS:
+    void EnsayoIniciado();
+    // A run stopped; guardado tells whether it was written as a test file.
+    void EnsayoParado(bool guardado);
+    void EnsayoInterrumpido(const QString &motivo);
 
 private:
     Nucleo &n;
+    bool parando_ = false;
 };
 
 } // namespace qx4

@@ -1,9 +1,567 @@
 #include "link/serial_link.h"
 
 #include "app/core.h"
+#include "app/numbers.h"
+#include "app/settings_store.h"
+#include "link/frame_decoder.h"
+#include "link/run_control.h"
+#include "link/serial_port.h"
+
+#include <QCoreApplication>
 
 namespace qx4 {
 
-Enlace::Enlace(Nucleo &nucleo) : n(nucleo) {}
+namespace {
+
+// Bytes kept back while a modal window holds the button; beyond this the oldest are dropped.
+constexpr size_t kMaxRetenido = 64 * 1024;
+
+QString TextoLatin1(const QByteArray &b) { return QString::fromLatin1(b); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Programming command
+
+ProgramacionEquipo::ProgramacionEquipo(Nucleo &nucleo) : n(nucleo)
+{
+    timer.setInterval(kIntervaloMs);
+    connect(&timer, &QTimer::timeout, this, &ProgramacionEquipo::Tick);
+}
+
+ProgramacionEquipo::Resultado ProgramacionEquipo::Grabar(int dientes, int prescalar)
+{
+    if (!n.g.puerto_abierto) {
+        n.Aviso(192, Icono::Aviso);
+        return Resultado::SinPuerto;
+    }
+    // Each value travels as one byte, and 0 teeth would make every speed infinite.
+    if (dientes < 1 || dientes > 255) {
+        n.avisos->Mensaje(QStringLiteral("The number of teeth must be a whole number from 1 to 255."),
+                          QStringLiteral("PROGRAM QX4"), Icono::Aviso);
+        return Resultado::DientesNoValidos;
+    }
+    if (prescalar < 1 || prescalar > 255) {
+        n.avisos->Mensaje(QStringLiteral("The prescaler must be a whole number from 1 to 255."),
+                          QStringLiteral("PROGRAM QX4"), Icono::Aviso);
+        return Resultado::PrescalarNoValido;
+    }
+    if (!n.Preguntar(191, Icono::Aviso, QStringLiteral("PROGRAM QX4")))
+        return Resultado::Cancelado;
+    pendiente.clear();
+    pendiente.append('X');
+    pendiente.append(char(uint8_t(dientes)));
+    pendiente.append(char(uint8_t(prescalar)));
+    pendiente.append(char(1));
+    if (QCoreApplication::instance())
+        timer.start();
+    return Resultado::Enviando;
+}
+
+void ProgramacionEquipo::Tick()
+{
+    if (pendiente.isEmpty()) {
+        timer.stop();
+        return;
+    }
+    // A port that closed half-way must not end in "programmed".
+    if (!n.g.puerto_abierto) {
+        timer.stop();
+        pendiente.clear();
+        n.Aviso(192, Icono::Aviso);
+        Q_EMIT Terminado(false);
+        return;
+    }
+    n.enlace->Enviar(pendiente.constData(), 1);
+    pendiente.remove(0, 1);
+    if (pendiente.isEmpty()) {
+        timer.stop();
+        n.Aviso(193, Icono::Informacion);
+        Q_EMIT Terminado(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The link
+
+Enlace::Enlace(Nucleo &nucleo)
+    : programacion(nucleo), n(nucleo)
+{
+    tmrRun.setInterval(kIntervaloRunMs);
+    connect(&tmrRun, &QTimer::timeout, this, &Enlace::TickRun);
+    tmrReabrir.setInterval(kIntervaloRunMs);
+    connect(&tmrReabrir, &QTimer::timeout, this, &Enlace::IntentarReabrir);
+    texto_.reserve(kMaxTextoEquipo);
+    entrada_.reserve(8192);
+    UsarPuerto(std::make_unique<PuertoQt>());
+}
+
+Enlace::~Enlace() = default;
+
+void Enlace::UsarPuerto(std::unique_ptr<PuertoSerie> p)
+{
+    if (puerto_)
+        puerto_->Cerrar();
+    puerto_ = std::move(p);
+    connect(puerto_.get(), &PuertoSerie::BytesRecibidos, this, &Enlace::AlRecibir);
+    connect(puerto_.get(), &PuertoSerie::Perdido, this, &Enlace::AlPerderPuerto);
+}
+
+PuertoSerie &Enlace::puerto() { return *puerto_; }
+
+QString Enlace::DispositivoDe(int port) const
+{
+    if (!dispositivo_forzado.isEmpty())
+        return dispositivo_forzado;
+    if (port < 1 || port > 9)
+        return {};
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM") + QString::number(port);
+#else
+    const QString clave = QStringLiteral("com") + QString::number(port);
+    if (n.ajustes.Contiene(QStringLiteral("ports"), clave))
+        return n.ajustes.GetSetting(QStringLiteral("ports"), clave);
+    const QStringList lista = DispositivosSerie();
+    return port <= lista.size() ? lista[port - 1] : QString();
+#endif
+}
+
+void Enlace::Enviar(const char *comando) { Enviar(comando, int(qstrlen(comando))); }
+
+void Enlace::Enviar(const char *datos, int len)
+{
+    if (puerto_->Abierto() && len > 0)
+        puerto_->Escribir(datos, len);
+}
+
+void Enlace::MostrarConexion(bool c)
+{
+    n.Estado(4, n.T(c ? 172 : 173));
+    if (c != conectado) {
+        conectado = c;
+        Q_EMIT ConexionCambiada(c);
+    }
+}
+
+void Enlace::ReiniciarReceptor()
+{
+    trama.fase = 0;
+    modo_ = Modo::Selector;
+    texto_.clear();
+    resto_ampersand_ = 0;
+    if (profundidad_ == 0) {
+        entrada_.clear();
+        pos_ = 0;
+    } else {
+        pos_ = entrada_.size();
+    }
+}
+
+void Enlace::AbrirPuerto(int port)
+{
+    GlobalState &g = n.g;
+    n.equipo_responde = false;
+    n.Estado(4, QStringLiteral("Desconectado"));
+    if (conectado) {
+        conectado = false;
+        Q_EMIT ConexionCambiada(false);
+    }
+    if (g.commport >= 1 && g.commport <= 9)
+        g.mnCom[size_t(g.commport)].checked = false;
+    g.puerto_abierto = 0;
+    // An explicit choice replaces any device we were waiting to come back.
+    puerto_perdido = 0;
+    tmrReabrir.stop();
+    if (port == 0) {
+        g.commport = 0;
+        puerto_->Cerrar();
+        dispositivo_abierto.clear();
+        return;
+    }
+    if (puerto_->Abierto())
+        puerto_->Cerrar();
+    ReiniciarReceptor();
+    lista_canales_recibida = false;
+    bool error = port < 1 || port > 9;
+    if (!error && g.mnCom[size_t(port)].enabled) {
+        const QString dispositivo = DispositivoDe(port);
+        if (dispositivo.isEmpty() || !puerto_->Abrir(dispositivo)) {
+            error = true;
+        } else {
+            dispositivo_abierto = dispositivo;
+            Enviar("E");
+            g.commport = int16_t(port);
+        }
+    }
+    if (error) {
+        n.Aviso(192, Icono::Informacion, QStringLiteral("COM") + QString::number(port));
+        if (port >= 1 && port <= 9) {
+            g.mnCom[size_t(port)].enabled = false;
+            g.mnCom[size_t(port)].checked = false;
+        }
+        return;
+    }
+    const bool abierto = puerto_->Abierto();
+    g.puerto_abierto = abierto ? -1 : 0;
+    g.mnCom[size_t(port)].enabled = abierto;
+    g.mnCom[size_t(port)].checked = abierto;
+    if (abierto)
+        ActivarTmrRun(true);
+}
+
+void Enlace::AlRecibir()
+{
+    for (;;) {
+        const qint64 r = puerto_->Leer(lectura_.data(), qint64(lectura_.size()));
+        if (r <= 0)
+            break;
+        Recibir(lectura_.data(), qsizetype(r));
+    }
+}
+
+void Enlace::Recibir(const char *datos, qsizetype len)
+{
+    if (!n.g.puerto_abierto || len <= 0)
+        return;
+    entrada_.insert(entrada_.end(), datos, datos + len);
+    if (entrada_.size() - pos_ > kMaxRetenido)
+        pos_ = entrada_.size() - kMaxRetenido;
+    ++profundidad_;
+    Procesar();
+    --profundidad_;
+    if (profundidad_ == 0) {
+        if (pos_ >= entrada_.size()) {
+            entrada_.clear();
+        } else if (pos_ > 0) {
+            entrada_.erase(entrada_.begin(), entrada_.begin() + std::ptrdiff_t(pos_));
+        }
+        pos_ = 0;
+    }
+}
+
+// Bytes are taken from the queue by a member position, so that a handler that opens a modal
+// window (whose event loop receives more bytes) and the outer loop never read a byte twice.
+void Enlace::Procesar()
+{
+    Trama &t = trama;
+    while (pos_ < entrada_.size() && n.g.puerto_abierto) {
+        const uint8_t b = uint8_t(entrada_[pos_++]);
+        switch (modo_) {
+        case Modo::Texto:
+            if (b == '$' || b == '%') {
+                // No message holds these: the one being collected was noise, a new one begins.
+                ++textos_descartados;
+                texto_.clear();
+                texto_.append(char(b));
+            } else {
+                texto_.append(char(b));
+                if (b == 13) {
+                    modo_ = Modo::Selector;
+                    const QByteArray texto = texto_;
+                    texto_.clear();
+                    MensajeTexto(texto);
+                } else if (texto_.size() >= kMaxTextoEquipo) {
+                    ++textos_descartados;
+                    texto_.clear();
+                    modo_ = Modo::Selector;
+                }
+            }
+            continue;
+        case Modo::Ampersand:
+            if (--resto_ampersand_ <= 0)
+                modo_ = Modo::Selector;
+            continue;
+        case Modo::Selector:
+            break;
+        }
+        switch (t.fase) {
+        case 0:
+            if (b == '$' || b == '%') {
+                modo_ = Modo::Texto;
+                texto_.clear();
+                texto_.append(char(b));
+            } else if (b == '&') {
+                modo_ = Modo::Ampersand;
+                resto_ampersand_ = 3;
+            } else if (b == '!') {
+                t.canal = 40;
+                t.canal_valido = true;
+                t.fase = 1;
+            } else if (b == '0' || b == '1') {
+                t.canal = int16_t(b - '0');
+                t.canal_valido = true;
+                t.fase = 1;
+            } else if (b >= 65) {
+                t.canal = int16_t(b - 65 + 4);
+                t.canal_valido = t.canal <= 40;
+                t.fase = 1;
+            } else if (b == '#') {
+                if (n.g.prueba_relacion) {
+                    Q_EMIT BotonEnPruebaRelacion();
+                } else if (n.g.ventana_modal) {
+                    // The rest waits for the next receive event.
+                    return;
+                } else {
+                    n.control->BotonPulsado();
+                }
+            }
+            break;
+        case 1:
+            t.byte_bajo = b;
+            t.fase = 2;
+            break;
+        default:
+            t.fase = 0;
+            if (t.canal_valido)
+                n.decodificador->DecodificarTrama(t.canal, t.byte_bajo, b);
+            else
+                ++tramas_descartadas;
+            break;
+        }
+    }
+}
+
+void Enlace::MensajeTexto(const QByteArray &texto)
+{
+    GlobalState &g = n.g;
+    TablaCanales &c = n.canal;
+    if (texto.startsWith("%QX-")) {
+        const QString quinto = TextoLatin1(texto.mid(4, 1));
+        if (!n.equipo_responde)
+            n.tipo_equipo = CInt(Val(quinto));
+        if (n.tipo_equipo == 0) {
+            n.tipo_equipo = CInt(Val(quinto));
+            if (n.tipo_equipo == 0)
+                n.tipo_equipo = 1;
+        }
+        c.factor_canal[0] = 0.5f;
+        n.equipo_responde = true;
+        MostrarConexion(true);
+        ReiniciarTmrRun();
+    }
+    if (texto.startsWith("%V-")) {
+        n.tipo_equipo = CInt(Val(TextoLatin1(texto.mid(3, 2))));
+        if (n.tipo_equipo == 4) {
+            g.muestras_por_segundo = 200;
+            g.frecuencia_reloj = 3686400;
+        }
+    }
+    if (texto.startsWith('$')) {
+        n.equipo_responde = true;
+        g.canales = QStringLiteral("01A");
+        g.ocupado = -1;
+        const int ultimo = std::min(c.num_canales - 1, kMaxCanales - 1);
+        if (int(g.mnCanal.size()) < ultimo + 1)
+            g.mnCanal.resize(size_t(std::max(ultimo + 1, 1)));
+        QString informe = g.mnCanal[0].caption + u'\n';
+        for (int i = 1; i <= ultimo; ++i) {
+            g.mnCanal[size_t(i)].existe = false;
+            g.mnCanal[size_t(i)].checked = false;
+        }
+        const QString codigos = TextoLatin1(texto.mid(1));
+        for (int i = 1; i <= ultimo; ++i) {
+            const QString &codigo = c.codigo_canal[size_t(i)];
+            if (codigo.isEmpty() || !codigos.contains(codigo))
+                continue;
+            ItemMenu &m = g.mnCanal[size_t(i)];
+            m.existe = true;
+            m.enabled = true;
+            m.caption = codigo + u'-' + c.nombre_canal[size_t(i)];
+            m.checked = true;
+            informe += m.caption + u'\n';
+        }
+        g.ocupado = 0;
+        MapaDesdeMenu();
+        lista_canales_recibida = true;
+        if (mostrar_canales)
+            n.avisos->Mensaje(informe, n.T(180), Icono::Informacion);
+        mostrar_canales = true;
+        Q_EMIT CanalesRecibidos(informe);
+    }
+}
+
+void Enlace::MapaDesdeMenu()
+{
+    GlobalState &g = n.g;
+    TablaCanales &c = n.canal;
+    g.canales.clear();
+    int16_t columna = 0;
+    const int ultimo = std::min(c.num_canales - 1, kMaxCanales - 1);
+    for (int i = 0; i <= ultimo; ++i) {
+        c.columna_canal[size_t(i)] = -1;
+        if (size_t(i) < g.mnCanal.size() && g.mnCanal[size_t(i)].existe && g.mnCanal[size_t(i)].checked) {
+            g.canales += c.codigo_canal[size_t(i)];
+            c.columna_canal[size_t(i)] = columna++;
+        }
+    }
+}
+
+void Enlace::ActivarTmrRun(bool activo)
+{
+    tmrRun_activo = activo;
+    if (!QCoreApplication::instance())
+        return;
+    if (!activo)
+        tmrRun.stop();
+    else if (!tmrRun.isActive())
+        tmrRun.start();
+}
+
+void Enlace::ReiniciarTmrRun()
+{
+    tmrRun_activo = true;
+    if (QCoreApplication::instance())
+        tmrRun.start();
+}
+
+void Enlace::TickRun()
+{
+    GlobalState &g = n.g;
+    if (!g.puerto_abierto)
+        return;
+    if (n.equipo_responde) {
+        if (!lista_canales_recibida) {
+            mostrar_canales = false;
+            Enviar("C");
+            MostrarConexion(true);
+        }
+    } else {
+        if (g.grabando) {
+            // A whole interval without a roller frame while recording: the unit is gone.
+            n.control->InterrumpirEnsayo(QStringLiteral(
+                "The dyno unit stopped sending data. The test was stopped and the samples "
+                "recorded so far were kept."));
+        }
+        if (g.pantalla_gauge) {
+            n.valor_rodillo = 0;
+            n.valor_rpm = 0;
+            n.canal.valor_canal.fill(0);
+            lista_canales_recibida = false;
+            n.control->RefrescarPantallaGauge();
+            MostrarConexion(false);
+        }
+    }
+    if (g.grabando || g.pantalla_gauge || g.ventana_modal) {
+        Enviar("R");
+    } else {
+        MostrarConexion(n.equipo_responde);
+        if (n.equipo_responde)
+            g.puerto_abierto = -1;
+        Enviar("E");
+    }
+    n.equipo_responde = false;
+}
+
+void Enlace::AlPerderPuerto()
+{
+    GlobalState &g = n.g;
+    if (!g.puerto_abierto)
+        return;
+    puerto_perdido = g.commport;
+    g.puerto_abierto = 0;
+    n.equipo_responde = false;
+    lista_canales_recibida = false;
+    puerto_->Cerrar();
+    ReiniciarReceptor();
+    MostrarConexion(false);
+    if (QCoreApplication::instance())
+        tmrReabrir.start();
+    Q_EMIT PuertoPerdido();
+    if (g.grabando) {
+        n.control->InterrumpirEnsayo(QStringLiteral(
+            "The serial port of the dyno unit was lost. The test was stopped and the samples "
+            "recorded so far were kept; the link will come back when the port does."));
+    } else if (g.pantalla_gauge) {
+        n.valor_rodillo = 0;
+        n.valor_rpm = 0;
+        n.canal.valor_canal.fill(0);
+        n.control->RefrescarPantallaGauge();
+    }
+}
+
+void Enlace::IntentarReabrir()
+{
+    GlobalState &g = n.g;
+    if (puerto_perdido == 0 || g.puerto_abierto) {
+        tmrReabrir.stop();
+        return;
+    }
+    // The same device as before: a listing may have shifted while it was away.
+    const QString dispositivo = dispositivo_abierto.isEmpty() ? DispositivoDe(puerto_perdido) : dispositivo_abierto;
+    if (dispositivo.isEmpty() || !puerto_->Abrir(dispositivo))
+        return;
+    const int port = puerto_perdido;
+    puerto_perdido = 0;
+    tmrReabrir.stop();
+    ReiniciarReceptor();
+    g.commport = int16_t(port);
+    g.puerto_abierto = -1;
+    g.mnCom[size_t(port)].enabled = true;
+    g.mnCom[size_t(port)].checked = true;
+    Enviar("S");
+    Enviar("E");
+    ActivarTmrRun(true);
+    Q_EMIT PuertoReabierto();
+}
+
+void Enlace::mnCom_Click(int index)
+{
+    GlobalState &g = n.g;
+    if (g.ocupado || index < 1 || index > 9)
+        return;
+    ItemMenu &m = g.mnCom[size_t(index)];
+    m.checked = !m.checked;
+    AbrirPuerto(m.checked ? index : 0);
+    for (int i = 1; i <= 9; ++i)
+        g.mnCom[size_t(i)].checked = (i == g.commport);
+}
+
+void Enlace::mnCanal_Click(int index)
+{
+    GlobalState &g = n.g;
+    if (g.ocupado || index < 0 || size_t(index) >= g.mnCanal.size())
+        return;
+    if (index == 0) {
+        n.Aviso(145, Icono::Informacion);
+        return;
+    }
+    g.mnCanal[size_t(index)].checked = !g.mnCanal[size_t(index)].checked;
+    MapaDesdeMenu();
+}
+
+void Enlace::mnActualizar_Click()
+{
+    n.g.canales = QStringLiteral("0");
+    if (n.g.puerto_abierto)
+        Enviar("C");
+}
+
+QString ExtraerOpcionPuerto(QStringList &args, bool *error)
+{
+    if (error)
+        *error = false;
+    QString dispositivo;
+    for (qsizetype i = 0; i < args.size();) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--port")) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+                if (error)
+                    *error = true;
+                args.removeAt(i);
+                continue;
+            }
+            dispositivo = args[i + 1];
+            args.remove(i, 2);
+        } else if (a.startsWith(QLatin1String("--port="))) {
+            dispositivo = a.mid(7);
+            if (dispositivo.isEmpty() && error)
+                *error = true;
+            args.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return dispositivo;
+}
 
 } // namespace qx4

@@ -2,16 +2,140 @@
 // the poll cycle and every command sent to the unit.
 #pragma once
 
+#include "link/trama.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <vector>
+
 namespace qx4 {
 
 class Nucleo;
+class PuertoSerie;
 
-class Enlace {
+// Longest text message the receiver collects; a "$" or "%" without a carriage return within
+// this many bytes is noise and is dropped.
+constexpr int kMaxTextoEquipo = 256;
+
+// Writes the unit's programming command (teeth, prescaler) one byte per 50 ms tick.
+class ProgramacionEquipo : public QObject {
+    Q_OBJECT
 public:
-    explicit Enlace(Nucleo &n);
+    enum class Resultado { Enviando, SinPuerto, DientesNoValidos, PrescalarNoValido, Cancelado };
+    static constexpr int kIntervaloMs = 50;
+
+    explicit ProgramacionEquipo(Nucleo &n);
+    // The dialog's "write" button: checks, asks, and starts sending.
+    Resultado Grabar(int dientes, int prescalar);
+    // One timer tick: the next byte goes out; after the last one the end is reported.
+    void Tick();
+    bool Activo() const { return !pendiente.isEmpty(); }
+
+    QByteArray pendiente; // the part of the command not yet sent
+    QTimer timer;
+
+Q_SIGNALS:
+    void Terminado(bool ok);
 
 private:
     Nucleo &n;
 };
+
+class Enlace : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kIntervaloRunMs = 1200;
+
+    explicit Enlace(Nucleo &n);
+    ~Enlace() override;
+
+    // --- the port ---
+    // Replaces the port (tests give a fake); the link takes ownership.
+    void UsarPuerto(std::unique_ptr<PuertoSerie> p);
+    PuertoSerie &puerto();
+    // One device for every port number (the command line's --port); empty to map as usual.
+    void EstablecerDispositivo(const QString &dispositivo) { dispositivo_forzado = dispositivo; }
+    // The device that port number 1..9 stands for: the forced one; "COMn" on Windows; elsewhere
+    // the setting ports/com<n>, else the n-th serial device the system lists. Empty when none.
+    QString DispositivoDe(int port) const;
+
+    // Opens the link on port 1..9, or drops it with 0.
+    void AbrirPuerto(int port);
+    // Sends a command to the unit; nothing when the port is not open.
+    void Enviar(const char *comando);
+    void Enviar(const char *datos, int n);
+    void MostrarConexion(bool conectado);
+
+    // --- receiving ---
+    // Everything that has arrived on the port, fed to the receiver.
+    void AlRecibir();
+    // The receiver: bytes from the unit, handled one by one.
+    void Recibir(const char *datos, qsizetype n);
+    void MensajeTexto(const QByteArray &texto);
+    void MapaDesdeMenu();
+
+    // --- poll cycle (tmrRun) ---
+    void TickRun();
+    void ActivarTmrRun(bool activo);
+    // Disabled and enabled again: the next tick comes a full interval later.
+    void ReiniciarTmrRun();
+
+    // --- menus ---
+    void mnCom_Click(int index);
+    void mnCanal_Click(int index);
+    void mnActualizar_Click();
+
+    Trama trama;
+    bool lista_canales_recibida = false;
+    bool mostrar_canales = false;
+    bool conectado = false;       // what the connection panel shows
+    bool tmrRun_activo = false;   // the poll timer is enabled
+    QString dispositivo_forzado;
+    QString dispositivo_abierto;  // the device behind commport while the link is up
+    int puerto_perdido = 0;       // port number to reopen when its device comes back, 0 none
+    int64_t tramas_descartadas = 0; // complete frames of a channel above 40
+    int64_t textos_descartados = 0; // text messages dropped for want of a carriage return
+    QTimer tmrRun;
+    QTimer tmrReabrir;            // tries to reopen a lost device
+    ProgramacionEquipo programacion;
+
+Q_SIGNALS:
+    void ConexionCambiada(bool conectado);
+    void CanalesRecibidos(const QString &informe);
+    // The port's device went away; the link will reopen it when it comes back.
+    void PuertoPerdido();
+    void PuertoReabierto();
+    // The unit's button while the ratio test runs: the ratio screen's continue command.
+    void BotonEnPruebaRelacion();
+
+private:
+    void AlPerderPuerto();
+    void IntentarReabrir();
+    void Procesar();
+    void ReiniciarReceptor();
+
+    Nucleo &n;
+    std::unique_ptr<PuertoSerie> puerto_;
+    // Receiver state beyond the frame phase: a text or "&" message being collected.
+    enum class Modo { Selector, Texto, Ampersand };
+    Modo modo_ = Modo::Selector;
+    QByteArray texto_;
+    int resto_ampersand_ = 0;
+    // Bytes received and not yet handled: the rest of a read while a handler runs, or what
+    // waits after a "#" that arrived while a modal window was open.
+    std::vector<char> entrada_;
+    size_t pos_ = 0;
+    int profundidad_ = 0; // nesting of the receiver (a modal window opened by a handler)
+    std::array<char, 4096> lectura_{};
+};
+
+// Takes "--port DEVICE" (or "--port=DEVICE") out of a program's arguments. Returns the
+// device, empty when the option is absent; *error is set when it is given without a value.
+QString ExtraerOpcionPuerto(QStringList &args, bool *error = nullptr);
 
 } // namespace qx4

@@ -1,0 +1,28 @@
+// The receiver's record: where the byte stream stands, plus what the frame decoder carries
+// from one frame to the next.
+#pragma once
+
+#include <cstdint>
+
+namespace qx4 {
+
+struct Trama {
+    // Receiver
+    int16_t canal = 0;    // channel of the last selector byte
+    int16_t fase = 0;     // 0 selector, 1 low byte, 2 high byte
+    uint8_t byte_bajo = 0;
+    bool canal_valido = true; // false for a selector beyond channel 40: its frame is dropped
+
+    // Frame decoder
+    int32_t periodo_bajo = 0;       // low 16 bits of the period count (channel 10)
+    double pulsos = 0;              // pulses of the last period measurement
+    double velocidad_anterior = 0;  // roller rpm at the end of the previous measurement
+    double resto_tiempo = 0;        // s, zero or negative: offset of the next output sample
+    int16_t cuenta_media = 0;       // engine frames in the current average
+    int16_t cuenta_gauge = 0;       // live screen refresh counter
+
+    // Run control
+    bool aviso_tipo = false; // the unidentified-unit warning was answered with Yes
+};
+
+} // namespace qx4
