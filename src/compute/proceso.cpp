@@ -1,9 +1,297 @@
 #include "compute/proceso.h"
 
-#include "app/core.h"
+#include "app/numbers.h"
+#include "compute/row_access.h"
+#include "compute/units.h"
+#include "link/channel_table.h"
+#include "plot/plot.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace qx4 {
 
+namespace {
+
+constexpr double kRadPorRpm = 0.104719755119; // 2 pi / 60
+constexpr double kPi = 3.1415926535;
+
+// A result that a single cannot hold (or a division by zero) is not stored: the sample goes on
+// with the value the variable had, as the classic runtime does when it skips a failed statement.
+bool Cabe(double v) { return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX); }
+
+} // namespace
+
 Computo::Computo(Nucleo &nucleo) : n(nucleo) {}
+
+void Computo::Inicializar()
+{
+    auto &g = n.g;
+    if (n.tabla->num_ensayos < 1 || !g.autoscale)
+        return;
+    g.MIN_RPM1 = g.MIN_RPM2 = 100000;
+    g.MAX_RPM1 = g.MAX_RPM2 = g.MAX_RPM_MOTOR = 0;
+    g.MAX_POT = g.MAX_PAR = g.MAX_SEC = 0;
+}
+
+int16_t Computo::TasaActual() const
+{
+    const auto &g = n.g;
+    // Samples that arrive from the unit come at its rate; a stored test is evaluated at its own.
+    const bool en_vivo = g.grabando || ((g.pantalla_gauge || g.prueba_relacion) && !n.graficos->en_pasada);
+    const int16_t t = en_vivo ? g.muestras_por_segundo : muestras_por_segundo;
+    return t > 0 ? t : int16_t(50);
+}
+
+void Computo::InicioProceso()
+{
+    auto &g = n.g;
+    auto &gr = *n.graficos;
+    const int fila = n.tabla->ensayo_actual;
+
+    n.rpm_por_relacion = 0;
+    n.parada_armada = false;
+    n.muestra_actual = 0;
+    n.muestra_rodillo = 0;
+    dt_acumulado = 0;
+    tiempo = 0;
+
+    gr.x_previo = gr.margen_x;
+    gr.y_previo.fill(gr.base_y);
+
+    if (!g.grabando) {
+        omega_anterior = 0;
+        primera_muestra = true;
+    }
+
+    pot_max = 0;
+    energia = 0;
+    par_max = 0;
+    vel_max = rpm_max = rpm_motor_max = 0;
+    vel_min = rpm_min = 100000;
+    primer_punto = true;
+    // The peaks' positions and the losses belong to this test alone: a test without a
+    // run-down must not report the losses of the test processed before it.
+    x_pot_max = x_par_max = 0;
+    pot_perdidas = par_perdidas = 0;
+
+    int16_t tasa = g.muestras_por_segundo;
+    if (!g.grabando && FilaValida(n, fila))
+        tasa = n.tabla->filas[size_t(fila)].muestras_por_segundo;
+    if (tasa <= 0)
+        tasa = g.muestras_por_segundo > 0 ? g.muestras_por_segundo : int16_t(50);
+    muestras_por_segundo = tasa;
+
+    CalcularFactores(Val(CeldaDe(n, fila, col_diametro)), Val(CeldaDe(n, fila, col_ratio)));
+    inercia = Val(CeldaDe(n, fila, col_inercia));
+    if (g.chkCilindrada)
+        inercia += Val(CeldaDe(n, fila, col_ieq));
+    const double d = Val(CeldaDe(n, fila, col_des));
+    des_ensayo = Cabe(d) ? float(d) : 0.0f;
+    if (des_ensayo == 0)
+        des_ensayo = g.des;
+    if (g.chkNorma)
+        inercia *= FactorCorreccion(Val(CeldaDe(n, fila, col_temp)), Val(CeldaDe(n, fila, col_presion)),
+                                    Val(CeldaDe(n, fila, col_humedad)));
+    if (!std::isfinite(inercia))
+        inercia = 0;
+
+    MapaCanales(n.canal, CeldaDe(n, fila, col_canales));
+
+    for (int k = 0; k < 5; ++k)
+        color_curva[size_t(k)] = ColorEnsayo(n.colores, fila, k);
+    if (g.imprimiendo && !g.colores_impresora) {
+        color_curva[1] = 0xD08080;
+        color_curva[0] = 0x80;
+    }
+}
+
+void Computo::CalcularFactores(double d, double r)
+{
+    const auto &g = n.g;
+    const double v = d / 1000 * kPi / 60 * 3.6;
+    if (!Cabe(v))
+        return;
+    velPorRPM = g.imperial ? v / 1.609 : v;
+    factorRPM = float(v);
+    if (g.vehiculo) {
+        factorVelocidad = float(velPorRPM);
+        if (r != 0 && Cabe(r * v))
+            factorRPM = float(r * v);
+    } else {
+        factorVelocidad = 1;
+        if (Cabe(r))
+            factorRPM = float(r);
+    }
+}
+
+double Computo::FactorCorreccion(double T, double P, double H)
+{
+    const double ps = std::exp(T * (0.07433 - T * 0.0003) + 1.526);
+    double pd = (P - (ps + 0.548) / 0.75 * H / 100) / 10;
+    if (pd < 0)
+        pd = 50;
+    // No dry air or no absolute temperature: the formula means nothing, so nothing is corrected.
+    if (pd == 0 || T + 273 <= 0 || !std::isfinite(pd))
+        return 1;
+    const double f = std::pow(99 / pd, 1.2) * std::pow((T + 273) / 298, 0.6);
+    return std::isfinite(f) ? f : 1;
+}
+
+void Computo::Proceso(bool nodraw)
+{
+    const auto &g = n.g;
+    const bool grabando = g.grabando != 0;
+
+    if (primera_muestra && !grabando) {
+        primera_muestra = false;
+        const double o = double(des_ensayo) * n.valor_rodillo * kRadPorRpm;
+        if (Cabe(o))
+            omega = o;
+        omega_anterior = omega;
+        return;
+    }
+
+    const double fs = TasaActual();
+    dt_acumulado += 1 / fs;
+    tiempo += 1 / fs;
+
+    const double fv = g.filtrov;
+    const double o = (fv * omega + n.valor_rodillo * kRadPorRpm * des_ensayo) / (fv + 1);
+    if (Cabe(o))
+        omega = o;
+    double bruto = (omega - omega_anterior) * fs;
+    omega_anterior = omega;
+
+    const auto &c = n.canal;
+    if (g.loadcell && c.linea_canalI >= 0 && c.linea_canalI < kMaxCanales && c.canal_presente[size_t(c.linea_canalI)]
+        && inercia != 0) {
+        // The brake torque measured by the load cell, as the acceleration it holds back.
+        const double a = n.muestras.Leer(int64_t(n.muestra_actual) - 1, c.columna_canalI) / inercia;
+        if (Cabe(a))
+            bruto += a;
+    }
+
+    const int etapas = std::clamp(int(CInt(g.filtro)), 0, kEtapas - 1);
+    if (Cabe(bruto))
+        etapas_alfa[0] = float(bruto);
+    // Until the first point is placed the cascade is primed with the raw value, so that a
+    // stored test does not start with the stages of the test before it.
+    const bool promediar = !primer_punto || grabando;
+    for (int k = 1; k <= etapas; ++k)
+        etapas_alfa[size_t(k)] = promediar ? (etapas_alfa[size_t(k)] + etapas_alfa[size_t(k - 1)]) / 2
+                                           : etapas_alfa[size_t(k - 1)];
+    alfa = etapas_alfa[size_t(etapas)];
+
+    if (grabando && n.muestra_actual <= 19)
+        return;
+
+    const double par_nm = inercia * alfa;
+    const double p = par_nm * omega / n.unidades->divisor_pot;
+    if (Cabe(p))
+        potencia_actual = float(p);
+    if (potencia_actual > 0)
+        energia += potencia_actual * dt_acumulado;
+    const double q = par_nm / n.unidades->divisor_par;
+    if (Cabe(q))
+        par_actual = float(q);
+    if (g.parmotor) {
+        if (factorRPM <= 0.05f)
+            par_actual = -1;
+        else
+            par_actual = par_actual / factorRPM;
+    }
+
+    const float vel = n.valor_rodillo * factorVelocidad;
+    if (std::isfinite(vel)) {
+        vel_max = std::max(vel_max, vel);
+        vel_min = std::min(vel_min, vel);
+    }
+    const float rpm = n.valor_rodillo * factorRPM;
+    if (std::isfinite(rpm)) {
+        rpm_max = std::max(rpm_max, rpm);
+        rpm_min = std::min(rpm_min, rpm);
+    }
+    if (n.valor_rpm > rpm_motor_max)
+        rpm_motor_max = n.valor_rpm;
+    rpm_actual = rpm;
+
+    const float x = g.optX == 1 ? vel : g.optX == 2 ? rpm : float(tiempo);
+    x_actual = x;
+
+    if (par_actual > par_max) {
+        par_max = par_actual;
+        x_par_max = x;
+    }
+    if (par_actual < 0 && x >= x_par_max)
+        par_perdidas = par_actual;
+    if (potencia_actual > pot_max) {
+        pot_max = potencia_actual;
+        x_pot_max = x;
+    }
+    if (potencia_actual < 0 && x >= x_pot_max)
+        pot_perdidas = potencia_actual;
+
+    dt_acumulado = 0;
+    if (nodraw)
+        return;
+    n.graficos->PasoDibujo();
+}
+
+void Computo::ResultadosEnsayo()
+{
+    auto &g = n.g;
+    if (g.autoscale) {
+        g.MAX_SEC = std::max(g.MAX_SEC, float(tiempo));
+        g.MAX_POT = std::max(g.MAX_POT, pot_max);
+        g.MAX_PAR = std::max(g.MAX_PAR, par_max);
+        if (vel_min < g.MIN_RPM1)
+            g.MIN_RPM1 = CLng(vel_min);
+        if (vel_max > g.MAX_RPM1)
+            g.MAX_RPM1 = CLng(vel_max);
+        if (rpm_min < g.MIN_RPM2)
+            g.MIN_RPM2 = CLng(rpm_min);
+        if (rpm_max > g.MAX_RPM2)
+            g.MAX_RPM2 = CLng(rpm_max);
+        if (rpm_motor_max > g.MAX_RPM_MOTOR)
+            g.MAX_RPM_MOTOR = CLng(rpm_motor_max);
+    }
+
+    const int fila = n.tabla->ensayo_actual;
+    if (!FilaValida(n, fila))
+        return;
+    const int d_pot = n.canal.Decimales(n.canal.linea_canal2);
+    const int d_par = n.canal.Decimales(n.canal.linea_canal3);
+    auto entero = [](float v) { return std::isfinite(v) ? TextoCorto(int64_t(std::floor(double(v)))) : QStringLiteral("0"); };
+    auto un_decimal = [](float v) { return TextoCorto(std::nearbyint(double(v) * 10) / 10); };
+
+    EscribirCelda(n, fila, col_max_vel, entero(vel_max));
+    EscribirCelda(n, fila, col_max_rpm_motor, entero(rpm_motor_max));
+    EscribirCelda(n, fila, col_pot_max, FormatoDecimal(pot_max, d_pot) + QStringLiteral(" / ") + un_decimal(x_pot_max));
+    if (g.perdidas)
+        EscribirCelda(n, fila, col_27, FormatoDecimal(double(pot_max) - pot_perdidas, d_pot));
+    if (energia > 0)
+        EscribirCelda(n, fila, col_17, FormatoDecimal(g.pesoVehiculo * 400.0 / energia, 1));
+    EscribirCelda(n, fila, col_par_max, FormatoDecimal(par_max, d_par) + QStringLiteral(" / ") + un_decimal(x_par_max));
+    if (g.perdidas)
+        EscribirCelda(n, fila, col_28, FormatoDecimal(double(par_max) - par_perdidas, d_par));
+}
+
+bool Computo::EnsayoVacio() const
+{
+    const double fs = muestras_por_segundo > 0 ? muestras_por_segundo : 50;
+    const Muestras &m = n.muestras;
+    const int64_t cuenta = n.num_muestras;
+    const int64_t hasta = std::min<int64_t>(cuenta, int64_t(m.filas()) - 1);
+    double area = 0, tope = 0;
+    for (int64_t i = 1; i <= hasta; ++i) {
+        const double v = m(i, 0);
+        area += v / fs;
+        tope = std::max(tope, v);
+    }
+    // Empty when the roller-speed curve fills at most a fifth of its bounding rectangle.
+    return tope * (double(cuenta) / fs) * 0.2 >= area;
+}
 
 } // namespace qx4

@@ -1,5 +1,8 @@
 // Per-test processing: the constants of a test, the per-sample power and torque step, the
 // summary of a test and the empty-run check.
+//
+// Tests are processed strictly one after another through the one set of state below:
+// InicioProceso, then Proceso once per sample, then ResultadosEnsayo.
 #pragma once
 
 #include <array>
@@ -13,37 +16,52 @@ class Computo {
 public:
     explicit Computo(Nucleo &n);
 
+    static constexpr int kEtapas = 51; // acceleration smoothing stages 0..50
+
     // Per-test constants (InicioProceso).
-    double inercia = 0;
+    double inercia = 0;        // kg m2, with the corrections that are switched on
     float des_ensayo = 1.01f;
-    double velPorRPM = 0;
-    float factorVelocidad = 1;
-    float factorRPM = 0;
+    double velPorRPM = 0;      // display speed (km/h or mph) per roller rpm
+    float factorVelocidad = 1; // roller rpm -> the value shown as speed
+    float factorRPM = 0;       // roller rpm -> engine rpm
     std::array<int32_t, 5> color_curva{};
-    int16_t muestras_por_segundo = 50; // the rate of the test being processed
+    // Samples per second of the test being processed: its own recorded rate, or the unit's
+    // rate while a run is recorded. Every time step of the computation uses it.
+    int16_t muestras_por_segundo = 50;
 
     // Per-test state.
     bool primera_muestra = true, primer_punto = true;
     double tiempo = 0, dt_acumulado = 0;
     double omega = 0, omega_anterior = 0;
-    std::array<float, 51> etapas_alfa{};
+    std::array<float, kEtapas> etapas_alfa{};
     double alfa = 0;
     float vel_min = 100000, vel_max = 0, rpm_min = 100000, rpm_max = 0, rpm_motor_max = 0;
     float pot_max = 0, x_pot_max = 0, par_max = 0, x_par_max = 0;
     float pot_perdidas = 0, par_perdidas = 0;
     double energia = 0;
-    float x_actual = 0; // the x-axis value of the last evaluated sample
+    float x_actual = 0;        // x-axis value of the last evaluated sample
+    float rpm_actual = 0;      // engine rpm from the roller of the last evaluated sample
 
     // Outputs per sample.
     float potencia_actual = 0, par_actual = 0;
 
+    // Resets the automatic scale extents before a redraw of all tests.
     void Inicializar();
+    // Prepares the test in row n.tabla->ensayo_actual.
     void InicioProceso();
     void CalcularFactores(double diametro_mm, double relacion);
+    // Atmospheric correction to 99 kPa dry air and 298 K; 1 when it is undefined.
     static double FactorCorreccion(double temperatura_C, double presion_mbar, double humedad_pct);
+    // One sample: n.valor_rodillo, n.valor_rpm, n.canal.valor_canal, n.muestra_actual.
+    // Allocates nothing. Unless nodraw, the curves are extended by one segment.
     void Proceso(bool nodraw);
+    // Writes the summary into row ensayo_actual and widens the scale extents.
     void ResultadosEnsayo();
+    // True when the working matrix holds no usable acceleration (n.num_muestras samples).
     bool EnsayoVacio() const;
+
+    // Samples per second that the step uses now (the unit's rate while it streams).
+    int16_t TasaActual() const;
 
 private:
     Nucleo &n;

@@ -1,9 +1,393 @@
 #include "plot/plot.h"
 
-#include "app/core.h"
+#include "app/numbers.h"
+#include "compute/proceso.h"
+#include "compute/row_access.h"
+#include "compute/units.h"
+#include "link/channel_table.h"
+#include "plot/canvas.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace qx4 {
 
-Graficos::Graficos(Nucleo &nucleo) : n(nucleo) {}
+namespace {
+
+// A quotient whose divisor is 0 is not stored: the scale keeps its previous value.
+void Dividir(float &destino, double numerador, double divisor)
+{
+    if (divisor == 0)
+        return;
+    const double v = numerador / divisor;
+    if (std::isfinite(v))
+        destino = float(v);
+}
+
+bool Presente(const TablaCanales &c, int linea)
+{
+    return linea >= 0 && linea < kMaxCanales && c.canal_presente[size_t(linea)];
+}
+
+} // namespace
+
+Graficos::Graficos(Nucleo &nucleo) : n(nucleo) { y_previo.fill(base_y); }
+
+void Graficos::Geometria()
+{
+    lienzo = curva;
+    if (curva) {
+        ancho = curva->Ancho();
+        alto = curva->Alto();
+    }
+    margen_x = 500;
+    fin_x = CLng(ancho - margen_x);
+    alto_inferior = CLng(alto / 3);
+    base_y = CLng(alto - alto_inferior);
+}
+
+void Graficos::CalcularEscalas()
+{
+    auto &g = n.g;
+    if (g.MIN_RPM1 == 100000)
+        g.MIN_RPM1 = 0;
+    if (g.MIN_RPM2 == 100000)
+        g.MIN_RPM2 = 0;
+    g.MAX_RPM_MOTOR = std::max<int32_t>(g.MAX_RPM_MOTOR, 7000);
+    g.MAX_POT = std::max(g.MAX_POT, 5.0f);
+    g.MAX_PAR = std::max(g.MAX_PAR, 1.0f);
+    g.MAX_SEC = std::max(g.MAX_SEC, 2.0f);
+
+    if (g.vehiculo) {
+        if (g.MIN_RPM1 >= g.MAX_RPM1)
+            g.MAX_RPM1 = g.MIN_RPM1 + 50;
+        if (g.MIN_RPM1 < 5)
+            g.MIN_RPM1 = 5;
+    } else {
+        if (g.MIN_RPM1 >= g.MAX_RPM1)
+            g.MAX_RPM1 = g.MIN_RPM1 + 1000;
+        if (g.MIN_RPM1 < 100)
+            g.MIN_RPM1 = 100;
+    }
+
+    if (!g.autoscale) {
+        g.MAX_SEC = 10;
+        for (int r = 1; r <= n.tabla->num_ensayos && r < int(n.tabla->filas.size()); ++r) {
+            const FilaEnsayo &f = n.tabla->filas[size_t(r)];
+            if (!f.seleccionado)
+                continue;
+            const double tasa = f.muestras_por_segundo > 0 ? f.muestras_por_segundo : 50;
+            const double duracion = Val(f.celda[col_muestras]) / tasa;
+            if (duracion > g.MAX_SEC && std::isfinite(duracion))
+                g.MAX_SEC = float(duracion);
+        }
+        g.MAX_SEC = float(std::floor(double(g.MAX_SEC) + 1));
+    }
+
+    g.origen_x = 0;
+    const double largo = double(fin_x) - margen_x;
+    if (g.optX == 1 && g.vehiculo) {
+        g.MIN_RPM1 = CLng(std::floor((g.MIN_RPM1 - 1) / 5.0) * 5);
+        g.MAX_RPM1 = std::max<int32_t>(g.MAX_RPM1, 60);
+        Dividir(escala_x, largo / 1.1, double(g.MAX_RPM1) - g.MIN_RPM1);
+        paso_x = float(PasoEscala(double(g.MAX_RPM1) - g.MIN_RPM1));
+        g.origen_x = g.MIN_RPM1;
+    } else if (g.optX == 1) {
+        g.MIN_RPM1 = std::max<int32_t>(g.MIN_RPM1, 100);
+        g.origen_x = g.MIN_RPM1;
+        Dividir(escala_x, largo / 1.1, double(g.MAX_RPM1) - g.MIN_RPM1);
+        paso_x = float(PasoEscala(g.MAX_RPM1));
+    } else if (g.optX == 2) {
+        g.MIN_RPM2 = std::max<int32_t>(g.MIN_RPM2, 1000);
+        if (g.MIN_RPM2 >= g.MAX_RPM2)
+            g.MAX_RPM2 = g.MIN_RPM2 + 5000;
+        g.origen_x = CLng(RedondearA(g.MIN_RPM2, 1000));
+        Dividir(escala_x, largo / 1.1, double(g.MAX_RPM2) - g.MIN_RPM2);
+        paso_x = float(PasoEscala(double(g.MAX_RPM2) - g.MIN_RPM2));
+    } else {
+        g.MAX_SEC = std::max(g.MAX_SEC, 2.0f);
+        Dividir(escala_x, double(fin_x) - 2.0 * margen_x, g.MAX_SEC);
+        paso_x = float(PasoEscala(std::floor(double(g.MAX_SEC))));
+    }
+
+    g.MAX_POT = std::max(g.MAX_POT, 5.0f);
+    Dividir(escala_y[0], base_y / double(g.MAX_POT), 1.1);
+    paso_pot = float(PasoEscala(std::floor(double(g.MAX_POT))));
+    const int divisiones = CInt(double(g.MAX_POT) / paso_pot);
+    if (divisiones != 0)
+        paso_par = float(std::floor(double(g.MAX_PAR) / divisiones * 5 + 1) / 5);
+    // Torque and engine-rpm steps fall on the power grid lines.
+    Dividir(escala_y[1], double(paso_pot) * escala_y[0], paso_par);
+    if (divisiones != 0)
+        paso_rpm = float(RedondearA(double(g.MAX_RPM_MOTOR) / divisiones, 1000));
+    Dividir(escala_y[2], double(paso_pot) * escala_y[0], paso_rpm);
+    escala_y[3] = escala_y[2] * 10;    // 100 degrees where 1000 rpm sits
+    escala_y[4] = escala_y[2] * 10000; // lambda 1.0 where 10000 rpm sits
+}
+
+void Graficos::RedibujarTodo()
+{
+    auto &g = n.g;
+    if (suprimir_redibujo || g.ocupado)
+        return;
+    if (n.tabla->num_ensayos > 0)
+        n.tabla->fraDetalle_visible = true;
+    n.avisos->Reloj(true);
+
+    int32_t rejilla = kColorRejillaImpresa;
+    if (!g.imprimiendo) {
+        Geometria();
+        rejilla = kColorRejilla;
+        if (lienzo) {
+            lienzo->ColorFondo(0); // black: the labels are yellow and light colours
+            lienzo->Limpiar();
+        }
+        cursor_dibujado = false;
+    }
+
+    CalcularEscalas();
+
+    if (lienzo) {
+        Lienzo &L = *lienzo;
+        const double ancho_l = L.Ancho();
+
+        L.EstiloLinea(2);
+        L.AnchoLinea(1);
+        L.ColorTinta(rejilla);
+        const int32_t px = CLng(double(escala_x) * paso_x);
+        if (px > 0) {
+            int i = 0;
+            for (int64_t x = margen_x; x <= fin_x; x += px, ++i) {
+                L.Linea(double(x), 0, double(x), 2.0 * base_y, rejilla);
+                L.Texto(double(x), base_y, TextoCorto(float(g.origen_x + double(i) * paso_x)));
+            }
+        }
+        const int32_t py = CLng(double(paso_pot) * escala_y[0]);
+        if (py > 0) {
+            for (int64_t d = 0; d <= base_y; d += py) {
+                L.Linea(margen_x, double(base_y - d), fin_x, double(base_y - d), rejilla);
+                L.Linea(margen_x, double(base_y + d), fin_x, double(base_y + d), rejilla);
+            }
+
+            const int d_par = n.canal.Decimales(n.canal.linea_canal3);
+            const QString &u_pot = n.unidades->unidad_pot;
+            const QString &u_par = n.unidades->unidad_par;
+            const QString rpm_txt = QStringLiteral("RPM");
+            int i = 0;
+            for (int64_t d = 0; d <= base_y; d += py, ++i) {
+                const double par = double(i) * paso_par;
+                L.ColorTinta(n.colores.En(0, 1));
+                const QString arriba = d == 0 ? u_par : FormatoDecimal(par, d_par);
+                const QString abajo = d == 0 ? u_par : FormatoDecimal(-par, d_par);
+                L.Texto(ancho_l - margen_x - L.AnchoTexto(arriba), double(base_y - d - 100), arriba);
+                L.Texto(ancho_l - margen_x - L.AnchoTexto(abajo), double(base_y + d - 100), abajo);
+
+                const double pot = double(i) * paso_pot;
+                L.ColorTinta(n.colores.En(0, 0));
+                L.Texto(0, double(base_y - d - 100), d == 0 ? u_pot : TextoCorto(float(pot)));
+                if (d != 0)
+                    L.Texto(0, double(base_y + d - 100), TextoCorto(float(-pot)));
+
+                if (g.chkRPM) {
+                    L.ColorTinta(kColorRPM);
+                    // "RPM" goes on the line under the power unit, where the negated power
+                    // label of the axis line is empty.
+                    if (d == 0)
+                        L.Texto(margen_x - 500, base_y - 100 + L.AltoTexto(rpm_txt), rpm_txt);
+                    L.Texto(margen_x - 250, double(base_y - d - 100), TextoCorto(float(double(i) * paso_rpm / 1000)));
+                }
+            }
+        }
+
+        L.EstiloLinea(0);
+        L.ColorTinta(kColorRejilla);
+        L.Linea(margen_x, 0, margen_x, base_y, kColorRejilla);
+        L.Linea(margen_x, base_y, fin_x, base_y, kColorRejilla);
+        L.AnchoLinea(2);
+    }
+
+    RedibujarGraficas();
+    n.avisos->Reloj(false);
+}
+
+void Graficos::RedibujarGraficas()
+{
+    auto &g = n.g;
+    auto &t = *n.tabla;
+    auto &c = *n.computo;
+    n.avisos->Reloj(true);
+    corte_habilitado = t.num_ensayos == 1 && g.optX == 0;
+    QElapsedTimer reloj;
+    reloj.start();
+
+    en_pasada = true;
+    c.Inicializar();
+    const int actual = t.ensayo_actual;
+
+    for (int r = 1; r <= t.num_ensayos && r < int(t.filas.size()); ++r) {
+        if (!t.filas[size_t(r)].seleccionado)
+            continue;
+        if (const Muestras *m = MatrizDe(n, r))
+            n.muestras = *m;
+        else
+            n.muestras = Muestras();
+        const int64_t cuenta = CLng(Val(t.filas[size_t(r)].celda[col_muestras]));
+        if (cuenta < 4)
+            break; // this test and the ones after it are not drawn
+        t.ensayo_actual = r;
+        c.InicioProceso();
+
+        const Muestras &m = n.muestras;
+        const auto &canal = n.canal;
+        const int c_rpm = canal.linea_canal1 >= 0 && canal.linea_canal1 < kMaxCanales
+                              ? canal.columna_canal[size_t(canal.linea_canal1)]
+                              : -1;
+        const int lA = canal.linea_canalA, lJ = canal.linea_canalJ;
+        const int cA = canal.columna_canalA, cJ = canal.columna_canalJ;
+        // The count comes from the table; samples beyond the matrix are not there to read.
+        const int64_t ultimo = std::min<int64_t>(cuenta - 2, int64_t(m.filas()) - 1);
+        for (int64_t i = 4; i <= ultimo; ++i) {
+            n.muestra_actual = int32_t(i);
+            n.valor_rodillo = m(i, 0);
+            n.valor_rpm = m.Leer(i, c_rpm);
+            if (lA >= 0 && lA < kMaxCanales && cA >= 0)
+                n.canal.valor_canal[size_t(lA)] = m.Leer(i, cA);
+            if (lJ >= 0 && lJ < kMaxCanales && cJ >= 0)
+                n.canal.valor_canal[size_t(lJ)] = m.Leer(i, cJ);
+            c.Proceso(i <= 7);
+            if (n.valor_rodillo < 0)
+                break;
+        }
+        c.ResultadosEnsayo();
+    }
+
+    t.ensayo_actual = std::min(actual, t.num_ensayos);
+    en_pasada = false;
+    segundos_redibujo = double(reloj.nsecsElapsed()) / 1e9;
+    n.Estado(1, QString::number(t.num_ensayos) + n.T(174));
+    n.Estado(3, n.T(175) + TextoCorto(std::floor(segundos_redibujo * 100) / 100) + QStringLiteral(" s"));
+    n.avisos->Reloj(false);
+}
+
+void Graficos::PasoDibujo()
+{
+    const auto &g = n.g;
+    auto &c = *n.computo;
+    const bool segundos = g.optX != 1 && g.optX != 2;
+    int32_t x;
+    if (segundos) {
+        x = CLng(double(escala_x) * c.tiempo + margen_x);
+    } else {
+        x = CLng((double(c.x_actual) - g.origen_x) * escala_x + margen_x);
+        if (x_previo < margen_x) {
+            x_previo = x;
+            y_previo[0] = CLng(base_y - double(c.potencia_actual) * escala_y[0]);
+            return;
+        }
+    }
+    const double ancho_l = lienzo ? lienzo->Ancho() : ancho;
+    if (std::abs(int64_t(x) - x_previo) < 30 || x_previo > ancho_l)
+        return;
+
+    const auto &canal = n.canal;
+    const float valores[5] = {
+        c.potencia_actual, c.par_actual, n.valor_rpm,
+        canal.linea_canalA >= 0 && canal.linea_canalA < kMaxCanales ? canal.valor_canal[size_t(canal.linea_canalA)] : 0.0f,
+        canal.linea_canalJ >= 0 && canal.linea_canalJ < kMaxCanales ? canal.valor_canal[size_t(canal.linea_canalJ)] : 0.0f,
+    };
+    const bool visible[5] = {
+        g.chkPotencia != 0,
+        g.chkPar != 0,
+        g.chkRPM != 0 && Presente(canal, canal.linea_canal1),
+        g.chkTermopar != 0 && Presente(canal, canal.linea_canalA),
+        g.chkLambda != 0 && Presente(canal, canal.linea_canalJ),
+    };
+    static constexpr int orden[5] = {1, 0, 2, 3, 4};
+    for (const int k : orden) {
+        if (!visible[k])
+            continue;
+        const double yv = base_y - double(valores[k]) * escala_y[size_t(k)];
+        // Y is a 16-bit coordinate: a point beyond it leaves its segment undrawn.
+        if (!(yv > -32768.5 && yv < 32767.5))
+            continue;
+        const int16_t y = CInt(yv);
+        if (!c.primer_punto && lienzo)
+            lienzo->Linea(x_previo, y_previo[size_t(k)], x, y, c.color_curva[size_t(k)]);
+        y_previo[size_t(k)] = y;
+    }
+    x_previo = x;
+    c.primer_punto = false;
+}
+
+LecturaCursor Graficos::Lectura(double X, double Y) const
+{
+    const auto &g = n.g;
+    LecturaCursor r;
+    double xv = g.origen_x;
+    if (escala_x != 0)
+        xv = (X - margen_x) / escala_x + g.origen_x;
+    if (!(xv >= 0))
+        xv = 0;
+    r.valor_x = xv;
+    if (escala_y[0] != 0)
+        r.potencia = (base_y - Y) / escala_y[0];
+    QString etiqueta;
+    if (g.optX == 1)
+        etiqueta = g.vehiculo ? n.unidades->unidad_velocidad : QStringLiteral("RPM");
+    else if (g.optX == 2)
+        etiqueta = QStringLiteral("RPM:");
+    else
+        etiqueta = n.T(148);
+    r.texto = etiqueta + u' ' + QString::number(int64_t(std::floor(std::min(xv, 1e15)))) + u' '
+              + n.unidades->unidad_pot + QStringLiteral(": ")
+              + FormatoDecimal(r.potencia, n.canal.Decimales(n.canal.linea_canal2));
+    return r;
+}
+
+LecturaCursor Graficos::MoverCursor(double X, double Y)
+{
+    const LecturaCursor r = Lectura(X, Y);
+    n.valor_rodillo = float(r.valor_x);
+    x_cursor_valor = r.valor_x;
+    n.Estado(2, r.texto);
+    if (modo_corte)
+        DibujarCursor(X);
+    return r;
+}
+
+void Graficos::DibujarCursor(double X)
+{
+    if (lienzo) {
+        Lienzo &L = *lienzo;
+        L.ModoXor(true);
+        L.AnchoLinea(1);
+        L.EstiloLinea(0);
+        // Erase the previous line only when one is there: a redraw has already wiped it.
+        if (cursor_dibujado)
+            L.Linea(x_cursor, 0, x_cursor, L.Alto(), kColorRejilla);
+        L.Linea(X, 0, X, L.Alto(), kColorRejilla);
+        L.ModoXor(false);
+        L.AnchoLinea(2);
+        cursor_dibujado = true;
+    }
+    x_cursor = CInt(X);
+}
+
+void Graficos::ArmarCorte()
+{
+    if (n.tabla->num_ensayos >= 1)
+        modo_corte = true;
+}
+
+void Graficos::ElegirEjeX(int opcion)
+{
+    if (opcion < 0 || opcion > 2)
+        return;
+    n.g.optX = opcion;
+    modo_corte = false;
+    corte_habilitado = n.tabla->num_ensayos == 1 && opcion == 0;
+    RedibujarTodo();
+}
 
 } // namespace qx4

@@ -1,6 +1,8 @@
-// Scales, grid, labels and curves of the curve area (and of the printed chart).
+// Scales, grid, labels and curves of the curve area (and of the printed chart), and the cursor
+// read-out of the curve area.
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -8,6 +10,13 @@ namespace qx4 {
 
 class Nucleo;
 class Lienzo;
+
+// What the pointer over the curve area reads.
+struct LecturaCursor {
+    QString texto;      // the status bar text (panel 2)
+    double valor_x = 0; // X value under the pointer, not below 0
+    double potencia = 0;
+};
 
 class Graficos {
 public:
@@ -17,20 +26,53 @@ public:
     Lienzo *curva = nullptr;  // the screen's curve area
     bool suprimir_redibujo = false; // start-up: nothing is drawn until the window is laid out
 
-    int32_t margen_x = 500, fin_x = 0, alto_inferior = 0, base_y = 0;
+    // Geometry, in the target's twips. Without a target the default area below is assumed, so
+    // that processing without a window places its points the same way.
+    static constexpr double kAnchoDefecto = 12000, kAltoDefecto = 6000;
+    double ancho = kAnchoDefecto, alto = kAltoDefecto;
+    int32_t margen_x = 500, fin_x = 11500, alto_inferior = 2000, base_y = 4000;
     float escala_x = 0.6f, paso_x = 1000;
     std::array<float, 5> escala_y{30, 30, 30, 30, 30};
     float paso_pot = 10, paso_par = 1, paso_rpm = 1000;
+
+    // Plot state of the test being drawn (reset by InicioProceso).
     int32_t x_previo = 500;
     std::array<int32_t, 6> y_previo{};
-    bool modo_corte = false;
-    int16_t x_cursor = 0;
 
+    // Cut mode and cursor.
+    bool modo_corte = false;
+    bool corte_habilitado = false; // the toolbar's cut button: one test listed, X in seconds
+    int16_t x_cursor = 0;
+    double x_cursor_valor = 0;     // X value of the last cursor read-out (the cut uses it)
+    double segundos_redibujo = 0;  // duration of the last pass over the tests
+    bool en_pasada = false;        // a pass over the stored tests is running
+    bool cursor_dibujado = false;  // the XOR cursor line at x_cursor is on the target
+
+    static constexpr int32_t kColorRejilla = 0x01008800;          // dark green on screen
+    static constexpr int32_t kColorRejillaImpresa = 0x01008000;   // on paper
+    static constexpr int32_t kColorRPM = 65535;                   // yellow
+
+    // Geometry from the screen's curve area (lienzo = curva), or the defaults without one.
+    void Geometria();
     void CalcularEscalas();
     void RedibujarTodo();
     void RedibujarGraficas();
-    // One sample placed on the curves (after Proceso has computed it with drawing on).
+    // One sample placed on the curves (after Proceso has computed it with drawing on). Runs
+    // without a target too: only the lines are left out.
     void PasoDibujo();
+
+    // The pointer moved over the curve area (X, Y in its twips): stores the X value in
+    // valor_rodillo and x_cursor_valor, writes status panel 2 and, in cut mode, moves the
+    // XOR cursor line.
+    LecturaCursor MoverCursor(double X, double Y);
+    // The read-out alone, without side effects.
+    LecturaCursor Lectura(double X, double Y) const;
+    // The XOR cursor line at X (erasing the one at x_cursor first).
+    void DibujarCursor(double X);
+    // The toolbar's cut button: arms the cut mode when a test is listed.
+    void ArmarCorte();
+    // An X-axis option was clicked: selects it, disarms the cut mode and redraws.
+    void ElegirEjeX(int opcion);
 
 private:
     Nucleo &n;

@@ -1,0 +1,73 @@
+// A drawing target that paints with QPainter on any paint device: an image (the curve area's
+// backing image, the print chart, a PNG), a printer or a PDF. The user coordinate system of
+// ancho x alto twips is mapped onto the whole device.
+#pragma once
+
+#include "plot/canvas.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <array>
+#include <optional>
+
+class QPaintDevice;
+
+namespace qx4 {
+
+class QtLienzo : public Lienzo {
+public:
+    // ancho/alto of 0: the device's own size in twips at its logical resolution.
+    explicit QtLienzo(QPaintDevice *dispositivo, double ancho_twips = 0, double alto_twips = 0);
+    ~QtLienzo() override;
+    QtLienzo(const QtLienzo &) = delete;
+    QtLienzo &operator=(const QtLienzo &) = delete;
+
+    // Ends the painter, so that the device can be shown, saved or printed; the next drawing
+    // call starts a new one with the same state.
+    void Terminar();
+    QPaintDevice *Dispositivo() const { return dev_; }
+
+    double Ancho() const override { return ancho_; }
+    double Alto() const override { return alto_; }
+    void Limpiar() override;
+    void ColorFondo(int32_t color) override;
+    void Linea(double x1, double y1, double x2, double y2, int32_t color) override;
+    void Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno) override;
+    void Texto(double x, double y, const QString &texto) override;
+    double AnchoTexto(const QString &texto) const override;
+    double AltoTexto(const QString &texto) const override;
+    void Fuente(const QString &nombre, double puntos, bool negrita) override;
+    void ColorTinta(int32_t color) override;
+    void EstiloLinea(int estilo) override;
+    void AnchoLinea(int ancho) override;
+    void ModoXor(bool xorMode) override;
+    void Imagen(double x, double y, double ancho, double alto, const QImage &imagen) override;
+
+private:
+    QPainter &P();
+    const QPen &Pluma(int32_t color, int ancho);
+    int PixelesLinea() const;
+
+    QPaintDevice *dev_;
+    QPainter painter_;
+    double ancho_, alto_, sx_, sy_;
+    bool raster_ = false;
+    int32_t fondo_ = 0, tinta_ = 0;
+    int estilo_ = 0, ancho_linea_ = 1;
+    bool xor_ = false;
+    QFont fuente_;
+    QFontMetricsF metricas_;
+    // Pens by colour, width and style, so that a line costs no pen construction.
+    struct PlumaCache {
+        int32_t color = 0;
+        int ancho = 0, estilo = -1;
+        QPen pen;
+    };
+    std::array<PlumaCache, 16> plumas_{};
+    int siguiente_pluma_ = 0;
+};
+
+} // namespace qx4
