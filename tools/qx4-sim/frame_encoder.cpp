@@ -76,11 +76,11 @@ std::uint16_t ScaledRaw(double value, double factor)
     return static_cast<std::uint16_t>(std::clamp(std::round(value / factor), 0.0, 65535.0));
 }
 
-std::string IdentificationReply(int type)
+std::vector<std::string> IdentificationReply(int type)
 {
-    std::string s = "%QX-" + std::to_string(type) + "\r";
-    if (type == 4) s += "%V-04\r";
-    return s;
+    std::vector<std::string> texts{"%QX-" + std::to_string(type) + "\r"};
+    if (type == 4) texts.push_back("%V-04\r");
+    return texts;
 }
 
 std::string ChannelListReply(const std::string &codes) { return "$" + codes + "\r"; }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qx4sim {
 
@@ -41,7 +42,7 @@ std::uint16_t UnitTemperatureRaw(double celsius);
 std::uint16_t ScaledRaw(double value, double factor);
 
 // Answer to "E": identification, plus the version message on the types that have one.
-std::string IdentificationReply(int type);
+std::vector<std::string> IdentificationReply(int type);
 // Answer to "C".
 std::string ChannelListReply(const std::string &codes);
 

@@ -146,7 +146,7 @@ void SimUnit::Receive(const std::uint8_t *data, std::size_t n)
         }
         switch (b) {
         case 'E':
-            Enqueue(IdentificationReply(dev_.type), kText);
+            for (std::string &text : IdentificationReply(dev_.type)) Enqueue(std::move(text), kText);
             break;
         case 'C':
             Enqueue(ChannelListReply(cfg_.channels), kText);
@@ -376,8 +376,8 @@ void SimUnit::FillLink(std::size_t bytes)
 void SimUnit::Enqueue(std::string bytes, int kind)
 {
     if (cfg_.noise > 0) {
-        // Bursts average about 2.3 bytes; the chance per item keeps the garbage at the fraction asked.
-        const double q = std::min(1.0, bytes.size() * cfg_.noise / (1.0 - cfg_.noise) / 2.3);
+        // Bursts average 25/12 bytes; the chance per item keeps the garbage at the fraction asked.
+        const double q = std::min(1.0, bytes.size() * cfg_.noise / (1.0 - cfg_.noise) / (25.0 / 12.0));
         if (Uniform(noise_rng_) < q) {
             std::string g = NoiseBurst();
             queued_bytes_ += g.size();
