@@ -36,15 +36,4 @@ inline const Muestras *MatrizDe(const Nucleo &n, int fila)
     return &n.tabla->MuestrasEnsayos[size_t(fila - 1)];
 }
 
-// The working matrix becomes the stored matrix of a row.
-inline void GuardarMatriz(Nucleo &n, int fila)
-{
-    if (fila < 1)
-        return;
-    auto &store = n.tabla->MuestrasEnsayos;
-    if (size_t(fila) > store.size())
-        store.resize(size_t(fila));
-    store[size_t(fila - 1)] = n.muestras;
-}
-
 } // namespace qx4

@@ -18,12 +18,6 @@ int ColumnaRPM(const TablaCanales &t)
     return t.linea_canal1 >= 0 && t.linea_canal1 < kMaxCanales ? t.columna_canal[size_t(t.linea_canal1)] : -1;
 }
 
-// The chosen test's own samples become the working matrix (after a redraw it holds another one).
-void TomarMatriz(Nucleo &n, int fila)
-{
-    if (const Muestras *m = MatrizDe(n, fila))
-        n.muestras = *m;
-}
 
 } // namespace
 
@@ -39,7 +33,8 @@ void HerramientasMuestras::RecalcularRPM()
     const int fila = t.ensayo_actual;
     if (!FilaValida(n, fila))
         return;
-    TomarMatriz(n, fila);
+    // The chosen test's own samples: after a redraw the working matrix holds the last test drawn.
+    t.CargarMuestras(fila);
     n.computo->InicioProceso(); // factorRPM of this test, and its channel map
 
     const QString lista = CeldaDe(n, fila, col_canales);
@@ -79,7 +74,8 @@ void HerramientasMuestras::RecalcularRPM()
             n.g.MAX_RPM_MOTOR = CLng(std::floor(rpm));
     }
 
-    GuardarMatriz(n, fila);
+    t.ensayo_actual = fila;
+    t.GuardarMuestras();
     n.graficos->RedibujarTodo();
 }
 
@@ -94,7 +90,7 @@ void HerramientasMuestras::FiltrarEncendido()
         return;
     t.ensayo_actual = fila;
     const int64_t cuenta = CLng(Val(CeldaDe(n, fila, col_muestras)));
-    TomarMatriz(n, fila);
+    t.CargarMuestras(fila); // this test's own samples, not the last one drawn
 
     TablaCanales mapa = n.canal;
     MapaCanales(mapa, CeldaDe(n, fila, col_canales));
@@ -103,7 +99,7 @@ void HerramientasMuestras::FiltrarEncendido()
     if (c1 >= 0)
         FiltroEncendido(n.muestras, c1, int(std::clamp<int64_t>(cuenta, 0, n.muestras.filas())));
 
-    GuardarMatriz(n, fila);
+    t.GuardarMuestras();
     n.graficos->RedibujarTodo();
 }
 
