@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -228,6 +229,10 @@ void TestSimPty::countsWhatTheLineCarried()
 void TestSimPty::scriptedPullEndsWithTheButton()
 {
     Sim sim;
+    // The report's numbers keep their decimal point whatever the locale.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    sim.proc.setProcessEnvironment(env);
     QVERIFY(sim.Start({"--script", "--idle-time", "0.2", "--rundown", "0.3", "--inertia", "1.0"}));
     Port port;
     QVERIFY(port.Open(sim.device));
@@ -247,7 +252,7 @@ void TestSimPty::scriptedPullEndsWithTheButton()
     QVERIFY(t.value("peak_torque_nm").toDouble() > 50);
     QVERIFY(t.value("peak_torque_rpm").toDouble() < t.value("peak_power_rpm").toDouble());
     // The roller reached the limiter's speed: 10500 rpm / 40 rpm per km/h on a 325 mm roller.
-    const double limiter_roller_rpm = 10500.0 / 40.0 / (0.325 * M_PI * 0.06);
+    const double limiter_roller_rpm = 10500.0 / 40.0 / (0.325 * std::numbers::pi * 0.06);
     QCOMPARE_LE(std::abs(top - limiter_roller_rpm), 0.01 * limiter_roller_rpm);
 }
 

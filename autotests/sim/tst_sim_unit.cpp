@@ -72,6 +72,7 @@ private Q_SLOTS:
     void decodedPullGivesTheTruth_data();
     void decodedPullGivesTheTruth();
     void stopFinishesTheFrameOnTheLine();
+    void scriptFollowsTheProgramsStreamRestarts();
     void fullRateFillsOnlyTheSpareLink();
     void noiseIsInsertedGarbage();
     void extraChannelsFollowTheRun();
@@ -300,6 +301,42 @@ void TestSimUnit::stopFinishesTheFrameOnTheLine()
     QVERIFY(u.frames_dropped() > 10);
     QCOMPARE(u.frames_sent(0), std::uint64_t(1));
     QVERIFY(!u.streaming());
+}
+
+// The program stops and restarts the stream when recording begins and stops it at the button;
+// a restart under way does not add a pull, a restart while braking queues the next one, which
+// still idles first.
+void TestSimUnit::scriptFollowsTheProgramsStreamRestarts()
+{
+    UnitConfig c;
+    c.script = true;
+    c.idle_time = 0.5;
+    SimUnit u(c, QuickRider());
+    const VehicleModel &m = u.model();
+    auto run_until = [&u, &m](auto done) {
+        const double limit = m.time() + 60;
+        while (!done() && m.time() < limit) u.AdvanceTo(m.time() + 0.01);
+        return done();
+    };
+    u.Receive("R");
+    QVERIFY(run_until([&] { return m.phase() == Phase::Pull; }));
+    u.Receive("SR");
+    QVERIFY(run_until([&] { return m.phase() == Phase::Brake; }));
+    u.Receive("S");
+    u.AdvanceTo(m.time() + 0.2);
+    u.Receive("R");
+    QVERIFY(run_until([&] { return m.phase() == Phase::Idle; }));
+    const double back_in_gear = m.time();
+    QVERIFY(run_until([&] { return m.phase() == Phase::Pull; }));
+    QCOMPARE_GE(m.time() - back_in_gear, 0.5 - 0.011);
+    QCOMPARE(m.pulls_done(), 1);
+    QVERIFY(run_until([&] { return m.phase() == Phase::Idle; }));
+    u.AdvanceTo(m.time() + 5);
+    QCOMPARE(m.pulls_done(), 2);
+    QCOMPARE(m.phase(), Phase::Idle);
+    ProgramReceiver rx;
+    rx.Feed(u.TakeAll());
+    QCOMPARE(rx.buttons, 2);
 }
 
 // At full rate the padding takes what the data leave of the line and no more: the bytes never run

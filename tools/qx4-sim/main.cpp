@@ -2,6 +2,7 @@
 #include "pty_link.h"
 #include "sim_unit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -232,7 +233,20 @@ int main(int argc, char **argv)
             std::string head = std::string("  ") + o.name + (o.arg ? std::string(" ") + o.arg : "");
             if (head.size() < 28) head.resize(28, ' ');
             else head += "\n" + std::string(28, ' ');
-            std::printf("%s%s\n", head.c_str(), o.help.c_str());
+            // Wrapped to fit 100 columns.
+            std::string line;
+            std::size_t pos = 0;
+            const std::string &text = o.help;
+            while (pos < text.size()) {
+                std::size_t end = std::min(text.size(), pos + 72);
+                if (end < text.size()) {
+                    const std::size_t space = text.rfind(' ', end);
+                    if (space != std::string::npos && space > pos) end = space;
+                }
+                std::printf("%s%s\n", head.c_str(), text.substr(pos, end - pos).c_str());
+                head.assign(28, ' ');
+                pos = end + (end < text.size() && text[end] == ' ' ? 1 : 0);
+            }
         }
         return 0;
     }

@@ -177,7 +177,10 @@ void SimUnit::StartStreaming()
     window_open_ = false;
     last_measurement_ = model_.time();
     if (dev_.type >= 3) QueueFrames({{0, 0}});  // lines the roller's rows up with the sample rows
-    if (cfg_.script && model_.phase() == Phase::Idle && !model_.PullPending()) model_.RequestPull(cfg_.idle_time);
+    // The program restarts the stream when recording begins; that must not add a second pull.
+    const Phase ph = model_.phase();
+    if (cfg_.script && (ph == Phase::Idle || ph == Phase::Brake) && !model_.PullPending())
+        model_.RequestPull(cfg_.idle_time);
 }
 
 void SimUnit::StopStreaming()

@@ -106,7 +106,8 @@ double VehicleModel::GovernorThrottle(double target_omega, double inertia, doubl
 void VehicleModel::RequestPull(double delay)
 {
     pull_pending_ = true;
-    pull_delay_ = time() + std::max(0.0, delay);
+    pull_idle_ = std::max(0.0, delay);
+    pull_at_ = time() + pull_idle_;
 }
 
 bool VehicleModel::TakeButtonPress()
@@ -122,7 +123,7 @@ void VehicleModel::Rider()
     brake_torque_ = 0;
     switch (phase_) {
     case Phase::Idle:
-        if (pull_pending_ && time() >= pull_delay_) {
+        if (pull_pending_ && time() >= pull_at_) {
             pull_pending_ = false;
             phase_ = Phase::Pull;
             phase_time_ = 0;
@@ -163,6 +164,8 @@ void VehicleModel::Rider()
             engine_omega_ = roller_omega_ * k;
             phase_ = Phase::Idle;
             phase_time_ = 0;
+            // A pull asked for meanwhile still gets its idling first.
+            if (pull_pending_) pull_at_ = std::max(pull_at_, time() + pull_idle_);
         } else {
             brake_torque_ = p_.brake_decel * p_.roller_inertia;
         }

@@ -104,7 +104,8 @@ private:
     Phase phase_ = Phase::Idle;
     double phase_time_ = 0;
     bool pull_pending_ = false;
-    double pull_delay_ = 0;
+    double pull_idle_ = 0;  // s of idling the pending pull asked for
+    double pull_at_ = 0;
     bool button_ = false;
     int pulls_done_ = 0;
 
