@@ -22,7 +22,15 @@ bool Escribir(const QString &fichero, const QByteArray &bytes, QString *error)
             *error = fichero + QStringLiteral(": ") + f.errorString();
         return false;
     }
-    f.write(bytes);
+    // A full disk cuts a write short without an error on the device: count the bytes.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        if (error)
+            *error = fichero + QStringLiteral(": ") +
+                     (f.error() != QFileDevice::NoError ? f.errorString()
+                                                        : QStringLiteral("not all could be written (is the disk full?)"));
+        f.cancelWriting();
+        return false;
+    }
     if (!f.commit()) {
         if (error)
             *error = fichero + QStringLiteral(": ") + f.errorString();

@@ -155,6 +155,36 @@ QString CarpetaPorDefecto()
 #endif
 }
 
+CabeceraFichero LeerCabecera(const QString &path)
+{
+    CabeceraFichero c;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        c.error = f.errorString();
+        return c;
+    }
+    c.tam = f.size();
+    const QByteArray cabeza = f.read(std::min(c.tam, FicherosEnsayo::kMaxCabecera));
+    const qsizetype fin = FinCabecera(cabeza);
+    if (fin < 0) {
+        c.error = QStringLiteral("not a test file (no \"#\" ends its header)");
+        return c;
+    }
+    const qsizetype eol = cabeza.indexOf('\n');
+    const qsizetype ecr = cabeza.indexOf('\r');
+    qsizetype fl = fin;
+    if (eol >= 0 && eol < fl)
+        fl = eol;
+    if (ecr >= 0 && ecr < fl)
+        fl = ecr;
+    c.titulo = QString::fromLatin1(cabeza.constData(), fl);
+    for (Linea &l : LineasCabecera(cabeza, fin))
+        c.claves.emplace_back(std::move(l.clave), std::move(l.valor));
+    c.inicio_datos = qint64(fin) + 1;
+    c.ok = true;
+    return c;
+}
+
 FicherosEnsayo::FicherosEnsayo(Nucleo &nucleo) : n(nucleo) {}
 
 void FicherosEnsayo::Fallo(const QString &titulo, const QString &texto)
@@ -227,9 +257,11 @@ bool FicherosEnsayo::GuardarEnsayo()
     const QString anterior = t.Celda(r, col_fichero);
 
     // A read-only file is only replaced when the user says so.
+    // Read-only is the owner's write permission (the attribute on Windows), not whether this
+    // process could write anyway.
     auto permitir = [&](const QString &fichero) {
         const QFileInfo fi(fichero);
-        if (!fi.exists() || fi.isWritable())
+        if (!fi.exists() || (fi.permissions() & QFileDevice::WriteOwner))
             return true;
         if (!n.Preguntar(178, Icono::Informacion))
             return false;
@@ -257,11 +289,17 @@ bool FicherosEnsayo::GuardarEnsayo()
         Fallo(kTituloEscritura, destino + QStringLiteral(": ") + f.errorString());
         return false;
     }
-    f.write(CabeceraEnsayo().toLatin1());
-    f.write("#", 1);
+    // A short write is no error to the device (a full disk fills it up to the last byte), so
+    // every count is checked: a test on disk is either complete or not replaced at all.
+    bool completo = true;
+    auto escribir = [&](const QByteArray &b) {
+        if (completo && f.write(b) != b.size())
+            completo = false;
+    };
+    escribir(CabeceraEnsayo().toLatin1() + '#');
     QByteArray bloque;
     const int ultimo = std::min(mapa.num_canales, kMaxCanales - 1);
-    for (int c = 0; c <= ultimo && f.error() == QFileDevice::NoError; ++c) {
+    for (int c = 0; c <= ultimo && completo; ++c) {
         if (c != 0 && !mapa.canal_presente[size_t(c)])
             continue;
         const int col = c == 0 ? 0 : mapa.columna_canal[size_t(c)];
@@ -269,7 +307,17 @@ bool FicherosEnsayo::GuardarEnsayo()
         char *p = bloque.data();
         for (int64_t i = 0; i < cuenta; ++i, p += 4)
             PonerSingle(p, n.muestras.Leer(i, col));
-        f.write(bloque);
+        escribir(bloque);
+    }
+    if (completo)
+        completo = f.flush() && f.error() == QFileDevice::NoError;
+    if (!completo) {
+        const QString motivo = f.error() != QFileDevice::NoError
+                                   ? f.errorString()
+                                   : QStringLiteral("not all of the test could be written (is the disk full?)");
+        f.cancelWriting();
+        Fallo(kTituloEscritura, destino + QStringLiteral(": ") + motivo);
+        return false;
     }
     if (!f.commit()) {
         Fallo(kTituloEscritura, destino + QStringLiteral(": ") + f.errorString());
@@ -523,6 +571,8 @@ bool FicherosEnsayo::GuardarComo(const QString &fichero)
         CambiarCarpeta(fichero.left(k + 1));
     return GuardarEnsayo();
 }
+
+bool FicherosEnsayo::CortarEnsayo() { return CortarEnsayo(n.graficos->x_cursor_valor); }
 
 bool FicherosEnsayo::CortarEnsayo(double segundos)
 {

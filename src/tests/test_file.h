@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace qx4 {
 
@@ -17,6 +19,17 @@ QString NombreNoValido(const QString &nombre);
 // The test folder used when the configured one cannot be entered: "c:\temp\" on Windows, a
 // folder in the user's documents elsewhere (a temporary folder would lose the tests).
 QString CarpetaPorDefecto();
+
+// The header of a test file as it stands, for tools that show it.
+struct CabeceraFichero {
+    bool ok = false;
+    QString error;                               // why it could not be read
+    QString titulo;                              // the first line
+    std::vector<std::pair<QString, QString>> claves; // key (lower case) and value, in file order
+    qint64 inicio_datos = 0;                     // offset of the first sample byte
+    qint64 tam = 0;                              // file length
+};
+CabeceraFichero LeerCabecera(const QString &path);
 
 class FicherosEnsayo {
 public:
@@ -36,6 +49,8 @@ public:
     bool GuardarComo(const QString &fichero);
     // Cut the current test at the cursor's time (seconds) while the cut mode is armed.
     bool CortarEnsayo(double segundos);
+    // The same at the X value of the last cursor read-out.
+    bool CortarEnsayo();
 
     // The file name of a test in the current test folder.
     QString RutaEnsayo(const QString &nombre) const;

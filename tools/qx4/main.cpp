@@ -1,0 +1,314 @@
+// qx4: the dyno program's core without windows. Inspects, evaluates, exports and plots test
+// files with the user's settings and the program-folder tables, and records runs.
+#include "record.h"
+#include "tool_common.h"
+
+#include "app/core.h"
+#include "compute/units.h"
+#include "plot/plot.h"
+#include "plot/qt_canvas.h"
+#include "tests/exports.h"
+#include "tests/test_file.h"
+#include "tests/test_table.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+using namespace qx4;
+
+namespace {
+
+const char *const kAyuda = R"(Usage: qx4 [COMMON OPTIONS] COMMAND [OPTIONS] FILE...
+
+Commands:
+  info FILE                 header fields, version, channel list and sample count
+  results FILE...           the test table as the main window shows it after opening the
+                            files: each in a new row, then one redraw of all of them
+      --json                a JSON array: {"file": PATH, "row": {"col_sel": TEXT, ...}}
+                            with the 30 column names col_sel ... col_modificado
+  export-speed FILE -o OUT  the speed curve as text (header, raw roller and engine values)
+  export-power FILE -o OUT  power and torque every 250 rpm as text
+  export-csv FILE -o OUT    the evaluated curve as CSV: time, speed, engine speed, power,
+                            torque and the test's other channels, one row per sample
+  plot FILE... -o OUT.png   the curve area with these tests listed and selected, its scales
+                            fitted to them (drawn twice, as "Rescalar" does)
+      --size WxH            picture size in pixels (default 1200x800)
+  record ...                record a run from the acquisition unit (qx4 record --help)
+
+Evaluation options (results, export-*, plot), for this run only:
+  --x seconds|speed|rpm     the X quantity (time, road or roller speed, engine speed)
+  --units 0-3               0 CV/KGM, 1 KW/N*M, 2 HP/FT*LB, 3 HP/N*M
+  --imperial | --metric     mph, inHg and F, or km/h, mbar and C
+  --norma on|off            atmospheric (temperature) correction
+  --cilindrada on|off       engine inertia (displacement) compensation
+
+Common options:
+  --settings FILE           read the settings from this INI file instead of the user's store
+  --data DIR                the program-folder tables (channels.ini, inertia.ini, lambda.ini,
+                            the .lan files); default: the folder of this executable
+  --port DEVICE             serial device for record
+  --help                    this text
+
+The settings store is only read, never written. Exit status: 0 success, 1 a file could not
+be read or written (the message names it), 2 bad usage.
+)";
+
+int Uso(Herramienta &h, const QString &mensaje)
+{
+    h.err << "qx4: " << mensaje << "\nTry 'qx4 --help'.\n";
+    h.err.flush();
+    return kSalidaUso;
+}
+
+// The evaluation options, applied to the settings record of this run.
+bool OpcionesEvaluacion(Herramienta &h, QStringList &args, QString *error)
+{
+    GlobalState &g = h.n->g;
+    bool falta = false;
+    QString v;
+    if (TomarValor(args, QStringLiteral("--x"), &v, &falta)) {
+        static const QStringList nombres = {QStringLiteral("seconds"), QStringLiteral("speed"), QStringLiteral("rpm")};
+        const int i = int(nombres.indexOf(v));
+        if (i < 0) {
+            *error = QStringLiteral("--x takes seconds, speed or rpm");
+            return false;
+        }
+        g.optX = i;
+    }
+    if (TomarValor(args, QStringLiteral("--units"), &v, &falta)) {
+        bool ok = false;
+        const int u = v.toInt(&ok);
+        if (!ok || u < 0 || u > 3) {
+            *error = QStringLiteral("--units takes 0, 1, 2 or 3");
+            return false;
+        }
+        g.escalapot = int16_t(u);
+    }
+    const bool imp = TomarBandera(args, QStringLiteral("--imperial"));
+    const bool met = TomarBandera(args, QStringLiteral("--metric"));
+    if (imp && met) {
+        *error = QStringLiteral("--imperial and --metric exclude each other");
+        return false;
+    }
+    if (imp)
+        g.imperial = -1;
+    if (met)
+        g.imperial = 0;
+    auto onoff = [&](const char *opcion, int16_t &destino) {
+        QString s;
+        if (!TomarValor(args, QLatin1String(opcion), &s, &falta))
+            return true;
+        if (s != u"on" && s != u"off") {
+            *error = QStringLiteral("%1 takes on or off").arg(QLatin1String(opcion));
+            return false;
+        }
+        destino = s == u"on" ? 1 : 0;
+        return true;
+    };
+    if (!onoff("--norma", g.chkNorma) || !onoff("--cilindrada", g.chkCilindrada))
+        return false;
+    if (falta) {
+        *error = QStringLiteral("an option is missing its value");
+        return false;
+    }
+    return true;
+}
+
+bool QuedanOpciones(const QStringList &args, QString *error)
+{
+    for (const QString &a : args)
+        if (a.startsWith(QLatin1String("--"))) {
+            *error = QStringLiteral("unknown option %1").arg(a);
+            return true;
+        }
+    return false;
+}
+
+int ComandoInfo(Herramienta &h, QStringList args)
+{
+    QString e;
+    if (QuedanOpciones(args, &e))
+        return Uso(h, e);
+    if (args.size() != 1)
+        return Uso(h, QStringLiteral("info takes one file"));
+    IniciarNucleo(h);
+    const QString f = args[0];
+    const QFileInfo fi(f);
+    if (!fi.isFile()) {
+        h.err << "qx4: " << f << ": no such file\n";
+        return kSalidaEntrada;
+    }
+    const CabeceraFichero c = LeerCabecera(fi.absoluteFilePath());
+    if (!c.ok) {
+        h.err << "qx4: " << f << ": " << c.error << '\n';
+        return kSalidaEntrada;
+    }
+    if (!CargarFicheros(h, {f}))
+        return kSalidaEntrada;
+    const TablaEnsayos &t = *h.n->tabla;
+    const int r = t.ensayo_actual;
+    QString version = QStringLiteral("1 (no version key)");
+    QString declarada;
+    h.out << "file: " << f << '\n';
+    h.out << "title: " << c.titulo << '\n';
+    h.out << "header:\n";
+    for (size_t i = 0; i < c.claves.size(); ++i) {
+        const auto &[k, v] = c.claves[i];
+        if (i == 0 && v.isEmpty() && k == c.titulo.toLower())
+            continue;
+        h.out << "  " << k << '=' << v << '\n';
+        if (k == u"version")
+            version = v;
+        if (k == u"lenght" || k == u"length" || k == u"longitud")
+            declarada = v;
+    }
+    h.out << "version: " << version << '\n';
+    h.out << "rate: " << t.filas[size_t(r)].muestras_por_segundo << " samples/s\n";
+    h.out << "channels: " << t.Celda(r, col_canales) << '\n';
+    QStringList nombres;
+    for (int k = 0; k < kMaxCanales; ++k)
+        if (k == 0 || h.n->canal.canal_presente[size_t(k)])
+            nombres << QStringLiteral("%1 %2 (%3)").arg(h.n->canal.codigo_canal[size_t(k)],
+                                                        h.n->canal.nombre_canal[size_t(k)],
+                                                        h.n->canal.unidad_canal[size_t(k)]);
+    for (const QString &s : std::as_const(nombres))
+        h.out << "  " << s << '\n';
+    h.out << "samples: " << t.Celda(r, col_muestras);
+    if (!declarada.isEmpty() && declarada.trimmed() != t.Celda(r, col_muestras))
+        h.out << " (the header says " << declarada << ")";
+    h.out << '\n';
+    h.out << "duration: " << t.Celda(r, col_tiempo) << " s\n";
+    h.out << "data: " << (c.tam - c.inicio_datos) << " bytes from offset " << c.inicio_datos << '\n';
+    h.out.flush();
+    return kSalidaOk;
+}
+
+int ComandoResults(Herramienta &h, QStringList args)
+{
+    const bool json = TomarBandera(args, QStringLiteral("--json"));
+    QString e;
+    if (!OpcionesEvaluacion(h, args, &e) || QuedanOpciones(args, &e))
+        return Uso(h, e);
+    if (args.isEmpty())
+        return Uso(h, QStringLiteral("results needs at least one file"));
+    IniciarNucleo(h);
+    if (!CargarFicheros(h, args))
+        return kSalidaEntrada;
+    h.n->graficos->RedibujarTodo();
+    QList<int> filas;
+    for (int r = 1; r <= h.n->tabla->num_ensayos; ++r)
+        filas << r;
+    ImprimirFilas(h, filas, json);
+    return kSalidaOk;
+}
+
+int ComandoExportar(Herramienta &h, const QString &cmd, QStringList args)
+{
+    QString salida;
+    bool falta = false;
+    TomarValor(args, QStringLiteral("-o"), &salida, &falta);
+    QString e;
+    if (!OpcionesEvaluacion(h, args, &e) || QuedanOpciones(args, &e))
+        return Uso(h, e);
+    if (falta || salida.isEmpty())
+        return Uso(h, QStringLiteral("%1 needs -o OUT").arg(cmd));
+    if (args.size() != 1)
+        return Uso(h, QStringLiteral("%1 takes one file").arg(cmd));
+    IniciarNucleo(h);
+    if (!CargarFicheros(h, args))
+        return kSalidaEntrada;
+    Nucleo &n = *h.n;
+    n.tabla->ensayo_actual = 1;
+    QString error;
+    bool ok = false;
+    if (cmd == u"export-speed")
+        ok = ExportarVelocidad(n, salida, &error);
+    else if (cmd == u"export-power")
+        ok = ExportarPotencia(n, salida, &error);
+    else
+        ok = ExportarCSV(n, salida, &error);
+    if (!ok) {
+        h.err << "qx4: " << error << '\n';
+        return kSalidaEntrada;
+    }
+    return kSalidaOk;
+}
+
+int ComandoPlot(Herramienta &h, QStringList args)
+{
+    QString salida, tam = QStringLiteral("1200x800");
+    bool falta = false;
+    TomarValor(args, QStringLiteral("-o"), &salida, &falta);
+    TomarValor(args, QStringLiteral("--size"), &tam, &falta);
+    QString e;
+    if (!OpcionesEvaluacion(h, args, &e) || QuedanOpciones(args, &e))
+        return Uso(h, e);
+    if (falta || salida.isEmpty())
+        return Uso(h, QStringLiteral("plot needs -o OUT.png"));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$")).match(tam);
+    const int w = m.hasMatch() ? m.captured(1).toInt() : 0, alto = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (w < 100 || alto < 100 || w > 10000 || alto > 10000)
+        return Uso(h, QStringLiteral("--size takes WxH, each from 100 to 10000 pixels"));
+    if (args.isEmpty())
+        return Uso(h, QStringLiteral("plot needs at least one file"));
+    IniciarNucleo(h, w, alto);
+    if (!CargarFicheros(h, args))
+        return kSalidaEntrada;
+    Nucleo &n = *h.n;
+    for (int r = 1; r <= n.tabla->num_ensayos; ++r)
+        n.tabla->filas[size_t(r)].seleccionado = true;
+    // The first pass gathers the tests' extents, the second draws with scales fitted to them.
+    n.graficos->RedibujarTodo();
+    n.graficos->RedibujarTodo();
+    h.lienzo->Terminar();
+    if (!h.imagen.save(salida, "PNG")) {
+        h.err << "qx4: " << salida << ": the picture could not be written\n";
+        return kSalidaEntrada;
+    }
+    return kSalidaOk;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Pictures with text need a GUI application; none needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qx4"));
+    Herramienta h;
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.isEmpty())
+        return Uso(h, QStringLiteral("no command"));
+    if (args.contains(QStringLiteral("--help")) && (args.first() == u"--help" || args.first() != u"record")) {
+        h.out << kAyuda;
+        return kSalidaOk;
+    }
+    if (!OpcionesComunes(h, args))
+        return kSalidaUso;
+    if (args.isEmpty())
+        return Uso(h, QStringLiteral("no command"));
+    const QString cmd = args.takeFirst();
+    static const QStringList comandos = {QStringLiteral("info"),         QStringLiteral("results"),
+                                         QStringLiteral("export-speed"), QStringLiteral("export-power"),
+                                         QStringLiteral("export-csv"),   QStringLiteral("plot"),
+                                         QStringLiteral("record")};
+    if (!comandos.contains(cmd))
+        return Uso(h, QStringLiteral("unknown command %1").arg(cmd));
+    if (!CrearNucleo(h))
+        return kSalidaEntrada;
+    if (cmd == u"info")
+        return ComandoInfo(h, args);
+    if (cmd == u"results")
+        return ComandoResults(h, args);
+    if (cmd == u"plot")
+        return ComandoPlot(h, args);
+    if (cmd == u"record") {
+        IniciarNucleo(h);
+        return ComandoRecord(h, args);
+    }
+    return ComandoExportar(h, cmd, args);
+}

@@ -1,0 +1,216 @@
+#include "tool_common.h"
+
+#include "app/core.h"
+#include "app/settings_store.h"
+#include "compute/units.h"
+#include "plot/plot.h"
+#include "plot/qt_canvas.h"
+#include "tests/test_file.h"
+#include "tests/test_table.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+using namespace qx4;
+
+namespace {
+
+QString Json(const QString &s)
+{
+    QString o;
+    o.reserve(s.size() + 2);
+    o += u'"';
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '"': o += QLatin1String("\\\""); break;
+        case '\\': o += QLatin1String("\\\\"); break;
+        case '\n': o += QLatin1String("\\n"); break;
+        case '\r': o += QLatin1String("\\r"); break;
+        case '\t': o += QLatin1String("\\t"); break;
+        case '\b': o += QLatin1String("\\b"); break;
+        case '\f': o += QLatin1String("\\f"); break;
+        default:
+            if (c.unicode() < 0x20)
+                o += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            else
+                o += c;
+        }
+    }
+    o += u'"';
+    return o;
+}
+
+} // namespace
+
+Herramienta::Herramienta() : out(stdout), err(stderr)
+{
+    // Questions are answered No, so that nothing on disk changes without being asked for.
+    avisos.respuesta = false;
+}
+
+Herramienta::~Herramienta()
+{
+    // The core's drawing target goes before the core, the image after the target.
+    if (n && n->graficos) {
+        n->graficos->lienzo = nullptr;
+        n->graficos->curva = nullptr;
+    }
+    lienzo.reset();
+    n.reset();
+}
+
+bool TomarValor(QStringList &args, const QString &nombre, QString *valor, bool *falta)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == nombre) {
+            if (i + 1 >= args.size()) {
+                if (falta)
+                    *falta = true;
+                args.removeAt(i);
+                return false;
+            }
+            *valor = args[i + 1];
+            args.remove(i, 2);
+            return true;
+        }
+        if (args[i].startsWith(nombre + u'=')) {
+            *valor = args[i].mid(nombre.size() + 1);
+            args.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TomarBandera(QStringList &args, const QString &nombre)
+{
+    return args.removeAll(nombre) > 0;
+}
+
+bool OpcionesComunes(Herramienta &h, QStringList &args)
+{
+    bool falta = false;
+    h.carpeta_datos = QCoreApplication::applicationDirPath();
+    TomarValor(args, QStringLiteral("--settings"), &h.fichero_ajustes, &falta);
+    TomarValor(args, QStringLiteral("--data"), &h.carpeta_datos, &falta);
+    TomarValor(args, QStringLiteral("--port"), &h.puerto, &falta);
+    if (falta) {
+        h.err << "qx4: --settings, --data and --port need a value\n";
+        h.err.flush();
+        return false;
+    }
+    return true;
+}
+
+bool CrearNucleo(Herramienta &h)
+{
+    h.ajustes = h.fichero_ajustes.isEmpty() ? std::make_unique<AlmacenAjustes>()
+                                            : std::make_unique<AlmacenAjustes>(h.fichero_ajustes);
+    h.n = std::make_unique<Nucleo>(h.carpeta_datos, *h.ajustes);
+    Avisos &a = h.avisos;
+    a.registro.clear();
+    h.n->avisos = &a;
+    const bool ok = h.n->CargarTablas();
+    for (const QString &m : std::as_const(a.registro))
+        h.err << "qx4: " << (ok ? "warning: " : "") << m << '\n';
+    a.registro.clear();
+    h.err.flush();
+    return ok;
+}
+
+void IniciarNucleo(Herramienta &h, int ancho, int alto)
+{
+    Nucleo &n = *h.n;
+    n.unidades->ActualizarUnidades();
+    MapaCanales(n.canal, n.g.canales);
+    h.imagen = QImage(std::max(ancho, 16), std::max(alto, 16), QImage::Format_RGB32);
+    h.imagen.fill(Qt::black);
+    h.lienzo = std::make_unique<QtLienzo>(&h.imagen);
+    n.graficos->curva = h.lienzo.get();
+    n.graficos->lienzo = h.lienzo.get();
+    n.tabla->DisponerTabla();
+    n.unidades->UnidadesTabla();
+    h.avisos.registro.clear();
+}
+
+bool CargarFicheros(Herramienta &h, const QStringList &ficheros)
+{
+    Nucleo &n = *h.n;
+    for (const QString &f : ficheros) {
+        const QFileInfo fi(f);
+        if (!fi.exists()) {
+            h.err << "qx4: " << f << ": no such file\n";
+            h.err.flush();
+            return false;
+        }
+        if (!fi.isFile()) {
+            h.err << "qx4: " << f << ": not a file\n";
+            h.err.flush();
+            return false;
+        }
+        // Absolute: loading a file makes its folder the test folder.
+        if (!n.ficheros->CargarEnsayo(fi.absoluteFilePath())) {
+            const QString e = n.ficheros->ultimo_error;
+            h.err << "qx4: " << (e.isEmpty() ? f + QStringLiteral(": could not be loaded") : e) << '\n';
+            h.err.flush();
+            return false;
+        }
+        h.fichero_fila.insert(n.tabla->ensayo_actual, f);
+    }
+    h.avisos.registro.clear();
+    return true;
+}
+
+void ImprimirFilas(Herramienta &h, const QList<int> &filas, bool json)
+{
+    const TablaEnsayos &t = *h.n->tabla;
+    auto fichero = [&](int r) {
+        return h.fichero_fila.contains(r) ? h.fichero_fila.value(r) : t.Celda(r, col_fichero);
+    };
+    if (json) {
+        h.out << "[";
+        bool primera = true;
+        for (int r : filas) {
+            h.out << (primera ? "\n" : ",\n") << "  {\"file\": " << Json(fichero(r)) << ", \"row\": {";
+            primera = false;
+            for (int c = 0; c < kNumColumnas; ++c) {
+                h.out << (c ? ", " : "") << Json(QString::fromLatin1(kNombresColumnas[c])) << ": "
+                      << Json(t.Celda(r, c));
+            }
+            h.out << "}}";
+        }
+        h.out << (primera ? "]\n" : "\n]\n");
+        h.out.flush();
+        return;
+    }
+    // The columns a reader looks for first, with the table's own headers.
+    static const int columnas[] = {col_nombre,  col_pot_max, col_par_max, col_max_vel, col_max_rpm_motor,
+                                   col_ratio,   col_cc,      col_ieq,     col_temp,    col_humedad,
+                                   col_presion, col_canales, col_muestras, col_tiempo, col_fecha};
+    QList<QStringList> tabla;
+    QStringList cab;
+    for (int c : columnas)
+        cab << (t.Celda(0, c).isEmpty() ? QString::fromLatin1(kNombresColumnas[c]) : t.Celda(0, c));
+    cab << QStringLiteral("File");
+    tabla << cab;
+    for (int r : filas) {
+        QStringList l;
+        for (int c : columnas)
+            l << t.Celda(r, c);
+        l << fichero(r);
+        tabla << l;
+    }
+    QList<int> anchos(cab.size(), 0);
+    for (const QStringList &l : std::as_const(tabla))
+        for (int i = 0; i < l.size(); ++i)
+            anchos[i] = std::max(anchos[i], int(l[i].size()));
+    for (const QStringList &l : std::as_const(tabla)) {
+        QString s;
+        for (int i = 0; i < l.size(); ++i)
+            s += (i + 1 < l.size() ? l[i].leftJustified(anchos[i] + 2) : l[i]);
+        h.out << s.trimmed() << '\n';
+    }
+    h.out.flush();
+}

@@ -1,0 +1,61 @@
+// What every qx4 command shares: the settings store and the core built as the program builds
+// them at start-up, the output streams, the option reader and the printing of table rows.
+#pragma once
+
+#include "app/core.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+namespace qx4 {
+class QtLienzo;
+} // namespace qx4
+
+struct Herramienta {
+    Herramienta();
+    ~Herramienta();
+
+    std::unique_ptr<qx4::AlmacenAjustes> ajustes;
+    std::unique_ptr<qx4::Nucleo> n;
+    QTextStream out, err;
+    // The core's messages are kept here; a command shows those that concern it.
+    qx4::Avisos avisos;
+    QString carpeta_datos;    // the program-folder tables (--data, or beside the executable)
+    QString fichero_ajustes;  // --settings, empty for the user's own store
+    QString puerto;           // --port DEVICE, for record
+    // The file each row was loaded from, as the command line named it.
+    QHash<int, QString> fichero_fila;
+    // The curve area: an image the redraws paint on (a redraw fills the result columns).
+    QImage imagen;
+    std::unique_ptr<qx4::QtLienzo> lienzo;
+};
+
+// Exit codes: success, bad input (a file), bad usage.
+enum : int { kSalidaOk = 0, kSalidaEntrada = 1, kSalidaUso = 2 };
+
+// Takes --settings FILE, --data DIR and --port DEVICE out of args. False (message written) on a
+// missing value.
+bool OpcionesComunes(Herramienta &h, QStringList &args);
+
+// Builds the store and the core and loads the tables and the settings (presets, colours,
+// inertia table, settings, channels, language). Options may then change settings for this run;
+// IniciarNucleo does the rest of the start-up. False when the program could not go on.
+bool CrearNucleo(Herramienta &h);
+// Units, the channel map, the drawing target (an image of ancho x alto pixels) and the table's
+// layout. The store is never written.
+void IniciarNucleo(Herramienta &h, int ancho = 1200, int alto = 800);
+
+// Takes "--name VALUE" out of args; false when absent. A missing value sets *falta.
+bool TomarValor(QStringList &args, const QString &nombre, QString *valor, bool *falta);
+bool TomarBandera(QStringList &args, const QString &nombre);
+
+// Loads each file into a new row; false at the first that cannot be loaded (message written).
+bool CargarFicheros(Herramienta &h, const QStringList &ficheros);
+
+// Rows of the test table as "results" prints them: JSON objects {"file", "row"} in an array, or
+// an aligned text table.
+void ImprimirFilas(Herramienta &h, const QList<int> &filas, bool json);
