@@ -68,6 +68,7 @@ struct Banco {
         n->unidades->ActualizarUnidades();
         qx4::MapaCanales(n->canal, n->g.canales);
         n->tabla->DisponerTabla();
+        n->unidades->UnidadesTabla();
         QDir().mkpath(dir.filePath(QStringLiteral("tests")));
         n->ficheros->CambiarCarpeta(dir.filePath(QStringLiteral("tests")));
         carpeta = n->g.path;

@@ -134,7 +134,7 @@ bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
     c.InicioProceso(); // also maps this test's channels
     const Unidades &u = *n.unidades;
     QStringList cab = {QStringLiteral("Time (s)"), QStringLiteral("Speed (%1)").arg(u.unidad_velocidad),
-                       QStringLiteral("Engine speed (rpm)"), QStringLiteral("Power (%1)").arg(u.unidad_pot),
+                       QStringLiteral("Engine speed by ratio (rpm)"), QStringLiteral("Power (%1)").arg(u.unidad_pot),
                        QStringLiteral("Torque (%1)").arg(u.unidad_par)};
     std::vector<int> extras;
     for (int k = 1; k < kMaxCanales; ++k) {
