@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <cstdio>
 
 using namespace qx4;
 
@@ -269,10 +270,20 @@ int ComandoPlot(Herramienta &h, QStringList args)
     return kSalidaOk;
 }
 
+// The offscreen platform's note about a missing runtime folder is no concern of the user's.
+void Mensajes(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+{
+    if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    const QString linea = qFormatLogMessage(tipo, contexto, texto);
+    std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(Mensajes);
     // Pictures with text need a GUI application; none needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,264 @@
+// The qx4 command-line tool, run as a user runs it: exit codes, messages, and what each command
+// writes, with a settings file of its own that the tool must never change.
+#include "../tests/simulacion.h"
+
+#include "app/colours.h"
+#include "app/numbers.h"
+#include "app/settings_store.h"
+#include "tests/test_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qx4;
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QString out, err;
+};
+
+QByteArray LeerTodo(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstQx4Tool : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void usage_data();
+    void usage();
+    void info();
+    void resultsJson();
+    void resultsOptions();
+    void resultsText();
+    void exports();
+    void plot();
+    void settingsUntouched();
+
+private:
+    Salida Ejecutar(QStringList args);
+    QTemporaryDir dir_;
+    QString ini_, a_, b_;
+    QByteArray ini_bytes_;
+};
+
+Salida TstQx4Tool::Ejecutar(QStringList args)
+{
+    args.prepend(ini_);
+    args.prepend(QStringLiteral("--settings"));
+    args.prepend(QStringLiteral(QX4_DATA_DIR));
+    args.prepend(QStringLiteral("--data"));
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    p.start(QStringLiteral(QX4_BIN_DIR "/qx4"), args);
+    Salida s;
+    if (!p.waitForFinished(120000))
+        return s;
+    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    s.out = QString::fromUtf8(p.readAllStandardOutput());
+    s.err = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+void TstQx4Tool::initTestCase()
+{
+    QVERIFY(QFileInfo::exists(QStringLiteral(QX4_BIN_DIR "/qx4")));
+    ini_ = dir_.filePath(QStringLiteral("settings.ini"));
+    ini_bytes_ = simulacion::Ajustes();
+    QFile f(ini_);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini_bytes_);
+    f.close();
+    QDir(dir_.path()).mkdir(QStringLiteral("runs"));
+    a_ = QStringLiteral("runs/A.qx4");
+    b_ = QStringLiteral("runs/B.qx4");
+    simulacion::Marcha a, b;
+    b.relacion = 30;
+    b.par_pico = 70;
+    QVERIFY(a.Escribir(dir_.filePath(a_), QStringLiteral("first")));
+    QVERIFY(b.Escribir(dir_.filePath(b_), QStringLiteral("second")));
+    QFile bad(dir_.filePath(QStringLiteral("runs/BAD.qx4")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("version=3.0\r\nchannels=0\r\nlenght=10\r\n");
+}
+
+void TstQx4Tool::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("mensaje"); // in stderr (stdout for --help)
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: qx4";
+    QTest::newRow("help of a command") << QStringList{"results", "--help"} << 0 << "export-csv";
+    QTest::newRow("no command") << QStringList{} << 2 << "no command";
+    QTest::newRow("unknown command") << QStringList{"bogus"} << 2 << "unknown command bogus";
+    QTest::newRow("results without files") << QStringList{"results"} << 2 << "at least one file";
+    QTest::newRow("unknown option") << QStringList{"results", "--frobnicate", "runs/A.qx4"} << 2 << "--frobnicate";
+    QTest::newRow("units out of range") << QStringList{"results", "--units", "7", "runs/A.qx4"} << 2 << "--units";
+    QTest::newRow("bad x") << QStringList{"results", "--x", "furlongs", "runs/A.qx4"} << 2 << "--x";
+    QTest::newRow("both unit systems") << QStringList{"results", "--imperial", "--metric", "runs/A.qx4"} << 2 << "--imperial";
+    QTest::newRow("norma neither on nor off") << QStringList{"results", "--norma", "yes", "runs/A.qx4"} << 2 << "--norma";
+    QTest::newRow("export without -o") << QStringList{"export-csv", "runs/A.qx4"} << 2 << "-o";
+    QTest::newRow("plot size") << QStringList{"plot", "--size", "12", "runs/A.qx4", "-o", "x.png"} << 2 << "--size";
+    QTest::newRow("missing file") << QStringList{"results", "runs/A.qx4", "runs/NONE.qx4"} << 1 << "runs/NONE.qx4: no such file";
+    QTest::newRow("not a test file") << QStringList{"results", "runs/BAD.qx4"} << 1 << "BAD.qx4: not a test file";
+    QTest::newRow("info of a bad file") << QStringList{"info", "runs/BAD.qx4"} << 1 << "BAD.qx4";
+    QTest::newRow("wrong extension") << QStringList{"results", "settings.ini"} << 1 << "settings.ini: not a test file";
+}
+
+void TstQx4Tool::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, codigo);
+    QFETCH(QString, mensaje);
+    const Salida s = Ejecutar(args);
+    QCOMPARE(s.codigo, codigo);
+    const QString donde = codigo == 0 ? s.out : s.err;
+    QVERIFY2(donde.contains(mensaje), qPrintable(donde));
+    if (codigo == 1) // one line naming the file and the fault
+        QCOMPARE(s.err.trimmed().count(u'\n'), 0);
+}
+
+void TstQx4Tool::info()
+{
+    const Salida s = Ejecutar({QStringLiteral("info"), a_});
+    QCOMPARE(s.codigo, 0);
+    QVERIFY(s.out.contains(QStringLiteral("version: 3.0")));
+    QVERIFY(s.out.contains(QStringLiteral("channels: 0")));
+    QVERIFY(s.out.contains(QStringLiteral("comments=first")));
+    const qsizetype n = simulacion::Marcha().Muestras().size();
+    QVERIFY(s.out.contains(QStringLiteral("samples: %1\n").arg(n)));
+}
+
+void TstQx4Tool::resultsJson()
+{
+    const Salida s = Ejecutar({QStringLiteral("results"), QStringLiteral("--json"), a_, b_});
+    QCOMPARE(s.codigo, 0);
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(s.out.toUtf8(), &e);
+    QVERIFY2(e.error == QJsonParseError::NoError, qPrintable(e.errorString()));
+    const QJsonArray filas = d.array();
+    QCOMPARE(filas.size(), 2);
+    QCOMPARE(filas[0].toObject()[QStringLiteral("file")].toString(), a_);
+    QCOMPARE(filas[1].toObject()[QStringLiteral("file")].toString(), b_);
+    for (const QJsonValue &v : filas) {
+        const QJsonObject fila = v.toObject()[QStringLiteral("row")].toObject();
+        QCOMPARE(fila.size(), int(kNumColumnas));
+        for (const char *c : kNombresColumnas)
+            QVERIFY(fila.contains(QLatin1String(c)));
+        QVERIFY(fila[QStringLiteral("col_pot_max")].toString().contains(QStringLiteral(" / ")));
+    }
+    const QJsonObject a = filas[0].toObject()[QStringLiteral("row")].toObject();
+    QCOMPARE(a[QStringLiteral("col_nombre")].toString(), QStringLiteral("A"));
+    QCOMPARE(a[QStringLiteral("col_comentarios")].toString(), QStringLiteral("first"));
+    QCOMPARE(a[QStringLiteral("col_fichero")].toString(), QDir::toNativeSeparators(dir_.filePath(a_)));
+    // kW by the settings: near the curve's peak power.
+    const double pot = Val(a[QStringLiteral("col_pot_max")].toString());
+    const double real = simulacion::Marcha().PotenciaPico() / 1000;
+    QVERIFY2(std::abs(pot - real) < 0.03 * real, qPrintable(a[QStringLiteral("col_pot_max")].toString()));
+}
+
+void TstQx4Tool::resultsOptions()
+{
+    auto pico = [&](QStringList extra) {
+        const Salida s = Ejecutar(QStringList{QStringLiteral("results"), QStringLiteral("--json")} + extra + QStringList{a_});
+        const QJsonObject fila =
+            QJsonDocument::fromJson(s.out.toUtf8()).array()[0].toObject()[QStringLiteral("row")].toObject();
+        return fila[QStringLiteral("col_pot_max")].toString().split(QStringLiteral(" / "));
+    };
+    const QStringList kw = pico({QStringLiteral("--units"), QStringLiteral("1"), QStringLiteral("--x"), QStringLiteral("rpm")});
+    const QStringList cv = pico({QStringLiteral("--units"), QStringLiteral("0"), QStringLiteral("--x"), QStringLiteral("rpm")});
+    QCOMPARE(kw.size(), 2);
+    QCOMPARE(cv.size(), 2);
+    // The same peak in two units (W per CV 736), at the same engine speed.
+    QVERIFY(std::abs(Val(cv[0]) - Val(kw[0]) * 1000 / 736) < 0.1);
+    QCOMPARE(cv[1], kw[1]);
+    QVERIFY(Val(kw[1]) > 1000); // engine rpm, not seconds
+    const QStringList seg = pico({QStringLiteral("--x"), QStringLiteral("seconds")});
+    QVERIFY(Val(seg[1]) < 60);
+    // The atmospheric correction changes the inertia, so the power.
+    const QStringList norma = pico({QStringLiteral("--norma"), QStringLiteral("on")});
+    QVERIFY(norma[0] != pico({QStringLiteral("--norma"), QStringLiteral("off")})[0]);
+}
+
+void TstQx4Tool::resultsText()
+{
+    const Salida s = Ejecutar({QStringLiteral("results"), a_, b_});
+    QCOMPARE(s.codigo, 0);
+    const QStringList l = s.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(l.size(), 3);
+    QVERIFY(l[0].startsWith(QStringLiteral("Test")));
+    QVERIFY(l[1].startsWith(QStringLiteral("A ")));
+    QVERIFY(l[2].startsWith(QStringLiteral("B ")));
+    // Aligned: the second column starts at the same place on every line.
+    QCOMPARE(l[1].indexOf(QRegularExpression(QStringLiteral("\\d"))), l[2].indexOf(QRegularExpression(QStringLiteral("\\d"))));
+}
+
+void TstQx4Tool::exports()
+{
+    const QString speed = dir_.filePath(QStringLiteral("speed.txt"));
+    const QString power = dir_.filePath(QStringLiteral("power.txt"));
+    const QString csv = dir_.filePath(QStringLiteral("curve.csv"));
+    QCOMPARE(Ejecutar({QStringLiteral("export-speed"), a_, QStringLiteral("-o"), speed}).codigo, 0);
+    QCOMPARE(Ejecutar({QStringLiteral("export-power"), a_, QStringLiteral("-o"), power}).codigo, 0);
+    QCOMPARE(Ejecutar({QStringLiteral("export-csv"), a_, QStringLiteral("-o"), csv}).codigo, 0);
+    const qsizetype n = simulacion::Marcha().Muestras().size();
+    const QByteArray s = LeerTodo(speed);
+    QVERIFY(s.startsWith("VELTRAMOX-3 VFEB-9-2005\r\n"));
+    QVERIFY(s.contains("\r\n\r\nRoller rpm\r\n"));
+    QCOMPARE(s.count("\r\n"), 21 + 2 + int(n) - 1);
+    QVERIFY(LeerTodo(power).contains("\r\nRPM\tPOT (cv)\tPAR kgm\r\n"));
+    const QList<QByteArray> c = LeerTodo(csv).split('\n');
+    QVERIFY(c[0].startsWith("Time (s),Speed (KMH),"));
+    QVERIFY(c.size() > n / 2);
+    // A file that cannot be written is bad input too.
+    const Salida f = Ejecutar({QStringLiteral("export-csv"), a_, QStringLiteral("-o"), dir_.filePath(QStringLiteral("no/dir/x.csv"))});
+    QCOMPARE(f.codigo, 1);
+    QVERIFY(f.err.contains(QStringLiteral("no/dir/x.csv")));
+}
+
+void TstQx4Tool::plot()
+{
+    const QString png = dir_.filePath(QStringLiteral("two.png"));
+    const Salida s = Ejecutar({QStringLiteral("plot"), QStringLiteral("--size"), QStringLiteral("900x600"), a_, b_,
+                               QStringLiteral("-o"), png});
+    QCOMPARE(s.codigo, 0);
+    QImage img(png);
+    QCOMPARE(img.size(), QSize(900, 600));
+    // Each test's power curve in its own colour.
+    AlmacenAjustes ajustes(ini_);
+    Colores colores;
+    CargarColores(colores, ajustes);
+    auto cuenta = [&](int ensayo) {
+        const QColor c = AQColor(ColorEnsayo(colores, ensayo, 0));
+        int k = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == c)
+                    ++k;
+        return k;
+    };
+    QVERIFY2(cuenta(1) > 200, qPrintable(QString::number(cuenta(1))));
+    QVERIFY2(cuenta(2) > 200, qPrintable(QString::number(cuenta(2))));
+}
+
+void TstQx4Tool::settingsUntouched()
+{
+    QCOMPARE(LeerTodo(ini_), ini_bytes_);
+}
+
+QTEST_GUILESS_MAIN(TstQx4Tool)
+#include "tst_qx4_tool.moc"
