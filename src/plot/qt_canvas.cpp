@@ -56,10 +56,8 @@ int QtLienzo::PixelesLinea() const
     return std::max(1, int(std::lround(ancho_linea_ * dpi / 96.0)));
 }
 
-const QPen &QtLienzo::Pluma(int32_t color, int ancho)
+const QPen &QtLienzo::Pluma(int32_t color, int ancho, int estilo)
 {
-    // Wide lines are always solid, as the classic picture box draws them.
-    const int estilo = ancho > 1 ? 0 : estilo_;
     for (const auto &p : plumas_)
         if (p.estilo == estilo && p.ancho == ancho && p.color == color)
             return p.pen;
@@ -102,10 +100,12 @@ void QtLienzo::Linea(double x1, double y1, double x2, double y2, int32_t color)
     const int ax = int(std::lround(x1 * sx_)), ay = int(std::lround(y1 * sy_));
     const int bx = int(std::lround(x2 * sx_)), by = int(std::lround(y2 * sy_));
     const int w = PixelesLinea();
+    // Wide lines are always solid, as the classic picture box draws them.
+    const int estilo = w > 1 ? 0 : estilo_;
     if (raster_ && w > 1 && w <= 4) {
         // A few one-pixel lines side by side: the raster engine's fast path, which wide pens
         // do not take; the curves of a full redraw are mostly short segments.
-        p.setPen(Pluma(color, 1));
+        p.setPen(Pluma(color, 1, estilo));
         const bool horizontal = std::abs(bx - ax) >= std::abs(by - ay);
         for (int k = 0; k < w; ++k) {
             const int o = k - (w - 1) / 2;
@@ -116,7 +116,7 @@ void QtLienzo::Linea(double x1, double y1, double x2, double y2, int32_t color)
         }
         return;
     }
-    p.setPen(Pluma(color, w));
+    p.setPen(Pluma(color, w, estilo));
     p.drawLine(ax, ay, bx, by);
 }
 
@@ -129,7 +129,7 @@ void QtLienzo::Caja(double x1, double y1, double x2, double y2, int32_t color, b
     if (relleno) {
         p.fillRect(r, AQColor(color));
     } else {
-        p.setPen(Pluma(color, PixelesLinea()));
+        p.setPen(Pluma(color, PixelesLinea(), 0));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
     }
@@ -140,7 +140,7 @@ void QtLienzo::Texto(double x, double y, const QString &texto)
     QPainter &p = P();
     if (!p.isActive() || texto.isEmpty())
         return;
-    p.setPen(Pluma(tinta_, 1));
+    p.setPen(Pluma(tinta_, 1, 0));
     p.drawText(QPointF(x * sx_, y * sy_ + metricas_.ascent()), texto);
 }
 

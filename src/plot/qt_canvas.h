@@ -48,7 +48,7 @@ public:
 
 private:
     QPainter &P();
-    const QPen &Pluma(int32_t color, int ancho);
+    const QPen &Pluma(int32_t color, int ancho, int estilo);
     int PixelesLinea() const;
 
     QPaintDevice *dev_;
