@@ -179,6 +179,23 @@ private Q_SLOTS:
         QCOMPARE(b.n->tabla->Celda(1, col_ratio), QStringLiteral("35"));
     }
 
+    void listaDuranteEnsayo()
+    {
+        // A channel list that arrives mid-run is for the next run.
+        Banco b;
+        b.Abrir(2);
+        b.n->g.canales = QStringLiteral("01");
+        ALaPantalla(b);
+        b.Pulsar();
+        b.Llega("$1AB\r");
+        QCOMPARE(int(b.n->canal.columna_canal[1]), 1);
+        QCOMPARE(int(b.n->canal.columna_canal[4]), -1);
+        QCOMPARE(b.n->g.canales, QStringLiteral("01AB"));
+        b.Pulsar();
+        ALaPantalla(b);
+        QCOMPARE(int(b.n->canal.columna_canal[4]), 2);
+    }
+
     void tipo4Graba200PorSegundo()
     {
         Banco b;

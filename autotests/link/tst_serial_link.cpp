@@ -60,6 +60,8 @@ private Q_SLOTS:
             << QByteArray("$x%QX-3\r") << 0 << 0 << -1 << 0.f << 2;
         QTest::newRow("a text without CR is dropped at its bound")
             << QByteArray("$") + QByteArray(300, 'z') + QByteArray("F\x03\x00", 3) << 1 << 15 << 9 << 3.f << 2;
+        QTest::newRow("a cut message that runs into binary is dropped")
+            << QByteArray("%V-0\x01" "B\x07\x00", 8) << 1 << 0 << 5 << 7.f << 2;
         QTest::newRow("unknown text is ignored")
             << QByteArray("%HELLO\rD\x02\x00", 10) << 1 << 0 << 7 << 2.f << 2;
     }

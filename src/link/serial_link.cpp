@@ -6,6 +6,7 @@
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
 #include "link/serial_port.h"
+#include "tests/test_table.h"
 
 #include <QCoreApplication>
 
@@ -253,6 +254,13 @@ void Enlace::Procesar()
                 ++textos_descartados;
                 texto_.clear();
                 texto_.append(char(b));
+            } else if (b != 13 && (b < 32 || b > 126)) {
+                // The unit's messages are plain text: this one was noise, or was cut off and
+                // ran into frames. The byte is taken as a selector.
+                ++textos_descartados;
+                texto_.clear();
+                modo_ = Modo::Selector;
+                break;
             } else {
                 texto_.append(char(b));
                 if (b == 13) {
@@ -372,6 +380,9 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         }
         g.ocupado = 0;
         MapaDesdeMenu();
+        // A run keeps the columns it started with: the list applies to the next run.
+        if (g.grabando)
+            MapaCanales(c, n.tabla->Celda(n.tabla->ensayo_actual, col_canales));
         lista_canales_recibida = true;
         if (mostrar_canales)
             n.avisos->Mensaje(informe, n.T(180), Icono::Informacion);
