@@ -299,8 +299,20 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
         return iniciado && !g.grabando;
     }, -1);
     std::signal(SIGINT, anterior);
-    if (g.puerto_abierto)
+    if (g.puerto_abierto) {
         e.Enviar("S");
+        // Frames already on the line after "S" are still counted: read until it falls quiet.
+        QElapsedTimer quieto;
+        quieto.start();
+        int64_t vistas = n.decodificador->tramas;
+        Esperar([&] {
+            if (n.decodificador->tramas != vistas) {
+                vistas = n.decodificador->tramas;
+                quieto.restart();
+            }
+            return quieto.elapsed() > 300 || !g.puerto_abierto;
+        }, 3000);
+    }
 
     h.err << "qx4 record: " << n.decodificador->tramas << " frames decoded, " << e.tramas_descartadas
           << " frames of channels beyond 40 dropped, " << e.textos_descartados << " broken messages dropped\n";
