@@ -178,6 +178,7 @@ void TstTestFile::oldVersions()
     QCOMPARE(m.filas(), cuenta + 1);
     for (int k = 0; k + 2 < esperado.size(); k += 3)
         QCOMPARE(m.Leer(int(esperado[k]), int(esperado[k + 1])), esperado[k + 2]);
+    QCOMPARE(b.t().txtEnsayo[col_temp], b.Celda(r, col_temp)); // the panel shows the file's test
     if (fichero == u"v1_01A.qx4") {
         // Spanish keys, the inertia from the displacement when the file has none.
         QCOMPARE(b.Celda(r, col_temp), QStringLiteral("18"));

@@ -502,6 +502,8 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
             n.muestras.Escribir(i, 2, std::min(n.muestras.Leer(i, 2), 1024.0f) * 10);
     }
     t.GuardarMuestras();
+    // The panel was filled when the row was added, before the file's values were in it.
+    t.MostrarDetalle();
     return true;
 }
 
