@@ -15,6 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace qx4;
 
 namespace {
@@ -46,6 +51,7 @@ private Q_SLOTS:
     void canalesCelulaDesdeAjustes();
     void canalesIdaYVuelta();
     void canalesFicheroEnorme();
+    void canalesDiscoLleno();
     void mapaCanales_data();
     void mapaCanales();
     void idioma_data();
@@ -179,6 +185,35 @@ void tst_tables::canalesFicheroEnorme()
     TablaCanales t;
     QVERIFY(LeerCanales(t, ruta("channels.ini"), a).ok);
     QCOMPARE(t.num_canales, 0);
+}
+
+void tst_tables::canalesDiscoLleno()
+{
+#ifdef Q_OS_UNIX
+    // A full disk, as far as this process goes: the table is not reported as written and the
+    // old file stays as it was.
+    const QByteArray viejo = lineas(41, "%n|A long channel name to fill the file|unit|1000|1|0|");
+    escribir(ruta("channels.ini"), viejo);
+    AlmacenAjustes a(ruta("s.ini"));
+    TablaCanales t;
+    QVERIFY(LeerCanales(t, ruta("channels.ini"), a).ok);
+    for (int i = 0; i <= t.num_canales; ++i)
+        t.nombre_canal[i] += QStringLiteral(" and some more text");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antes{};
+    getrlimit(RLIMIT_FSIZE, &antes);
+    rlimit limite = antes;
+    limite.rlim_cur = rlim_t(viejo.size());
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    QString err;
+    const bool ok = EscribirCanales(t, ruta("channels.ini"), a, &err);
+    setrlimit(RLIMIT_FSIZE, &antes);
+    QVERIFY(!ok);
+    QVERIFY(!err.isEmpty());
+    QFile f(ruta("channels.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), viejo);
+#endif
 }
 
 void tst_tables::mapaCanales_data()

@@ -46,9 +46,23 @@ bool EscribirLineas(const QString &path, const QStringList &lines, QString *erro
             *error = f.errorString();
         return false;
     }
+    // A full disk can cut a write short without an error: every byte must have gone out.
+    bool completo = true;
     for (const QString &l : lines) {
-        f.write(l.toLatin1());
-        f.write("\r\n", 2);
+        const QByteArray b = l.toLatin1() + "\r\n";
+        if (f.write(b) != b.size()) {
+            completo = false;
+            break;
+        }
+    }
+    // Buffered bytes reach the disk only here; a short write shows as an error of the device.
+    if (completo)
+        completo = f.flush() && f.error() == QFileDevice::NoError;
+    if (!completo) {
+        f.cancelWriting();
+        if (error)
+            *error = f.errorString().isEmpty() ? QStringLiteral("the disk is full") : f.errorString();
+        return false;
     }
     if (!f.commit()) {
         if (error)
