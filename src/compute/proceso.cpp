@@ -154,11 +154,12 @@ void Computo::Proceso(bool nodraw)
     }
 
     const double fs = TasaActual();
-    dt_acumulado += 1 / fs;
-    tiempo += 1 / fs;
+    const double dt = inv_tasa_(fs);
+    dt_acumulado += dt;
+    tiempo += dt;
 
     const double fv = g.filtrov;
-    const double o = (fv * omega + n.valor_rodillo * kRadPorRpm * des_ensayo) / (fv + 1);
+    const double o = (fv * omega + n.valor_rodillo * kRadPorRpm * des_ensayo) * inv_filtro_(fv + 1);
     if (Cabe(o))
         omega = o;
     double bruto = (omega - omega_anterior) * fs;
@@ -178,29 +179,42 @@ void Computo::Proceso(bool nodraw)
         etapas_alfa[0] = float(bruto);
     // Until the first point is placed the cascade is primed with the raw value, so that a
     // stored test does not start with the stages of the test before it.
-    const bool promediar = !primer_punto || grabando;
-    for (int k = 1; k <= etapas; ++k)
-        etapas_alfa[size_t(k)] = promediar ? (etapas_alfa[size_t(k)] + etapas_alfa[size_t(k - 1)]) / 2
-                                           : etapas_alfa[size_t(k - 1)];
-    alfa = etapas_alfa[size_t(etapas)];
+    float anterior = etapas_alfa[0];
+    if (!primer_punto || grabando) {
+        // Stage k is (stage k + stage k-1) / 2. Carried as 2^k times its value the chain
+        // from stage to stage is one addition (scaling by a power of two is exact, so every
+        // stage keeps the very value the halving gives); this step runs for every sample.
+        float escala = 1, inversa = 1, suma = anterior; // suma = 2^(k-1) x stage k-1
+        for (int k = 1; k <= etapas; ++k) {
+            suma = escala * etapas_alfa[size_t(k)] + suma;
+            escala *= 2;
+            inversa *= 0.5f;
+            anterior = suma * inversa;
+            etapas_alfa[size_t(k)] = anterior;
+        }
+    } else {
+        for (int k = 1; k <= etapas; ++k)
+            etapas_alfa[size_t(k)] = anterior;
+    }
+    alfa = anterior;
 
     if (grabando && n.muestra_actual <= 19)
         return;
 
     const double par_nm = inercia * alfa;
-    const double p = par_nm * omega / n.unidades->divisor_pot;
+    const double p = par_nm * omega * inv_pot_(n.unidades->divisor_pot);
     if (Cabe(p))
         potencia_actual = float(p);
     if (potencia_actual > 0)
         energia += potencia_actual * dt_acumulado;
-    const double q = par_nm / n.unidades->divisor_par;
+    const double q = par_nm * inv_par_(n.unidades->divisor_par);
     if (Cabe(q))
         par_actual = float(q);
     if (g.parmotor) {
         if (factorRPM <= 0.05f)
             par_actual = -1;
         else
-            par_actual = par_actual / factorRPM;
+            par_actual = float(par_actual * inv_rpm_(factorRPM));
     }
 
     const float vel = n.valor_rodillo * factorVelocidad;

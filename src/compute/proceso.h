@@ -64,6 +64,21 @@ public:
     int16_t TasaActual() const;
 
 private:
+    // 1 / d, worked out again only when d changes: the step runs for every sample and its
+    // divisors (rate, filter weight, units) stay the same for a whole test.
+    struct Inversa {
+        double de = 1, inv = 1;
+        double operator()(double d)
+        {
+            if (d != de) {
+                de = d;
+                inv = 1 / d;
+            }
+            return inv;
+        }
+    };
+    Inversa inv_tasa_, inv_filtro_, inv_pot_, inv_par_, inv_rpm_;
+
     Nucleo &n;
 };
 

@@ -286,8 +286,7 @@ void Graficos::PasoDibujo()
             return;
         }
     }
-    const double ancho_l = lienzo ? lienzo->Ancho() : ancho;
-    if (std::abs(int64_t(x) - x_previo) < 30 || x_previo > ancho_l)
+    if (std::abs(int64_t(x) - x_previo) < 30 || x_previo > (lienzo ? lienzo->Ancho() : ancho))
         return;
 
     const auto &canal = n.canal;

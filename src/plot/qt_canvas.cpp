@@ -24,6 +24,14 @@ QtLienzo::QtLienzo(QPaintDevice *dispositivo, double ancho_twips, double alto_tw
     sx_ = ancho_ > 0 ? w / ancho_ : 0;
     sy_ = alto_ > 0 ? h / alto_ : 0;
     raster_ = dev_ && dev_->devType() == QInternal::Image;
+    if (raster_) {
+        auto *im = static_cast<QImage *>(dev_);
+        const auto f = im->format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied)
+            imagen_ = im;
+    }
+    dpi_x_ = dx;
+    AnchoLinea(1);
     fuente_ = QFont(QStringLiteral("Sans Serif"));
     fuente_.setPointSizeF(8.25);
     if (dev_)
@@ -36,25 +44,31 @@ void QtLienzo::Terminar()
 {
     if (painter_.isActive())
         painter_.end();
+    bits_ = nullptr;
+    activo_ = false;
 }
 
 QPainter &QtLienzo::P()
 {
-    if (!painter_.isActive() && dev_ && dev_->width() > 0 && dev_->height() > 0) {
+    if (!activo_ && dev_ && dev_->width() > 0 && dev_->height() > 0) {
         painter_.begin(dev_);
         painter_.setFont(fuente_);
         if (xor_ && raster_)
             painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        // The painter has the image to itself now (begin detaches it), so its pixels can be
+        // written between painter calls.
+        if (imagen_) {
+            bits_ = imagen_->bits();
+            bpl_ = imagen_->bytesPerLine();
+            ancho_px_ = imagen_->width();
+            alto_px_ = imagen_->height();
+        }
+        activo_ = painter_.isActive();
     }
     return painter_;
 }
 
-int QtLienzo::PixelesLinea() const
-{
-    // DrawWidth counts screen pixels; on a finer device (a printer) it keeps its look.
-    const int dpi = dev_ && dev_->logicalDpiX() > 0 ? dev_->logicalDpiX() : 96;
-    return std::max(1, int(std::lround(ancho_linea_ * dpi / 96.0)));
-}
+int QtLienzo::PixelesLinea() const { return pixeles_linea_; }
 
 const QPen &QtLienzo::Pluma(int32_t color, int ancho, int estilo)
 {
@@ -95,29 +109,83 @@ void QtLienzo::Limpiar()
 void QtLienzo::Linea(double x1, double y1, double x2, double y2, int32_t color)
 {
     QPainter &p = P();
-    if (!p.isActive())
+    if (!activo_)
         return;
-    const int ax = int(std::lround(x1 * sx_)), ay = int(std::lround(y1 * sy_));
-    const int bx = int(std::lround(x2 * sx_)), by = int(std::lround(y2 * sy_));
-    const int w = PixelesLinea();
+    const int w = pixeles_linea_;
     // Wide lines are always solid, as the classic picture box draws them.
     const int estilo = w > 1 ? 0 : estilo_;
-    if (raster_ && w > 1 && w <= 4) {
-        // A few one-pixel lines side by side: the raster engine's fast path, which wide pens
-        // do not take; the curves of a full redraw are mostly short segments.
-        p.setPen(Pluma(color, 1, estilo));
-        const bool horizontal = std::abs(bx - ax) >= std::abs(by - ay);
-        for (int k = 0; k < w; ++k) {
-            const int o = k - (w - 1) / 2;
-            if (horizontal)
-                p.drawLine(ax, ay + o, bx, by + o);
-            else
-                p.drawLine(ax + o, ay, bx + o, by);
-        }
+    if (estilo == 0 && !xor_ && w <= 4 && LineaDirecta(x1 * sx_, y1 * sy_, x2 * sx_, y2 * sy_, w, color))
         return;
-    }
     p.setPen(Pluma(color, w, estilo));
-    p.drawLine(ax, ay, bx, by);
+    p.drawLine(QPointF(x1 * sx_, y1 * sy_), QPointF(x2 * sx_, y2 * sy_));
+}
+
+bool QtLienzo::LineaDirecta(double x1, double y1, double x2, double y2, int ancho, int32_t color)
+{
+    if (!bits_)
+        return false;
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (!(std::isfinite(dx) && std::isfinite(dy)))
+        return true; // nothing that can be drawn
+    const bool horizontal = std::fabs(dx) >= std::fabs(dy);
+    // The width spreads across the minor axis: o0 .. o0 + ancho - 1 pixels off the line.
+    const int o0 = -(ancho - 1) / 2, o1 = o0 + ancho - 1;
+    const int W = ancho_px_, H = alto_px_;
+    // Clip the centre line to where every pixel of the width lies in the image, so that the
+    // loops below write without checks and far-off points cost nothing.
+    const double lo_x = horizontal ? 0 : -o0, hi_x = horizontal ? W - 1 : W - 1 - o1;
+    const double lo_y = horizontal ? -o0 : 0, hi_y = horizontal ? H - 1 - o1 : H - 1;
+    double t0 = 0, t1 = 1;
+    const bool dentro = x1 >= lo_x && x1 <= hi_x && x2 >= lo_x && x2 <= hi_x && y1 >= lo_y && y1 <= hi_y &&
+                        y2 >= lo_y && y2 <= hi_y;
+    auto recortar = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!dentro && (!recortar(-dx, x1 - lo_x) || !recortar(dx, hi_x - x1) || !recortar(-dy, y1 - lo_y) ||
+                    !recortar(dy, hi_y - y1)))
+        return true; // wholly outside
+    // Inside the clip rectangle every coordinate is at least 0: adding a half and truncating
+    // rounds it.
+    auto px = [&](double v, double lo, double hi) { return int(std::clamp(v, lo, hi) + 0.5); };
+    const int ax = px(x1 + t0 * dx, lo_x, hi_x), ay = px(y1 + t0 * dy, lo_y, hi_y);
+    const int bx = px(x1 + t1 * dx, lo_x, hi_x), by = px(y1 + t1 * dy, lo_y, hi_y);
+
+    const uint32_t u = uint32_t(color);
+    const uint32_t c = 0xFF000000u | ((u & 0xFF) << 16) | (u & 0xFF00) | ((u >> 16) & 0xFF);
+    const qsizetype paso_fila = bpl_ / 4;
+    uint32_t *p = reinterpret_cast<uint32_t *>(bits_ + qsizetype(ay) * bpl_) + ax;
+    const int mayor = horizontal ? std::abs(bx - ax) : std::abs(by - ay);
+    const int menor = horizontal ? std::abs(by - ay) : std::abs(bx - ax);
+    // One step along the major axis, one along the minor axis, and between the width's pixels.
+    const qsizetype paso_mayor = horizontal ? (bx >= ax ? 1 : -1) : (by >= ay ? paso_fila : -paso_fila);
+    const qsizetype paso_menor = horizontal ? (by >= ay ? paso_fila : -paso_fila) : (bx >= ax ? 1 : -1);
+    const qsizetype paso_ancho = horizontal ? paso_fila : 1;
+    p += o0 * paso_ancho;
+    int err = 2 * menor - mayor;
+    for (int i = 0; i <= mayor; ++i) {
+        uint32_t *q = p;
+        for (int k = 0; k < ancho; ++k, q += paso_ancho)
+            *q = c;
+        p += paso_mayor;
+        if (err > 0) {
+            p += paso_menor;
+            err -= 2 * mayor;
+        }
+        err += 2 * menor;
+    }
+    return true;
 }
 
 void QtLienzo::Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno)
@@ -168,7 +236,12 @@ void QtLienzo::Fuente(const QString &nombre, double puntos, bool negrita)
 
 void QtLienzo::ColorTinta(int32_t color) { tinta_ = color; }
 void QtLienzo::EstiloLinea(int estilo) { estilo_ = estilo; }
-void QtLienzo::AnchoLinea(int ancho) { ancho_linea_ = std::max(1, ancho); }
+void QtLienzo::AnchoLinea(int ancho)
+{
+    ancho_linea_ = std::max(1, ancho);
+    // DrawWidth counts screen pixels; on a finer device (a printer) it keeps its look.
+    pixeles_linea_ = std::max(1, int(std::lround(ancho_linea_ * dpi_x_ / 96.0)));
+}
 
 void QtLienzo::ModoXor(bool xorMode)
 {

@@ -48,6 +48,8 @@ public:
 
 private:
     QPainter &P();
+    // Solid opaque lines straight into a 32-bit image; false when the target is something else.
+    bool LineaDirecta(double x1, double y1, double x2, double y2, int ancho, int32_t color);
     const QPen &Pluma(int32_t color, int ancho, int estilo);
     int PixelesLinea() const;
 
@@ -55,6 +57,13 @@ private:
     QPainter painter_;
     double ancho_, alto_, sx_, sy_;
     bool raster_ = false;
+    QImage *imagen_ = nullptr; // the device, when it is an image the fast line path can write
+    uchar *bits_ = nullptr;
+    qsizetype bpl_ = 0;
+    int dpi_x_ = 96;
+    int pixeles_linea_ = 1;
+    int ancho_px_ = 0, alto_px_ = 0;
+    bool activo_ = false; // the painter is active
     int32_t fondo_ = 0, tinta_ = 0;
     int estilo_ = 0, ancho_linea_ = 1;
     bool xor_ = false;

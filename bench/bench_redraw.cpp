@@ -1,0 +1,111 @@
+// A full redraw of the curve area: 8 tests of 12 000 samples (200 per second, roller, engine
+// rpm and two extra channels) into a 1920 x 1080 image. Target: two redraws per 60 Hz frame,
+// 8.3 ms each.
+#include "app/core.h"
+#include "app/samples.h"
+#include "app/settings_store.h"
+#include "plot/plot.h"
+#include "plot/qt_canvas.h"
+#include "tests/test_table.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A pull at constant power from 30 rad/s, then a run-down against a constant drag torque.
+qx4::Muestras Tirada(int prueba)
+{
+    const int tasa = 200, filas = 12000;
+    const double I = 4.6, P = 12000 + 1500 * prueba, w0 = 30, arrastre = 50 + 5 * prueba;
+    const double tirada = 22 + prueba % 3; // seconds
+    const double w1 = std::sqrt(w0 * w0 + 2 * P * tirada / I);
+    qx4::Muestras m;
+    m.Redimensionar(filas, 4);
+    for (int i = 0; i < filas; ++i) {
+        const double t = double(i) / tasa;
+        double w = t < 1 ? w0 : t < 1 + tirada ? std::sqrt(w0 * w0 + 2 * P * (t - 1) / I)
+                                               : std::max(w0, w1 - arrastre / I * (t - 1 - tirada));
+        w *= 1 + 0.0002 * std::sin(i * 0.7); // measurement ripple: about 2 % on the power
+        m(i, 0) = float(w / (1.01 * 0.104719755119));
+        m(i, 1) = float(40 * w * 0.585);
+        m(i, 2) = float(300 + 500 * t / 60);
+        m(i, 3) = float(0.85 + 0.1 * t / 60);
+    }
+    return m;
+}
+
+// The image target, counting the segments it is asked to draw.
+struct LienzoContado : qx4::QtLienzo {
+    using QtLienzo::QtLienzo;
+    int64_t lineas = 0;
+    void Linea(double x1, double y1, double x2, double y2, int32_t color) override
+    {
+        ++lineas;
+        QtLienzo::Linea(x1, y1, x2, y2, color);
+    }
+};
+
+struct Montaje {
+    QTemporaryDir dir;
+    qx4::AlmacenAjustes ajustes;
+    qx4::Nucleo n;
+    QImage imagen{1920, 1080, QImage::Format_RGB32};
+    LienzoContado lienzo;
+
+    explicit Montaje(int optX)
+        : ajustes(dir.path() + QStringLiteral("/s.ini")), n(QStringLiteral(QX4_DATA_DIR), ajustes),
+          lienzo(&imagen, 1920 * 15, 1080 * 15)
+    {
+        n.CargarTablas();
+        n.g.optX = optX;
+        n.g.chkPotencia = n.g.chkPar = n.g.chkRPM = n.g.chkTermopar = n.g.chkLambda = 1;
+        n.g.muestras_por_segundo = 200;
+        auto &t = *n.tabla;
+        t.DisponerTabla();
+        for (int k = 0; k < 8; ++k) {
+            t.AnadirEnsayo(QStringLiteral("RUN_%1").arg(k + 1));
+            const int r = t.ensayo_actual;
+            t.filas[size_t(r)].muestras_por_segundo = 200;
+            t.Celda(r, qx4::col_canales) = QStringLiteral("01AJ");
+            t.Celda(r, qx4::col_muestras) = QStringLiteral("12000");
+            t.Celda(r, qx4::col_ratio) = QStringLiteral("40");
+            t.MuestrasEnsayos[size_t(r) - 1] = Tirada(k);
+        }
+        n.graficos->curva = &lienzo;
+        n.graficos->RedibujarTodo(); // fit the scales once, as "Rescalar" does
+    }
+};
+
+void BM_RedibujarTodo(benchmark::State &state)
+{
+    Montaje m(int(state.range(0)));
+    m.lienzo.lineas = 0;
+    for (auto _ : state) {
+        m.n.graficos->RedibujarTodo();
+        m.lienzo.Terminar(); // the picture is complete only when the painter ends
+    }
+    // Time per redraw over the 8.3 ms budget (below 1 fits twice into a 60 Hz frame).
+    state.counters["of_8.3ms"] =
+        benchmark::Counter(0.0083, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["lines"] = double(m.lienzo.lineas) / double(state.iterations());
+    state.SetLabel(state.range(0) == 0 ? "x: seconds" : state.range(0) == 1 ? "x: road speed" : "x: engine rpm");
+}
+
+} // namespace
+
+BENCHMARK(BM_RedibujarTodo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
