@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -98,7 +100,14 @@ void BM_RedibujarTodo(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_RedibujarTodo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Shared machines are noisy: with --benchmark_repetitions the fastest run is reported too.
+BENCHMARK(BM_RedibujarTodo)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
 
 int main(int argc, char **argv)
 {

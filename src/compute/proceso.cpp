@@ -174,7 +174,11 @@ void Computo::Proceso(bool nodraw)
             bruto += a;
     }
 
-    const int etapas = std::clamp(int(CInt(g.filtro)), 0, kEtapas - 1);
+    if (g.filtro != filtro_de_) {
+        filtro_de_ = g.filtro;
+        etapas_ = std::clamp(int(CInt(g.filtro)), 0, kEtapas - 1);
+    }
+    const int etapas = etapas_;
     if (Cabe(bruto))
         etapas_alfa[0] = float(bruto);
     // Until the first point is placed the cascade is primed with the raw value, so that a

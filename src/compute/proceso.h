@@ -78,6 +78,8 @@ private:
         }
     };
     Inversa inv_tasa_, inv_filtro_, inv_pot_, inv_par_, inv_rpm_;
+    float filtro_de_ = -1; // the filtro setting that etapas_ was rounded from
+    int etapas_ = 0;
 
     Nucleo &n;
 };

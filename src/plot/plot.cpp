@@ -275,17 +275,18 @@ void Graficos::PasoDibujo()
     const auto &g = n.g;
     auto &c = *n.computo;
     const bool segundos = g.optX != 1 && g.optX != 2;
-    int32_t x;
-    if (segundos) {
-        x = CLng(double(escala_x) * c.tiempo + margen_x);
-    } else {
-        x = CLng((double(c.x_actual) - g.origen_x) * escala_x + margen_x);
-        if (x_previo < margen_x) {
-            x_previo = x;
-            y_previo[0] = CLng(base_y - double(c.potencia_actual) * escala_y[0]);
-            return;
-        }
+    const double xd = segundos ? double(escala_x) * c.tiempo + margen_x
+                               : (double(c.x_actual) - g.origen_x) * escala_x + margen_x;
+    if (!segundos && x_previo < margen_x) {
+        x_previo = CLng(xd);
+        y_previo[0] = CLng(base_y - double(c.potencia_actual) * escala_y[0]);
+        return;
     }
+    // Most samples move less than 30 twips: settled before rounding, which cannot bring a
+    // distance below 29.5 up to 30.
+    if (std::fabs(xd - x_previo) < 29.5)
+        return;
+    const int32_t x = CLng(xd);
     if (std::abs(int64_t(x) - x_previo) < 30 || x_previo > (lienzo ? lienzo->Ancho() : ancho))
         return;
 
