@@ -33,6 +33,7 @@ private Q_SLOTS:
     void ensayoVacio();
     void mismaPotenciaACualquierTasa_data();
     void mismaPotenciaACualquierTasa();
+    void resultadosConLocaleDeComa();
 };
 
 void TstProceso::factorCorreccion_data()
@@ -456,6 +457,25 @@ void TstProceso::mismaPotenciaACualquierTasa()
     // Both runs last 15 s, less the samples a redraw leaves out.
     QVERIFY(std::abs(t50 - 15) < 0.2);
     QVERIFY(std::abs(t200 - 15) < 0.2);
+}
+
+void TstProceso::resultadosConLocaleDeComa()
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Banco b;
+    b.n.g.perdidas = -1;
+    const int r = b.Anadir(Tirada(50));
+    b.n.tabla->Celda(r, col_diametro) = QStringLiteral("325.5");
+    Evaluar(b.n, r);
+    QLocale::setDefault(antes);
+    for (int col : {int(col_pot_max), int(col_par_max), int(col_27), int(col_28), int(col_max_vel)}) {
+        const QString t = b.n.tabla->Celda(r, col);
+        QVERIFY2(!t.isEmpty() && !t.contains(u','), qPrintable(t));
+    }
+    QVERIFY(b.n.tabla->Celda(r, col_pot_max).contains(u'.'));
+    // The diameter was read with its decimals.
+    QCOMPARE(b.n.computo->velPorRPM, 325.5 / 1000 * 3.1415926535 / 60 * 3.6);
 }
 
 QTEST_GUILESS_MAIN(TstProceso)

@@ -144,6 +144,8 @@ void Graficos::RedibujarTodo()
             lienzo->Limpiar();
         }
         cursor_dibujado = false;
+    } else if (lienzo) {
+        lienzo->ColorFondo(0xFFFFFF); // paper; the print driver has cleared its picture
     }
 
     CalcularEscalas();
