@@ -56,6 +56,20 @@ void TstQtCanvas::twipsAPixeles()
     }
     QCOMPARE(Contar(im, qRgb(255, 0, 0), QRect(0, 50, 200, 1)), 200);
     QCOMPARE(Contar(im, qRgb(255, 0, 0)), 200);
+    // Far-off and degenerate segments, and an image smaller than the line width.
+    {
+        QtLienzo l(&im, 3000, 1500);
+        l.AnchoLinea(2);
+        l.Linea(-1e12, 300, 1e12, 300, kRojo);
+        l.Linea(1e300, 1e300, -1e300, -1e300, kRojo);
+        l.Linea(500, 500, 500, 500, kRojo);
+        QImage punto = Imagen(1, 1);
+        QtLienzo p(&punto, 15, 15);
+        p.AnchoLinea(2);
+        p.Linea(0, 0, 15, 15, kRojo);
+    }
+    QCOMPARE(Contar(im, qRgb(255, 0, 0), QRect(0, 20, 200, 1)), 200);
+    QVERIFY(Contar(im, qRgb(255, 0, 0), QRect(33, 33, 1, 1)) == 1);
     // Without a user size the device's own size in twips applies (96 dpi: 15 twips a pixel).
     QImage im2 = Imagen(96, 48);
     im2.setDotsPerMeterX(3780);

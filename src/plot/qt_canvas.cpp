@@ -135,6 +135,8 @@ bool QtLienzo::LineaDirecta(double x1, double y1, double x2, double y2, int anch
     // loops below write without checks and far-off points cost nothing.
     const double lo_x = horizontal ? 0 : -o0, hi_x = horizontal ? W - 1 : W - 1 - o1;
     const double lo_y = horizontal ? -o0 : 0, hi_y = horizontal ? H - 1 - o1 : H - 1;
+    if (hi_x < lo_x || hi_y < lo_y)
+        return false; // an image narrower than the line: the painter copes
     // Both ends beyond the same edge: nothing to draw (curves often run off the top).
     if ((x1 < lo_x && x2 < lo_x) || (x1 > hi_x && x2 > hi_x) || (y1 < lo_y && y2 < lo_y) || (y1 > hi_y && y2 > hi_y))
         return true;
