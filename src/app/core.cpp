@@ -64,6 +64,8 @@ void Nucleo::Estado(int panel, const QString &texto)
     if (panel >= 1 && panel <= 4)
         estado[size_t(panel)] = texto;
     avisos->Estado(panel, texto);
+    if (al_estado)
+        al_estado(panel, texto);
 }
 
 bool Nucleo::CargarIdioma()

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace qx4 {
@@ -64,6 +65,7 @@ public:
     TablaInercias inercias;
     TablaLambdas lambdas;
     std::array<QString, 5> estado; // status bar panels 1..4, as last written
+    std::function<void(int, const QString &)> al_estado; // the main window's status bar, if any
 
     // --- acquisition and processing values shared by the link, the computation and the plots ---
     Muestras muestras;            // the working matrix of the test being recorded or processed

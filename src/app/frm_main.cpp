@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 
 #include "app/frm_avisos.h"
+#include "link/serial_link.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,9 +22,10 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     }
     CrearMenus();
     resize(1200, 800);
+    n.al_estado = [this](int panel, const QString &texto) { MostrarEstado(panel, texto); };
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() { n.al_estado = nullptr; }
 
 void frmMain::CrearMenus()
 {
@@ -40,12 +42,28 @@ void frmMain::CrearMenus()
 bool frmMain::Arrancar(const QString &)
 {
     AplicarTextos(n.idioma, this);
+    for (int p = 1; p <= 4; ++p)
+        MostrarEstado(p, n.estado[size_t(p)]);
+    // The serial link; "S" stops a unit still streaming from an earlier run of the program.
+    n.enlace->AbrirPuerto(n.g.commport);
+    if (n.g.puerto_abierto)
+        n.enlace->Enviar("S");
+    n.enlace->ActivarTmrRun(true);
+    n.enlace->mnActualizar_Click();
     return true;
+}
+
+void frmMain::MostrarEstado(int panel, const QString &texto)
+{
+    if (panel >= 1 && panel <= 4)
+        paneles_[size_t(panel)]->setText(texto);
 }
 
 void frmMain::closeEvent(QCloseEvent *e)
 {
     n.GuardarINI();
+    if (n.g.puerto_abierto)
+        n.enlace->Enviar("S");
     e->accept();
 }
 

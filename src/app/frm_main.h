@@ -21,6 +21,8 @@ public:
     ~frmMain() override;
 
     Nucleo &nucleo() { return n; }
+    // Shows a status text in panel 1..4.
+    void MostrarEstado(int panel, const QString &texto);
     // The start-up steps that need the window; false when the program cannot go on.
     bool Arrancar(const QString &linea_comandos);
 

@@ -3,9 +3,12 @@
 #include "app/frm_avisos.h"
 #include "app/frm_main.h"
 #include "app/settings_store.h"
+#include "link/serial_link.h"
 
 #include <QApplication>
 #include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -15,6 +18,15 @@ int main(int argc, char **argv)
     // The program's own folder is the current directory until a test folder is chosen.
     QDir::setCurrent(carpeta);
 
+    // --port DEVICE: one serial device for this run, whatever port the settings name.
+    QStringList args = QApplication::arguments();
+    bool sin_valor = false;
+    const QString dispositivo = qx4::ExtraerOpcionPuerto(args, &sin_valor);
+    if (sin_valor) {
+        std::fprintf(stderr, "veltramox: --port needs a device, e.g. --port /dev/ttyUSB0\n");
+        return 2;
+    }
+
     qx4::AlmacenAjustes ajustes;
     qx4::Nucleo n(carpeta, ajustes);
     qx4::AvisosVentana avisos(nullptr);
@@ -23,9 +35,10 @@ int main(int argc, char **argv)
     if (!n.CargarTablas(QApplication::applicationFilePath()))
         return 1;
 
+    n.enlace->EstablecerDispositivo(dispositivo);
+
     qx4::frmMain w(n);
     avisos.padre_ = &w;
-    const QStringList args = QApplication::arguments();
     if (!w.Arrancar(args.size() > 1 ? args.mid(1).join(u' ') : QString()))
         return 1;
     w.show();
