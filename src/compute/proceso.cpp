@@ -281,7 +281,13 @@ void Computo::ResultadosEnsayo()
         return;
     const int d_pot = n.canal.Decimales(n.canal.linea_canal2);
     const int d_par = n.canal.Decimales(n.canal.linea_canal3);
-    auto entero = [](float v) { return std::isfinite(v) ? TextoCorto(int64_t(std::floor(double(v)))) : QStringLiteral("0"); };
+    // Whole part; a value no 64-bit integer can hold (absurd samples) keeps its float text.
+    auto entero = [](float v) {
+        if (!std::isfinite(v))
+            return QStringLiteral("0");
+        const double f = std::floor(double(v));
+        return std::fabs(f) < 9.2e18 ? TextoCorto(int64_t(f)) : TextoCorto(float(f));
+    };
     auto un_decimal = [](float v) { return TextoCorto(std::nearbyint(double(v) * 10) / 10); };
 
     EscribirCelda(n, fila, col_max_vel, entero(vel_max));
