@@ -108,30 +108,6 @@ double Val(QStringView t)
 
 double Val(const char *text) { return Val(QString::fromLatin1(text)); }
 
-int16_t CInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::nearbyint(v);
-    if (r > 32767)
-        return 32767;
-    if (r < -32768)
-        return -32768;
-    return int16_t(r);
-}
-
-int32_t CLng(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::nearbyint(v);
-    if (r > 2147483647.0)
-        return 2147483647;
-    if (r < -2147483648.0)
-        return -2147483647 - 1;
-    return int32_t(r);
-}
-
 namespace {
 
 template <typename T> QString corto(T v)

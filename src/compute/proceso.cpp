@@ -19,7 +19,18 @@ constexpr double kPi = 3.1415926535;
 
 // A result that a single cannot hold (or a division by zero) is not stored: the sample goes on
 // with the value the variable had, as the classic runtime does when it skips a failed statement.
-bool Cabe(double v) { return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX); }
+// One comparison: NaN compares false and an infinity is beyond FLT_MAX.
+inline bool Cabe(double v) { return std::fabs(v) <= double(FLT_MAX); }
+
+// Samples that arrive from the unit come at its rate; a stored test is evaluated at its own.
+// Here, not in TasaActual alone, so that the step gets it inline.
+inline int16_t Tasa(const Nucleo &n, int16_t propia)
+{
+    const auto &g = n.g;
+    const bool en_vivo = g.grabando || ((g.pantalla_gauge || g.prueba_relacion) && !n.graficos->en_pasada);
+    const int16_t t = en_vivo ? g.muestras_por_segundo : propia;
+    return t > 0 ? t : int16_t(50);
+}
 
 } // namespace
 
@@ -35,14 +46,7 @@ void Computo::Inicializar()
     g.MAX_POT = g.MAX_PAR = g.MAX_SEC = 0;
 }
 
-int16_t Computo::TasaActual() const
-{
-    const auto &g = n.g;
-    // Samples that arrive from the unit come at its rate; a stored test is evaluated at its own.
-    const bool en_vivo = g.grabando || ((g.pantalla_gauge || g.prueba_relacion) && !n.graficos->en_pasada);
-    const int16_t t = en_vivo ? g.muestras_por_segundo : muestras_por_segundo;
-    return t > 0 ? t : int16_t(50);
-}
+int16_t Computo::TasaActual() const { return Tasa(n, muestras_por_segundo); }
 
 void Computo::InicioProceso()
 {
@@ -153,7 +157,7 @@ void Computo::Proceso(bool nodraw)
         return;
     }
 
-    const double fs = TasaActual();
+    const double fs = Tasa(n, muestras_por_segundo);
     const double dt = inv_tasa_(fs);
     dt_acumulado += dt;
     tiempo += dt;
@@ -254,7 +258,10 @@ void Computo::Proceso(bool nodraw)
     dt_acumulado = 0;
     if (nodraw)
         return;
-    n.graficos->PasoDibujo();
+    Graficos &gr = *n.graficos;
+    const bool segundos = g.optX != 1 && g.optX != 2;
+    if (!gr.SinAvance(segundos, gr.XSinRedondear(segundos, tiempo, x, g.origen_x)))
+        gr.PasoDibujo();
 }
 
 void Computo::ResultadosEnsayo()

@@ -277,16 +277,13 @@ void Graficos::PasoDibujo()
     const auto &g = n.g;
     auto &c = *n.computo;
     const bool segundos = g.optX != 1 && g.optX != 2;
-    const double xd = segundos ? double(escala_x) * c.tiempo + margen_x
-                               : (double(c.x_actual) - g.origen_x) * escala_x + margen_x;
+    const double xd = XSinRedondear(segundos, c.tiempo, c.x_actual, g.origen_x);
     if (!segundos && x_previo < margen_x) {
         x_previo = CLng(xd);
         y_previo[0] = CLng(base_y - double(c.potencia_actual) * escala_y[0]);
         return;
     }
-    // Most samples move less than 30 twips: settled before rounding, which cannot bring a
-    // distance below 29.5 up to 30.
-    if (std::fabs(xd - x_previo) < 29.5)
+    if (SinAvance(segundos, xd))
         return;
     const int32_t x = CLng(xd);
     if (std::abs(int64_t(x) - x_previo) < 30 || x_previo > (lienzo ? lienzo->Ancho() : ancho))

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace qx4 {
@@ -60,6 +61,19 @@ public:
     // One sample placed on the curves (after Proceso has computed it with drawing on). Runs
     // without a target too: only the lines are left out.
     void PasoDibujo();
+    // Where a sample lands across, in twips before rounding: at tiempo seconds when the axis
+    // counts seconds, else at its X value x on an axis that starts at origen.
+    double XSinRedondear(bool segundos, double tiempo, float x, int32_t origen) const
+    {
+        return segundos ? double(escala_x) * tiempo + margen_x : (double(x) - origen) * escala_x + margen_x;
+    }
+    // True when PasoDibujo leaves a sample at xd untouched: it is less than 30 twips from
+    // the last point (settled before rounding, which cannot bring a distance below 29.5 up to
+    // 30). Most samples are; Proceso asks first and spares them the call.
+    bool SinAvance(bool segundos, double xd) const
+    {
+        return (segundos || x_previo >= margen_x) && std::fabs(xd - x_previo) < 29.5;
+    }
 
     // The pointer moved over the curve area (X, Y in its twips): stores the X value in
     // valor_rodillo and x_cursor_valor, writes status panel 2 and, in cut mode, moves the

@@ -108,16 +108,18 @@ void QtLienzo::Limpiar()
 
 void QtLienzo::Linea(double x1, double y1, double x2, double y2, int32_t color)
 {
-    QPainter &p = P();
-    if (!activo_)
-        return;
+    if (!activo_) {
+        P();
+        if (!activo_)
+            return;
+    }
     const int w = pixeles_linea_;
     // Wide lines are always solid, as the classic picture box draws them.
     const int estilo = w > 1 ? 0 : estilo_;
     if (estilo == 0 && !xor_ && w <= 4 && LineaDirecta(x1 * sx_, y1 * sy_, x2 * sx_, y2 * sy_, w, color))
         return;
-    p.setPen(Pluma(color, w, estilo));
-    p.drawLine(QPointF(x1 * sx_, y1 * sy_), QPointF(x2 * sx_, y2 * sy_));
+    painter_.setPen(Pluma(color, w, estilo));
+    painter_.drawLine(QPointF(x1 * sx_, y1 * sy_), QPointF(x2 * sx_, y2 * sy_));
 }
 
 bool QtLienzo::LineaDirecta(double x1, double y1, double x2, double y2, int ancho, int32_t color)
