@@ -22,6 +22,20 @@ constexpr double kPi = 3.1415926535;
 // One comparison: NaN compares false and an infinity is beyond FLT_MAX.
 inline bool Cabe(double v) { return std::fabs(v) <= double(FLT_MAX); }
 
+// 2^k and 2^-k for the stages of the smoothing cascade (all exact in a single).
+constexpr std::array<float, Computo::kEtapas> Potencias(float base)
+{
+    std::array<float, Computo::kEtapas> p{};
+    float v = 1;
+    for (float &e : p) {
+        e = v;
+        v *= base;
+    }
+    return p;
+}
+constexpr std::array<float, Computo::kEtapas> kDosA = Potencias(2), kMedioA = Potencias(0.5f);
+static_assert(kMedioA[Computo::kEtapas - 1] * kDosA[Computo::kEtapas - 1] == 1);
+
 // Samples that arrive from the unit come at its rate; a stored test is evaluated at its own.
 // Here, not in TasaActual alone, so that the step gets it inline.
 inline int16_t Tasa(const Nucleo &n, int16_t propia)
@@ -192,12 +206,10 @@ void Computo::Proceso(bool nodraw)
         // Stage k is (stage k + stage k-1) / 2. Carried as 2^k times its value the chain
         // from stage to stage is one addition (scaling by a power of two is exact, so every
         // stage keeps the very value the halving gives); this step runs for every sample.
-        float escala = 1, inversa = 1, suma = anterior; // suma = 2^(k-1) x stage k-1
+        float suma = anterior; // 2^(k-1) x stage k-1
         for (int k = 1; k <= etapas; ++k) {
-            suma = escala * etapas_alfa[size_t(k)] + suma;
-            escala *= 2;
-            inversa *= 0.5f;
-            anterior = suma * inversa;
+            suma = kDosA[size_t(k) - 1] * etapas_alfa[size_t(k)] + suma;
+            anterior = suma * kMedioA[size_t(k)];
             etapas_alfa[size_t(k)] = anterior;
         }
     } else {
