@@ -1,6 +1,7 @@
 #include "compute/proceso.h"
 
 #include "app/numbers.h"
+#include "app/samples.h"
 #include "compute/row_access.h"
 #include "compute/units.h"
 #include "link/channel_table.h"
@@ -274,6 +275,193 @@ void Computo::Proceso(bool nodraw)
     const bool segundos = g.optX != 1 && g.optX != 2;
     if (!gr.SinAvance(segundos, gr.XSinRedondear(segundos, tiempo, x, g.origen_x)))
         gr.PasoDibujo();
+}
+
+void Computo::ProcesoTramo(const Tramo &t)
+{
+    const auto &g = n.g;
+    const Muestras &m = *t.m;
+    auto &canal = n.canal;
+    const bool con_A = t.linea_A >= 0 && t.linea_A < kMaxCanales && t.col_A >= 0;
+    const bool con_J = t.linea_J >= 0 && t.linea_J < kMaxCanales && t.col_J >= 0;
+    auto alimentar = [&](int64_t i) {
+        n.muestra_actual = int32_t(i);
+        n.valor_rodillo = m(i, 0);
+        n.valor_rpm = t.rpm_doble ? 2 * n.valor_rodillo : m.Leer(i, t.col_rpm);
+        if (con_A)
+            canal.valor_canal[size_t(t.linea_A)] = m.Leer(i, t.col_A);
+        if (con_J)
+            canal.valor_canal[size_t(t.linea_J)] = m.Leer(i, t.col_J);
+    };
+
+    const bool celda_carga = g.loadcell && canal.linea_canalI >= 0 && canal.linea_canalI < kMaxCanales &&
+                             canal.canal_presente[size_t(canal.linea_canalI)] && inercia != 0;
+    if (g.grabando || celda_carga) {
+        // Live samples and the load cell's torque go the ordinary way, one call per sample.
+        for (int64_t i = t.desde; i <= t.hasta; ++i) {
+            alimentar(i);
+            Proceso(i <= t.sin_dibujo_hasta);
+            if (t.para_en_negativo && n.valor_rodillo < 0)
+                break;
+        }
+        return;
+    }
+
+    // Proceso's arithmetic, statement for statement, on local copies of the state. Nothing
+    // that the step depends on can change during the stretch: only PasoDibujo is called out,
+    // and it gets the values it reads written back first.
+    const double fs = Tasa(n, muestras_por_segundo);
+    const double dt = inv_tasa_(fs);
+    const double fv = g.filtrov;
+    const double inv_filtro = inv_filtro_(fv + 1);
+    const double inv_pot = inv_pot_(n.unidades->divisor_pot);
+    const double inv_par = inv_par_(n.unidades->divisor_par);
+    const bool parmotor = g.parmotor != 0;
+    const double inv_rpm = parmotor && factorRPM > 0.05f ? inv_rpm_(factorRPM) : 0;
+    if (g.filtro != filtro_de_) {
+        filtro_de_ = g.filtro;
+        etapas_ = std::clamp(int(CInt(g.filtro)), 0, kEtapas - 1);
+    }
+    const int etapas = etapas_;
+    const int optX = g.optX;
+    const bool segundos = optX != 1 && optX != 2;
+    const int32_t origen = g.origen_x;
+    const double des = des_ensayo, iner = inercia;
+    const float fvel = factorVelocidad, frpm = factorRPM;
+    Graficos &gr = *n.graficos;
+
+    bool primera = primera_muestra, primer = primer_punto;
+    double om = omega, om_ant = omega_anterior, t_s = tiempo, dt_ac = dt_acumulado, alf = alfa, ener = energia;
+    std::array<float, kEtapas> e = etapas_alfa;
+    float pot = potencia_actual, par = par_actual;
+    float vmin = vel_min, vmax = vel_max, rmin = rpm_min, rmax = rpm_max, rmot = rpm_motor_max;
+    float r_act = rpm_actual, x_act = x_actual;
+    float pmax = pot_max, x_pmax = x_pot_max, qmax = par_max, x_qmax = x_par_max;
+    float p_perd = pot_perdidas, q_perd = par_perdidas;
+    auto guardar = [&] {
+        primera_muestra = primera;
+        primer_punto = primer;
+        omega = om;
+        omega_anterior = om_ant;
+        tiempo = t_s;
+        dt_acumulado = dt_ac;
+        alfa = alf;
+        energia = ener;
+        potencia_actual = pot;
+        par_actual = par;
+        vel_min = vmin;
+        vel_max = vmax;
+        rpm_min = rmin;
+        rpm_max = rmax;
+        rpm_motor_max = rmot;
+        rpm_actual = r_act;
+        x_actual = x_act;
+        pot_max = pmax;
+        x_pot_max = x_pmax;
+        par_max = qmax;
+        x_par_max = x_qmax;
+        pot_perdidas = p_perd;
+        par_perdidas = q_perd;
+    };
+
+    int64_t i = t.desde;
+    for (; i <= t.hasta; ++i) {
+        const float rod = m(i, 0);
+        if (primera) {
+            primera = false;
+            const double o = des * rod * kRadPorRpm;
+            if (Cabe(o))
+                om = o;
+            om_ant = om;
+        } else {
+            dt_ac += dt;
+            t_s += dt;
+            const double o = (fv * om + rod * kRadPorRpm * des) * inv_filtro;
+            if (Cabe(o))
+                om = o;
+            const double bruto = (om - om_ant) * fs;
+            om_ant = om;
+
+            if (Cabe(bruto))
+                e[0] = float(bruto);
+            float anterior = e[0];
+            if (!primer) {
+                float suma = anterior;
+                for (int k = 1; k <= etapas; ++k) {
+                    suma = kDosA[size_t(k) - 1] * e[size_t(k)] + suma;
+                    anterior = suma * kMedioA[size_t(k)];
+                    e[size_t(k)] = anterior;
+                }
+            } else {
+                for (int k = 1; k <= etapas; ++k)
+                    e[size_t(k)] = anterior;
+            }
+            alf = anterior;
+
+            const double par_nm = iner * alf;
+            const double p = par_nm * om * inv_pot;
+            if (Cabe(p))
+                pot = float(p);
+            if (pot > 0)
+                ener += pot * dt_ac;
+            const double q = par_nm * inv_par;
+            if (Cabe(q))
+                par = float(q);
+            if (parmotor) {
+                if (frpm <= 0.05f)
+                    par = -1;
+                else
+                    par = float(par * inv_rpm);
+            }
+
+            const float vel = rod * fvel;
+            if (std::isfinite(vel)) {
+                vmax = std::max(vmax, vel);
+                vmin = std::min(vmin, vel);
+            }
+            const float rpm = rod * frpm;
+            if (std::isfinite(rpm)) {
+                rmax = std::max(rmax, rpm);
+                rmin = std::min(rmin, rpm);
+            }
+            const float rpm_motor = t.rpm_doble ? 2 * rod : m.Leer(i, t.col_rpm);
+            if (rpm_motor > rmot)
+                rmot = rpm_motor;
+            r_act = rpm;
+
+            const float x = optX == 1 ? vel : optX == 2 ? rpm : float(t_s);
+            x_act = x;
+
+            if (par > qmax) {
+                qmax = par;
+                x_qmax = x;
+            }
+            if (par < 0 && x >= x_qmax)
+                q_perd = par;
+            if (pot > pmax) {
+                pmax = pot;
+                x_pmax = x;
+            }
+            if (pot < 0 && x >= x_pmax)
+                p_perd = pot;
+
+            dt_ac = 0;
+            if (i > t.sin_dibujo_hasta && !gr.SinAvance(segundos, gr.XSinRedondear(segundos, t_s, x, origen))) {
+                guardar();
+                alimentar(i);
+                gr.PasoDibujo();
+                primer = primer_punto;
+            }
+        }
+        if (t.para_en_negativo && rod < 0)
+            break;
+    }
+    guardar();
+    etapas_alfa = e;
+    if (i > t.hasta)
+        --i;
+    if (i >= t.desde)
+        alimentar(i);
 }
 
 void Computo::ResultadosEnsayo()

@@ -11,6 +11,7 @@
 namespace qx4 {
 
 class Nucleo;
+class Muestras;
 
 class Computo {
 public:
@@ -55,6 +56,23 @@ public:
     // One sample: n.valor_rodillo, n.valor_rpm, n.canal.valor_canal, n.muestra_actual.
     // Allocates nothing. Unless nodraw, the curves are extended by one segment.
     void Proceso(bool nodraw);
+    // A stretch of stored samples, rows desde..hasta of *m (column 0 the roller), fed to the
+    // step as the loader and the redraw pass do.
+    struct Tramo {
+        const Muestras *m = nullptr;
+        int64_t desde = 0, hasta = -1;
+        int64_t sin_dibujo_hasta = -1; // rows up to this one are processed with nodraw
+        int col_rpm = -1;              // engine rpm column (read with Leer)
+        bool rpm_doble = false;        // engine rpm is twice the roller instead
+        int linea_A = -1, col_A = -1;  // extra channels put into n.canal.valor_canal
+        int linea_J = -1, col_J = -1;
+        bool para_en_negativo = false; // stop after the first row whose roller reads below 0
+    };
+    // The same as setting n.muestra_actual, n.valor_rodillo, n.valor_rpm and the extra
+    // channels from each row in turn and calling Proceso(row <= sin_dibujo_hasta). A stored
+    // pass (not recording, no load cell) runs through a loop that keeps the state in
+    // registers: the load and redraw passes spend most of their time here.
+    void ProcesoTramo(const Tramo &t);
     // Writes the summary into row ensayo_actual and widens the scale extents.
     void ResultadosEnsayo();
     // True when the working matrix holds no usable acceleration (n.num_muestras samples).

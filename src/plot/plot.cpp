@@ -248,19 +248,18 @@ void Graficos::RedibujarGraficas()
         const int lA = canal.linea_canalA, lJ = canal.linea_canalJ;
         const int cA = canal.columna_canalA, cJ = canal.columna_canalJ;
         // The count comes from the table; samples beyond the matrix are not there to read.
-        const int64_t ultimo = std::min<int64_t>(cuenta - 2, int64_t(m.filas()) - 1);
-        for (int64_t i = 4; i <= ultimo; ++i) {
-            n.muestra_actual = int32_t(i);
-            n.valor_rodillo = m(i, 0);
-            n.valor_rpm = m.Leer(i, c_rpm);
-            if (lA >= 0 && lA < kMaxCanales && cA >= 0)
-                n.canal.valor_canal[size_t(lA)] = m.Leer(i, cA);
-            if (lJ >= 0 && lJ < kMaxCanales && cJ >= 0)
-                n.canal.valor_canal[size_t(lJ)] = m.Leer(i, cJ);
-            c.Proceso(i <= 7);
-            if (n.valor_rodillo < 0)
-                break;
-        }
+        Computo::Tramo tramo;
+        tramo.m = &m;
+        tramo.desde = 4;
+        tramo.hasta = std::min<int64_t>(cuenta - 2, int64_t(m.filas()) - 1);
+        tramo.sin_dibujo_hasta = 7;
+        tramo.col_rpm = c_rpm;
+        tramo.linea_A = lA;
+        tramo.col_A = cA;
+        tramo.linea_J = lJ;
+        tramo.col_J = cJ;
+        tramo.para_en_negativo = true;
+        c.ProcesoTramo(tramo);
         c.ResultadosEnsayo();
     }
 
