@@ -476,12 +476,14 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
                     v = (Entero16(q) + Entero16(q + 2) + Entero16(q + 4) + Entero16(q + 6)) / 4;
             }
             n.muestras(i, 0) = v;
-            n.valor_rodillo = v;
-            n.valor_rpm = 2 * v;
-            n.muestra_actual = int32_t(i);
-            n.computo->Proceso(false);
         }
     }
+    // The load pass: every sample drawn, the engine rpm taken as twice the roller.
+    Computo::Tramo tramo;
+    tramo.m = &n.muestras;
+    tramo.hasta = cuenta - 1;
+    tramo.rpm_doble = true;
+    n.computo->ProcesoTramo(tramo);
     n.computo->ResultadosEnsayo();
 
     const int ultimo = std::min(n.canal.num_canales, kMaxCanales - 1);
