@@ -226,21 +226,28 @@ void Graficos::RedibujarGraficas()
     en_pasada = true;
     c.Inicializar();
     const int actual = t.ensayo_actual;
+    const Muestras *pendiente = nullptr;
 
     for (int r = 1; r <= t.num_ensayos && r < int(t.filas.size()); ++r) {
         if (!t.filas[size_t(r)].seleccionado)
             continue;
-        if (const Muestras *m = MatrizDe(n, r))
-            n.muestras = *m;
-        else
-            n.muestras = Muestras();
+        // The pass reads the stored matrix in place; the working matrix ends up holding the
+        // last one, as if each had been copied in. Only the live step and the load cell read
+        // the working matrix while a test is processed, so then it is copied at once.
+        static const Muestras vacia;
+        const Muestras *fuente = MatrizDe(n, r);
+        pendiente = fuente ? fuente : &vacia;
+        if (g.grabando || g.loadcell) {
+            n.muestras = *pendiente;
+            pendiente = &n.muestras;
+        }
         const int64_t cuenta = CLng(Val(t.filas[size_t(r)].celda[col_muestras]));
         if (cuenta < 4)
             break; // this test and the ones after it are not drawn
         t.ensayo_actual = r;
         c.InicioProceso();
 
-        const Muestras &m = n.muestras;
+        const Muestras &m = *pendiente;
         const auto &canal = n.canal;
         const int c_rpm = canal.linea_canal1 >= 0 && canal.linea_canal1 < kMaxCanales
                               ? canal.columna_canal[size_t(canal.linea_canal1)]
@@ -262,6 +269,8 @@ void Graficos::RedibujarGraficas()
         c.ProcesoTramo(tramo);
         c.ResultadosEnsayo();
     }
+    if (pendiente && pendiente != &n.muestras)
+        n.muestras = *pendiente;
 
     t.ensayo_actual = std::min(actual, t.num_ensayos);
     en_pasada = false;
