@@ -178,6 +178,8 @@ void Casos()
     QTest::newRow("roller rpm, no stages") << 1 << 0 << 0 << 0 << 0.0f << 0.0f;
     QTest::newRow("all stages") << 0 << -1 << 0 << 0 << 50.0f << 5.0f;
     QTest::newRow("odd stages") << 2 << 0 << -1 << 0 << 12.6f << 3.0f;
+    QTest::newRow("twelve stages") << 1 << 0 << -1 << 0 << 12.0f << 2.0f;
+    QTest::newRow("one stage") << 0 << 0 << -1 << 0 << 1.0f << 2.0f;
 }
 Caso DeDatos()
 {

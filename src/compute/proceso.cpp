@@ -37,6 +37,49 @@ constexpr std::array<float, Computo::kEtapas> Potencias(float base)
 constexpr std::array<float, Computo::kEtapas> kDosA = Potencias(2), kMedioA = Potencias(0.5f);
 static_assert(kMedioA[Computo::kEtapas - 1] * kDosA[Computo::kEtapas - 1] == 1);
 
+// Stages 1..etapas of the cascade in e, stage 0 being e[0] = suma; returns the last stage.
+// Stage k is (stage k + stage k-1) / 2, carried as 2^k times its value (see Proceso).
+template <int N>
+inline float CascadaFija(std::array<float, Computo::kEtapas> &e, float suma)
+{
+    float anterior = suma;
+#pragma GCC unroll 16
+    for (int k = 1; k <= N; ++k) {
+        suma = kDosA[size_t(k) - 1] * e[size_t(k)] + suma;
+        anterior = suma * kMedioA[size_t(k)];
+        e[size_t(k)] = anterior;
+    }
+    return anterior;
+}
+
+// The usual filter settings get the cascade unrolled; it is most of the stored-pass loop.
+inline float Cascada(std::array<float, Computo::kEtapas> &e, int etapas, float suma)
+{
+    switch (etapas) {
+    case 0: return suma;
+    case 1: return CascadaFija<1>(e, suma);
+    case 2: return CascadaFija<2>(e, suma);
+    case 3: return CascadaFija<3>(e, suma);
+    case 4: return CascadaFija<4>(e, suma);
+    case 5: return CascadaFija<5>(e, suma);
+    case 6: return CascadaFija<6>(e, suma);
+    case 7: return CascadaFija<7>(e, suma);
+    case 8: return CascadaFija<8>(e, suma);
+    case 9: return CascadaFija<9>(e, suma);
+    case 10: return CascadaFija<10>(e, suma);
+    case 11: return CascadaFija<11>(e, suma);
+    case 12: return CascadaFija<12>(e, suma);
+    default: break;
+    }
+    float anterior = suma;
+    for (int k = 1; k <= etapas; ++k) {
+        suma = kDosA[size_t(k) - 1] * e[size_t(k)] + suma;
+        anterior = suma * kMedioA[size_t(k)];
+        e[size_t(k)] = anterior;
+    }
+    return anterior;
+}
+
 // Samples that arrive from the unit come at its rate; a stored test is evaluated at its own.
 // Here, not in TasaActual alone, so that the step gets it inline.
 inline int16_t Tasa(const Nucleo &n, int16_t propia)
@@ -386,12 +429,7 @@ void Computo::ProcesoTramo(const Tramo &t)
                 e[0] = float(bruto);
             float anterior = e[0];
             if (!primer) {
-                float suma = anterior;
-                for (int k = 1; k <= etapas; ++k) {
-                    suma = kDosA[size_t(k) - 1] * e[size_t(k)] + suma;
-                    anterior = suma * kMedioA[size_t(k)];
-                    e[size_t(k)] = anterior;
-                }
+                anterior = Cascada(e, etapas, anterior);
             } else {
                 for (int k = 1; k <= etapas; ++k)
                     e[size_t(k)] = anterior;
