@@ -5,8 +5,11 @@
 #include "app/numbers.h"
 #include "compute/row_access.h"
 #include "link/channel_table.h"
+#include "plot/qt_canvas.h"
 #include "plot/recording_canvas.h"
 
+#include <QCryptographicHash>
+#include <QImage>
 #include <QtTest>
 #include <cfloat>
 #include <cmath>
@@ -161,6 +164,7 @@ private Q_SLOTS:
     void tramoComoPasosSueltos();
     void pasadaComoPasosSueltos_data();
     void pasadaComoPasosSueltos();
+    void lineasDirectasPixelAPixel();
 };
 
 namespace {
@@ -296,5 +300,28 @@ void TstPasoIdentico::enterosComoLaLibreria()
     }
 }
 
-QTEST_GUILESS_MAIN(TstPasoIdentico)
+// Thousands of short and long segments of every width the fast line path takes, in and across
+// the edges, give the very pixels they always gave (the digest was taken from them).
+void TstPasoIdentico::lineasDirectasPixelAPixel()
+{
+    QImage im(640, 360, QImage::Format_RGB32);
+    im.fill(0);
+    {
+        QtLienzo l(&im, 640 * 15, 360 * 15);
+        std::mt19937 azar(11);
+        std::uniform_real_distribution<double> x(-2000, 640 * 15 + 2000), y(-2000, 360 * 15 + 2000), d(-400, 400);
+        for (int k = 0; k < 8000; ++k) {
+            l.AnchoLinea(1 + k % 4);
+            const double x1 = x(azar), y1 = y(azar);
+            const bool corta = k % 3 != 0;
+            const double x2 = corta ? x1 + d(azar) : x(azar), y2 = corta ? y1 + d(azar) : y(azar);
+            l.Linea(x1, y1, x2, y2, int32_t(azar() & 0xFFFFFF));
+        }
+    }
+    const QByteArray h = QCryptographicHash::hash(QByteArrayView(im.constBits(), im.sizeInBytes()),
+                                                  QCryptographicHash::Sha256).toHex();
+    QCOMPARE(h, QByteArray("58f753e12c88f08683007e6ff67be3d95b527cd356170fefba87f0c03711bc1e"));
+}
+
+QTEST_MAIN(TstPasoIdentico)
 #include "tst_paso_identico.moc"

@@ -181,16 +181,30 @@ bool QtLienzo::LineaDirecta(double x1, double y1, double x2, double y2, int anch
     const qsizetype paso_ancho = horizontal ? paso_fila : 1;
     p += o0 * paso_ancho;
     int err = 2 * menor - mayor;
-    for (int i = 0; i <= mayor; ++i) {
-        uint32_t *q = p;
-        for (int k = 0; k < ancho; ++k, q += paso_ancho)
-            *q = c;
-        p += paso_mayor;
-        if (err > 0) {
-            p += paso_menor;
-            err -= 2 * mayor;
+    auto trazar = [&](auto pintar) {
+        for (int i = 0; i <= mayor; ++i) {
+            pintar(p);
+            p += paso_mayor;
+            if (err > 0) {
+                p += paso_menor;
+                err -= 2 * mayor;
+            }
+            err += 2 * menor;
         }
-        err += 2 * menor;
+    };
+    // The curves' width of 2 and the grid's 1 without the loop across the width.
+    if (ancho == 1) {
+        trazar([&](uint32_t *q) { *q = c; });
+    } else if (ancho == 2) {
+        trazar([&](uint32_t *q) {
+            q[0] = c;
+            q[paso_ancho] = c;
+        });
+    } else {
+        trazar([&](uint32_t *q) {
+            for (int k = 0; k < ancho; ++k, q += paso_ancho)
+                *q = c;
+        });
     }
     return true;
 }
