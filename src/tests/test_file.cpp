@@ -464,18 +464,19 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
         const QByteArray b = f.read(cuenta * s0);
         const char *p = b.constData();
         const float escala0 = n.canal.factor_canal[0];
-        for (int64_t i = 0; i < cuenta; ++i) {
-            float v = 0;
-            if ((i + 1) * s0 <= b.size()) {
+        // Samples past the end of a short file stay 0, as the new matrix has them.
+        const int64_t legibles = std::min<int64_t>(cuenta, b.size() / s0);
+        if (version >= 3) {
+            for (int64_t i = 0; i < legibles; ++i)
+                n.muestras(i, 0) = Single(p + i * s0);
+        } else if (version >= 1) {
+            for (int64_t i = 0; i < legibles; ++i)
+                n.muestras(i, 0) = Entero16(p + i * s0) * escala0;
+        } else {
+            for (int64_t i = 0; i < legibles; ++i) {
                 const char *q = p + i * s0;
-                if (version >= 3)
-                    v = Single(q);
-                else if (version >= 1)
-                    v = Entero16(q) * escala0;
-                else
-                    v = (Entero16(q) + Entero16(q + 2) + Entero16(q + 4) + Entero16(q + 6)) / 4;
+                n.muestras(i, 0) = (Entero16(q) + Entero16(q + 2) + Entero16(q + 4) + Entero16(q + 6)) / 4;
             }
-            n.muestras(i, 0) = v;
         }
     }
     // The load pass: every sample drawn, the engine rpm taken as twice the roller.
@@ -493,9 +494,13 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
         const int col = n.canal.columna_canal[size_t(c)];
         const QByteArray b = f.read(cuenta * sx);
         const float escala = n.canal.factor_canal[size_t(c)];
-        for (int64_t i = 0; i < cuenta && (i + 1) * sx <= b.size(); ++i) {
+        // Rows 0..cuenta-1 are all in the matrix: only the column can be missing.
+        if (!n.muestras.Dentro(0, col))
+            continue;
+        const int64_t legibles = std::min<int64_t>(cuenta, b.size() / sx);
+        for (int64_t i = 0; i < legibles; ++i) {
             const char *q = b.constData() + i * sx;
-            n.muestras.Escribir(i, col, version >= 3 ? Single(q) : Entero16(q) * escala);
+            n.muestras(i, col) = version >= 3 ? Single(q) : Entero16(q) * escala;
         }
     }
     // Old units sent the first thermocouple in tenths with a 1024 limit.
