@@ -294,8 +294,6 @@ void Graficos::PasoDibujo()
     if (SinAvance(segundos, xd))
         return;
     const int32_t x = CLng(xd);
-    if (std::abs(int64_t(x) - x_previo) < 30 || x_previo > (lienzo ? lienzo->Ancho() : ancho))
-        return;
 
     const auto &canal = n.canal;
     const float valores[5] = {

@@ -2,6 +2,9 @@
 // read-out of the curve area.
 #pragma once
 
+#include "app/numbers.h"
+#include "plot/canvas.h"
+
 #include <QString>
 #include <array>
 #include <cmath>
@@ -68,13 +71,17 @@ public:
         return segundos ? double(escala_x) * tiempo + margen_x : (double(x) - origen) * escala_x + margen_x;
     }
     // True when PasoDibujo leaves a sample at xd untouched: it is less than 30 twips from
-    // the last point (settled before rounding, which cannot bring a distance below 29.5 up to
-    // 30). Most samples are; Proceso asks first and spares them the call.
+    // the last point (settled before rounding where it can: rounding cannot bring a distance
+    // below 29.5 up to 30), or the curves have run off the right edge. Most samples are;
+    // the stored-pass loop asks first and spares them the call.
     bool SinAvance(bool segundos, double xd) const
     {
-        return (segundos || x_previo >= margen_x) && std::fabs(xd - x_previo) < 29.5;
+        if (!segundos && x_previo < margen_x)
+            return false; // the first point is placed
+        if (std::fabs(xd - x_previo) < 29.5)
+            return true;
+        return std::abs(int64_t(CLng(xd)) - x_previo) < 30 || x_previo > (lienzo ? lienzo->Ancho() : ancho);
     }
-
     // The pointer moved over the curve area (X, Y in its twips): stores the X value in
     // valor_rodillo and x_cursor_valor, writes status panel 2 and, in cut mode, moves the
     // XOR cursor line.
