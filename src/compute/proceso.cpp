@@ -327,7 +327,7 @@ void Computo::ProcesoTramo(const Tramo &t)
     auto &canal = n.canal;
     const bool con_A = t.linea_A >= 0 && t.linea_A < kMaxCanales && t.col_A >= 0;
     const bool con_J = t.linea_J >= 0 && t.linea_J < kMaxCanales && t.col_J >= 0;
-    auto alimentar = [&](int64_t i) {
+    auto alimentar = [&](int64_t i) __attribute__((always_inline)) {
         n.muestra_actual = int32_t(i);
         n.valor_rodillo = m(i, 0);
         n.valor_rpm = t.rpm_doble ? 2 * n.valor_rodillo : m.Leer(i, t.col_rpm);
@@ -485,7 +485,12 @@ void Computo::ProcesoTramo(const Tramo &t)
 
             dt_ac = 0;
             if (i > t.sin_dibujo_hasta && !gr.SinAvance(segundos, gr.XSinRedondear(segundos, t_s, x, origen))) {
-                guardar();
+                // What PasoDibujo reads of the step; the rest is written back at the end.
+                tiempo = t_s;
+                x_actual = x_act;
+                potencia_actual = pot;
+                par_actual = par;
+                primer_punto = primer;
                 alimentar(i);
                 gr.PasoDibujo();
                 primer = primer_punto;
