@@ -37,45 +37,29 @@ constexpr std::array<float, Computo::kEtapas> Potencias(float base)
 constexpr std::array<float, Computo::kEtapas> kDosA = Potencias(2), kMedioA = Potencias(0.5f);
 static_assert(kMedioA[Computo::kEtapas - 1] * kDosA[Computo::kEtapas - 1] == 1);
 
-// Stages 1..etapas of the cascade in e, stage 0 being e[0] = suma; returns the last stage.
+// Stages 1..N of the cascade in e, stage 0 being e[0] = suma; returns the last stage.
 // Stage k is (stage k + stage k-1) / 2, carried as 2^k times its value (see Proceso).
 template <int N>
-inline float CascadaFija(std::array<float, Computo::kEtapas> &e, float suma)
+inline float CascadaFija(float *e, float suma)
 {
     float anterior = suma;
 #pragma GCC unroll 16
     for (int k = 1; k <= N; ++k) {
-        suma = kDosA[size_t(k) - 1] * e[size_t(k)] + suma;
+        suma = kDosA[size_t(k) - 1] * e[k] + suma;
         anterior = suma * kMedioA[size_t(k)];
-        e[size_t(k)] = anterior;
+        e[k] = anterior;
     }
     return anterior;
 }
 
-// The usual filter settings get the cascade unrolled; it is most of the stored-pass loop.
-inline float Cascada(std::array<float, Computo::kEtapas> &e, int etapas, float suma)
+// The same for any number of stages.
+inline float Cascada(float *e, int etapas, float suma)
 {
-    switch (etapas) {
-    case 0: return suma;
-    case 1: return CascadaFija<1>(e, suma);
-    case 2: return CascadaFija<2>(e, suma);
-    case 3: return CascadaFija<3>(e, suma);
-    case 4: return CascadaFija<4>(e, suma);
-    case 5: return CascadaFija<5>(e, suma);
-    case 6: return CascadaFija<6>(e, suma);
-    case 7: return CascadaFija<7>(e, suma);
-    case 8: return CascadaFija<8>(e, suma);
-    case 9: return CascadaFija<9>(e, suma);
-    case 10: return CascadaFija<10>(e, suma);
-    case 11: return CascadaFija<11>(e, suma);
-    case 12: return CascadaFija<12>(e, suma);
-    default: break;
-    }
     float anterior = suma;
     for (int k = 1; k <= etapas; ++k) {
-        suma = kDosA[size_t(k) - 1] * e[size_t(k)] + suma;
+        suma = kDosA[size_t(k) - 1] * e[k] + suma;
         anterior = suma * kMedioA[size_t(k)];
-        e[size_t(k)] = anterior;
+        e[k] = anterior;
     }
     return anterior;
 }
@@ -407,8 +391,15 @@ void Computo::ProcesoTramo(const Tramo &t)
         par_perdidas = q_perd;
     };
 
-    int64_t i = t.desde;
-    for (; i <= t.hasta; ++i) {
+    // With N stages known when compiled the stages stay in registers (st, copied in from e
+    // and back); N < 0 takes any count, on e itself.
+    auto recorrer = [&]<int N>() __attribute__((always_inline)) {
+        std::array<float, (N < 0 ? 0 : N) + 1> st{};
+        if constexpr (N >= 0)
+            std::copy_n(e.begin(), N + 1, st.begin());
+        float *const etapa = N >= 0 ? st.data() : e.data();
+        int64_t i = t.desde;
+        for (; i <= t.hasta; ++i) {
         const float rod = m(i, 0);
         if (primera) {
             primera = false;
@@ -426,13 +417,20 @@ void Computo::ProcesoTramo(const Tramo &t)
             om_ant = om;
 
             if (Cabe(bruto))
-                e[0] = float(bruto);
-            float anterior = e[0];
-            if (!primer) {
-                anterior = Cascada(e, etapas, anterior);
+                etapa[0] = float(bruto);
+            float anterior = etapa[0];
+            if constexpr (N >= 0) {
+                if (!primer)
+                    anterior = CascadaFija<N>(etapa, anterior);
+                else
+                    for (int k = 1; k <= N; ++k)
+                        etapa[k] = anterior;
             } else {
-                for (int k = 1; k <= etapas; ++k)
-                    e[size_t(k)] = anterior;
+                if (!primer)
+                    anterior = Cascada(etapa, etapas, anterior);
+                else
+                    for (int k = 1; k <= etapas; ++k)
+                        etapa[k] = anterior;
             }
             alf = anterior;
 
@@ -498,6 +496,27 @@ void Computo::ProcesoTramo(const Tramo &t)
         }
         if (t.para_en_negativo && rod < 0)
             break;
+    }
+        if constexpr (N >= 0)
+            std::copy_n(st.begin(), N + 1, e.begin());
+        return i;
+    };
+    int64_t i;
+    switch (etapas) {
+    case 0: i = recorrer.operator()<0>(); break;
+    case 1: i = recorrer.operator()<1>(); break;
+    case 2: i = recorrer.operator()<2>(); break;
+    case 3: i = recorrer.operator()<3>(); break;
+    case 4: i = recorrer.operator()<4>(); break;
+    case 5: i = recorrer.operator()<5>(); break;
+    case 6: i = recorrer.operator()<6>(); break;
+    case 7: i = recorrer.operator()<7>(); break;
+    case 8: i = recorrer.operator()<8>(); break;
+    case 9: i = recorrer.operator()<9>(); break;
+    case 10: i = recorrer.operator()<10>(); break;
+    case 11: i = recorrer.operator()<11>(); break;
+    case 12: i = recorrer.operator()<12>(); break;
+    default: i = recorrer.operator()<-1>(); break;
     }
     guardar();
     etapas_alfa = e;
