@@ -400,103 +400,103 @@ void Computo::ProcesoTramo(const Tramo &t)
         float *const etapa = N >= 0 ? st.data() : e.data();
         int64_t i = t.desde;
         for (; i <= t.hasta; ++i) {
-        const float rod = m(i, 0);
-        if (primera) {
-            primera = false;
-            const double o = des * rod * kRadPorRpm;
-            if (Cabe(o))
-                om = o;
-            om_ant = om;
-        } else {
-            dt_ac += dt;
-            t_s += dt;
-            const double o = (fv * om + rod * kRadPorRpm * des) * inv_filtro;
-            if (Cabe(o))
-                om = o;
-            const double bruto = (om - om_ant) * fs;
-            om_ant = om;
-
-            if (Cabe(bruto))
-                etapa[0] = float(bruto);
-            float anterior = etapa[0];
-            if constexpr (N >= 0) {
-                if (!primer)
-                    anterior = CascadaFija<N>(etapa, anterior);
-                else
-                    for (int k = 1; k <= N; ++k)
-                        etapa[k] = anterior;
+            const float rod = m(i, 0);
+            if (primera) {
+                primera = false;
+                const double o = des * rod * kRadPorRpm;
+                if (Cabe(o))
+                    om = o;
+                om_ant = om;
             } else {
-                if (!primer)
-                    anterior = Cascada(etapa, etapas, anterior);
-                else
-                    for (int k = 1; k <= etapas; ++k)
-                        etapa[k] = anterior;
-            }
-            alf = anterior;
+                dt_ac += dt;
+                t_s += dt;
+                const double o = (fv * om + rod * kRadPorRpm * des) * inv_filtro;
+                if (Cabe(o))
+                    om = o;
+                const double bruto = (om - om_ant) * fs;
+                om_ant = om;
 
-            const double par_nm = iner * alf;
-            const double p = par_nm * om * inv_pot;
-            if (Cabe(p))
-                pot = float(p);
-            if (pot > 0)
-                ener += pot * dt_ac;
-            const double q = par_nm * inv_par;
-            if (Cabe(q))
-                par = float(q);
-            if (parmotor) {
-                if (frpm <= 0.05f)
-                    par = -1;
-                else
-                    par = float(par * inv_rpm);
-            }
+                if (Cabe(bruto))
+                    etapa[0] = float(bruto);
+                float anterior = etapa[0];
+                if constexpr (N >= 0) {
+                    if (!primer)
+                        anterior = CascadaFija<N>(etapa, anterior);
+                    else
+                        for (int k = 1; k <= N; ++k)
+                            etapa[k] = anterior;
+                } else {
+                    if (!primer)
+                        anterior = Cascada(etapa, etapas, anterior);
+                    else
+                        for (int k = 1; k <= etapas; ++k)
+                            etapa[k] = anterior;
+                }
+                alf = anterior;
 
-            const float vel = rod * fvel;
-            if (std::isfinite(vel)) {
-                vmax = std::max(vmax, vel);
-                vmin = std::min(vmin, vel);
-            }
-            const float rpm = rod * frpm;
-            if (std::isfinite(rpm)) {
-                rmax = std::max(rmax, rpm);
-                rmin = std::min(rmin, rpm);
-            }
-            const float rpm_motor = t.rpm_doble ? 2 * rod : m.Leer(i, t.col_rpm);
-            if (rpm_motor > rmot)
-                rmot = rpm_motor;
-            r_act = rpm;
+                const double par_nm = iner * alf;
+                const double p = par_nm * om * inv_pot;
+                if (Cabe(p))
+                    pot = float(p);
+                if (pot > 0)
+                    ener += pot * dt_ac;
+                const double q = par_nm * inv_par;
+                if (Cabe(q))
+                    par = float(q);
+                if (parmotor) {
+                    if (frpm <= 0.05f)
+                        par = -1;
+                    else
+                        par = float(par * inv_rpm);
+                }
 
-            const float x = optX == 1 ? vel : optX == 2 ? rpm : float(t_s);
-            x_act = x;
+                const float vel = rod * fvel;
+                if (std::isfinite(vel)) {
+                    vmax = std::max(vmax, vel);
+                    vmin = std::min(vmin, vel);
+                }
+                const float rpm = rod * frpm;
+                if (std::isfinite(rpm)) {
+                    rmax = std::max(rmax, rpm);
+                    rmin = std::min(rmin, rpm);
+                }
+                const float rpm_motor = t.rpm_doble ? 2 * rod : m.Leer(i, t.col_rpm);
+                if (rpm_motor > rmot)
+                    rmot = rpm_motor;
+                r_act = rpm;
 
-            if (par > qmax) {
-                qmax = par;
-                x_qmax = x;
-            }
-            if (par < 0 && x >= x_qmax)
-                q_perd = par;
-            if (pot > pmax) {
-                pmax = pot;
-                x_pmax = x;
-            }
-            if (pot < 0 && x >= x_pmax)
-                p_perd = pot;
+                const float x = optX == 1 ? vel : optX == 2 ? rpm : float(t_s);
+                x_act = x;
 
-            dt_ac = 0;
-            if (i > t.sin_dibujo_hasta && !gr.SinAvance(segundos, gr.XSinRedondear(segundos, t_s, x, origen))) {
-                // What PasoDibujo reads of the step; the rest is written back at the end.
-                tiempo = t_s;
-                x_actual = x_act;
-                potencia_actual = pot;
-                par_actual = par;
-                primer_punto = primer;
-                alimentar(i);
-                gr.PasoDibujo();
-                primer = primer_punto;
+                if (par > qmax) {
+                    qmax = par;
+                    x_qmax = x;
+                }
+                if (par < 0 && x >= x_qmax)
+                    q_perd = par;
+                if (pot > pmax) {
+                    pmax = pot;
+                    x_pmax = x;
+                }
+                if (pot < 0 && x >= x_pmax)
+                    p_perd = pot;
+
+                dt_ac = 0;
+                if (i > t.sin_dibujo_hasta && !gr.SinAvance(segundos, gr.XSinRedondear(segundos, t_s, x, origen))) {
+                    // What PasoDibujo reads of the step; the rest is written back at the end.
+                    tiempo = t_s;
+                    x_actual = x_act;
+                    potencia_actual = pot;
+                    par_actual = par;
+                    primer_punto = primer;
+                    alimentar(i);
+                    gr.PasoDibujo();
+                    primer = primer_punto;
+                }
             }
+            if (t.para_en_negativo && rod < 0)
+                break;
         }
-        if (t.para_en_negativo && rod < 0)
-            break;
-    }
         if constexpr (N >= 0)
             std::copy_n(st.begin(), N + 1, e.begin());
         return i;
