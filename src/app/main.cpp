@@ -39,9 +39,10 @@ int main(int argc, char **argv)
 
     qx4::frmMain w(n);
     avisos.padre_ = &w;
+    // Shown first, so that a message of the start-up (a port that does not open) stands over it.
+    w.show();
     if (!w.Arrancar(args.size() > 1 ? args.mid(1).join(u' ') : QString()))
         return 1;
-    w.show();
     const int rc = app.exec();
     n.avisos = &n.avisos_por_defecto;
     return rc;
