@@ -25,9 +25,11 @@ test: build
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
-# Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their own.
+# Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their own. Leak
+# reports are off: the font and display libraries under Qt keep caches until exit.
 asan:
-	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQX4_SANITIZE=ON"
+	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQX4_SANITIZE=ON"
 
 clean:
 	rm -rf $(BUILD) build-asan
