@@ -74,6 +74,27 @@ inline int16_t Tasa(const Nucleo &n, int16_t propia)
     return t > 0 ? t : int16_t(50);
 }
 
+// Smallest and largest finite value seen.
+inline void Extremos(float v, float &minimo, float &maximo)
+{
+    if (std::isfinite(v)) {
+        maximo = std::max(maximo, v);
+        minimo = std::min(minimo, v);
+    }
+}
+
+// A peak and its x (the first sample reaching it keeps it), and the last negative value at or
+// after the peak's x: the loss during the run-down.
+inline void Pico(float v, float x, float &maximo, float &x_maximo, float &perdidas)
+{
+    if (v > maximo) {
+        maximo = v;
+        x_maximo = x;
+    }
+    if (v < 0 && x >= x_maximo)
+        perdidas = v;
+}
+
 } // namespace
 
 Computo::Computo(Nucleo &nucleo) : n(nucleo) {}
@@ -266,15 +287,9 @@ void Computo::Proceso(bool nodraw)
     }
 
     const float vel = n.valor_rodillo * factorVelocidad;
-    if (std::isfinite(vel)) {
-        vel_max = std::max(vel_max, vel);
-        vel_min = std::min(vel_min, vel);
-    }
+    Extremos(vel, vel_min, vel_max);
     const float rpm = n.valor_rodillo * factorRPM;
-    if (std::isfinite(rpm)) {
-        rpm_max = std::max(rpm_max, rpm);
-        rpm_min = std::min(rpm_min, rpm);
-    }
+    Extremos(rpm, rpm_min, rpm_max);
     if (n.valor_rpm > rpm_motor_max)
         rpm_motor_max = n.valor_rpm;
     rpm_actual = rpm;
@@ -282,18 +297,8 @@ void Computo::Proceso(bool nodraw)
     const float x = g.optX == 1 ? vel : g.optX == 2 ? rpm : float(tiempo);
     x_actual = x;
 
-    if (par_actual > par_max) {
-        par_max = par_actual;
-        x_par_max = x;
-    }
-    if (par_actual < 0 && x >= x_par_max)
-        par_perdidas = par_actual;
-    if (potencia_actual > pot_max) {
-        pot_max = potencia_actual;
-        x_pot_max = x;
-    }
-    if (potencia_actual < 0 && x >= x_pot_max)
-        pot_perdidas = potencia_actual;
+    Pico(par_actual, x, par_max, x_par_max, par_perdidas);
+    Pico(potencia_actual, x, pot_max, x_pot_max, pot_perdidas);
 
     dt_acumulado = 0;
     if (nodraw)
@@ -451,15 +456,9 @@ void Computo::ProcesoTramo(const Tramo &t)
                 }
 
                 const float vel = rod * fvel;
-                if (std::isfinite(vel)) {
-                    vmax = std::max(vmax, vel);
-                    vmin = std::min(vmin, vel);
-                }
+                Extremos(vel, vmin, vmax);
                 const float rpm = rod * frpm;
-                if (std::isfinite(rpm)) {
-                    rmax = std::max(rmax, rpm);
-                    rmin = std::min(rmin, rpm);
-                }
+                Extremos(rpm, rmin, rmax);
                 const float rpm_motor = t.rpm_doble ? 2 * rod : m.Leer(i, t.col_rpm);
                 if (rpm_motor > rmot)
                     rmot = rpm_motor;
@@ -468,18 +467,8 @@ void Computo::ProcesoTramo(const Tramo &t)
                 const float x = optX == 1 ? vel : optX == 2 ? rpm : float(t_s);
                 x_act = x;
 
-                if (par > qmax) {
-                    qmax = par;
-                    x_qmax = x;
-                }
-                if (par < 0 && x >= x_qmax)
-                    q_perd = par;
-                if (pot > pmax) {
-                    pmax = pot;
-                    x_pmax = x;
-                }
-                if (pot < 0 && x >= x_pmax)
-                    p_perd = pot;
+                Pico(par, x, qmax, x_qmax, q_perd);
+                Pico(pot, x, pmax, x_pmax, p_perd);
 
                 dt_ac = 0;
                 if (i > t.sin_dibujo_hasta && !gr.SinAvance(segundos, gr.XSinRedondear(segundos, t_s, x, origen))) {
