@@ -1,13 +1,13 @@
 // The receiver, the frame decoder and the power step (no drawing) on a recorded pull, against
 // the link's maximum of 3840 frames per second (115200 baud, 10 bits a byte, 3 bytes a frame).
 #include "app/core.h"
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -49,8 +49,7 @@ struct Bancada {
     {
         ajustes = std::make_unique<AlmacenAjustes>(dir.filePath(QStringLiteral("s.ini")));
         n = std::make_unique<Nucleo>(QStringLiteral(QX4_DATA_DIR), *ajustes);
-        n->CargarTablas();
-        n->unidades->ActualizarUnidades();
+        n->Arrancar({QString(), false});
         n->g.path = dir.path();
         n->g.canales = QStringLiteral("01ABJ");
         n->g.maxensayo = 2000000;

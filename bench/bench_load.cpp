@@ -2,11 +2,11 @@
 // redraw pass and the results) against a bare loop that reads the same bytes and runs the same
 // per-sample arithmetic twice. The target: at most 3 times the bare loop.
 #include "app/core.h"
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 #include "compute/proceso.h"
 #include "plot/plot.h"
-#include "tests/test_file.h"
-#include "tests/test_table.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -56,7 +56,7 @@ struct Entorno {
     {
         ajustes = std::make_unique<qx4::AlmacenAjustes>(dir.filePath(QStringLiteral("settings.ini")));
         n = std::make_unique<qx4::Nucleo>(QStringLiteral(QX4_DATA_DIR), *ajustes);
-        n->CargarTablas();
+        n->Arrancar({QString(), false});
         n->g.maxensayo = 10;
         fichero = dir.filePath(QStringLiteral("BENCH.qx4"));
         QFile f(fichero);

@@ -1,12 +1,12 @@
 // The per-sample step of the power computation, with drawing off and on, and the number of
 // allocations it makes per sample (there must be none).
 #include "app/core.h"
-#include "app/samples.h"
-#include "app/settings_store.h"
+#include "base/samples.h"
+#include "base/settings_store.h"
 #include "compute/proceso.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -63,11 +63,10 @@ void BM_Proceso(benchmark::State &state)
     QTemporaryDir dir;
     qx4::AlmacenAjustes ajustes(dir.path() + QStringLiteral("/s.ini"));
     qx4::Nucleo n(QStringLiteral(QX4_DATA_DIR), ajustes);
-    n.CargarTablas();
+    n.Arrancar({QString(), false});
     n.g.optX = 1;
     n.g.chkPotencia = n.g.chkPar = n.g.chkRPM = n.g.chkTermopar = n.g.chkLambda = 1;
     auto &t = *n.tabla;
-    t.DisponerTabla();
     t.AnadirEnsayo(QStringLiteral("RUN"));
     const int r = t.ensayo_actual;
     t.filas[size_t(r)].muestras_por_segundo = 200;

@@ -2,11 +2,11 @@
 // rpm and two extra channels) into a 1920 x 1080 image. Target: two redraws per 60 Hz frame,
 // 8.3 ms each.
 #include "app/core.h"
-#include "app/samples.h"
-#include "app/settings_store.h"
+#include "base/samples.h"
+#include "base/settings_store.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -63,12 +63,11 @@ struct Montaje {
         : ajustes(dir.path() + QStringLiteral("/s.ini")), n(QStringLiteral(QX4_DATA_DIR), ajustes),
           lienzo(&imagen, 1920 * 15, 1080 * 15)
     {
-        n.CargarTablas();
+        n.Arrancar({QString(), false});
         n.g.optX = optX;
         n.g.chkPotencia = n.g.chkPar = n.g.chkRPM = n.g.chkTermopar = n.g.chkLambda = 1;
         n.g.muestras_por_segundo = 200;
         auto &t = *n.tabla;
-        t.DisponerTabla();
         for (int k = 0; k < 8; ++k) {
             t.AnadirEnsayo(QStringLiteral("RUN_%1").arg(k + 1));
             const int r = t.ensayo_actual;

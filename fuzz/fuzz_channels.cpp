@@ -1,8 +1,8 @@
 // channels.ini with arbitrary bytes: bounded reading, then the channel map of any code list.
 #include "fuzz_table_file.h"
 
-#include "app/settings_store.h"
-#include "link/channel_table.h"
+#include "base/channel_table.h"
+#include "base/settings_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,8 +1,8 @@
 // A language file with arbitrary bytes: texts, channel names and their captions.
 #include "fuzz_table_file.h"
 
-#include "app/language.h"
-#include "link/channel_table.h"
+#include "base/channel_table.h"
+#include "base/language.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

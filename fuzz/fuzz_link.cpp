@@ -2,8 +2,8 @@
 // through the unit's button: framing must recover, indexes stay inside the tables, nothing
 // crashes and nothing grows without bound.
 #include "app/core.h"
-#include "app/settings_store.h"
-#include "link/channel_table.h"
+#include "base/channel_table.h"
+#include "base/settings_store.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
 

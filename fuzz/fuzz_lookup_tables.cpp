@@ -1,8 +1,8 @@
 // inertia.ini and lambda.ini with arbitrary bytes, and their look-ups.
 #include "fuzz_table_file.h"
 
-#include "app/language.h"
-#include "compute/lookup_tables.h"
+#include "base/language.h"
+#include "base/lookup_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

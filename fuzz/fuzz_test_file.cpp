@@ -1,9 +1,9 @@
 // Bytes from anywhere, read as a test file: the loader must give a row or a message, never a
 // crash, a hang or an allocation beyond what the bytes can hold.
 #include "app/core.h"
-#include "app/settings_store.h"
-#include "tests/test_file.h"
-#include "tests/test_table.h"
+#include "base/settings_store.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,27 +2,24 @@
 #pragma once
 
 #include "app/core.h"
-#include "app/settings_store.h"
-#include "app/samples.h"
+#include "base/samples.h"
+#include "nucleo_fixture.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "plot/plot.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QTemporaryDir>
 #include <cmath>
 
 struct Banco {
-    QTemporaryDir dir;
-    qx4::AlmacenAjustes ajustes;
-    qx4::Nucleo n;
+    NucleoPrueba prueba;
+    QTemporaryDir &dir = prueba.dir;
+    qx4::AlmacenAjustes &ajustes = *prueba.ajustes;
+    qx4::Nucleo &n = *prueba.nucleo;
 
-    Banco() : ajustes(dir.path() + QStringLiteral("/s.ini")), n(QStringLiteral(QX4_DATA_DIR), ajustes)
+    Banco()
     {
-        n.CargarTablas();
-        n.unidades->ActualizarUnidades();
-        n.unidades->UnidadesTabla();
-        n.tabla->DisponerTabla();
         // Plain physics unless a test asks for a correction.
         n.g.chkNorma = 0;
         n.g.chkCilindrada = 0;

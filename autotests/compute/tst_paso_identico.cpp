@@ -2,9 +2,9 @@
 // stored samples through the step gives exactly what single steps give.
 #include "banco.h"
 
-#include "app/numbers.h"
+#include "base/channel_table.h"
+#include "base/numbers.h"
 #include "compute/row_access.h"
-#include "link/channel_table.h"
 #include "plot/qt_canvas.h"
 #include "plot/recording_canvas.h"
 

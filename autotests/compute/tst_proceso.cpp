@@ -2,8 +2,8 @@
 // empty-run check.
 #include "banco.h"
 
-#include "app/numbers.h"
-#include "link/channel_table.h"
+#include "base/channel_table.h"
+#include "base/numbers.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // "Recalcular RPM" and "Filtrar encendido" on tests in memory.
 #include "banco.h"
 
+#include "base/channel_table.h"
 #include "compute/sample_tools.h"
-#include "link/channel_table.h"
 
 #include <QtTest>
 

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "app/core.h"
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
 #include "link/serial_port.h"
+#include "nucleo_fixture.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -96,22 +97,15 @@ private:
     qx4::ControlEnsayo &c_;
 };
 
-struct Banco {
-    QTemporaryDir dir;
-    std::unique_ptr<qx4::AlmacenAjustes> ajustes;
-    std::unique_ptr<qx4::Nucleo> n;
+struct Banco : NucleoPrueba {
+    std::unique_ptr<qx4::Nucleo> &n = nucleo;
     PuertoFalso *puerto = nullptr;
     std::unique_ptr<VentanasFalsas> ventanas;
     double ahora = 100; // the debounce clock, in seconds
 
     Banco()
     {
-        ajustes = std::make_unique<qx4::AlmacenAjustes>(dir.filePath(QStringLiteral("qx4.ini")));
-        n = std::make_unique<qx4::Nucleo>(QStringLiteral(QX4_DATA_DIR), *ajustes);
-        n->CargarTablas();
         n->g.warmup = 0;
-        n->g.path = dir.filePath(QStringLiteral("tests"));
-        QDir().mkpath(n->g.path);
         auto p = std::make_unique<PuertoFalso>();
         puerto = p.get();
         n->enlace->UsarPuerto(std::move(p));

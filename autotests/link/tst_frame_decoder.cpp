@@ -5,7 +5,7 @@
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QSignalSpy>
 #include <QTest>

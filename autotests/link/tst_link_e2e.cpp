@@ -1,8 +1,8 @@
 // The link end to end over real pseudo-terminals: qx4-sim as the unit, the core's own port and
 // "qx4 record" as the program. Short pulls keep each case to a few seconds.
 #include "app/core.h"
-#include "app/numbers.h"
-#include "app/settings_store.h"
+#include "base/numbers.h"
+#include "base/settings_store.h"
 #include "link/serial_link.h"
 
 #include <QFile>
@@ -178,7 +178,7 @@ private Q_SLOTS:
                              QStringLiteral("01AJ")}));
         AlmacenAjustes a(ajustes);
         Nucleo n(kBin, a);
-        QVERIFY(n.CargarTablas());
+        QVERIFY(n.Arrancar({QString(), false}));
         QSignalSpy conexion(n.enlace.get(), &Enlace::ConexionCambiada);
         n.enlace->EstablecerDispositivo(sim.dispositivo);
         n.enlace->AbrirPuerto(1);
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(uno.Iniciar({QStringLiteral("--link"), enlace, QStringLiteral("--hangup-after"), QStringLiteral("0.5")}));
         AlmacenAjustes a(ajustes);
         Nucleo n(kBin, a);
-        QVERIFY(n.CargarTablas());
+        QVERIFY(n.Arrancar({QString(), false}));
         n.enlace->EstablecerDispositivo(enlace);
         n.enlace->AbrirPuerto(1);
         QVERIFY(n.g.puerto_abierto);

@@ -3,10 +3,10 @@
 // test name, and runs that the link loses.
 #include "link_fixture.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "compute/proceso.h"
 #include "link/frame_decoder.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 // read-out, recorded on a canvas that keeps every call.
 #include "../compute/banco.h"
 
-#include "app/numbers.h"
-#include "link/channel_table.h"
+#include "base/channel_table.h"
+#include "base/numbers.h"
 #include "plot/recording_canvas.h"
 
 #include <QtTest>

@@ -1,11 +1,11 @@
 // The qx4 command-line tool, run as a user runs it: exit codes, messages, and what each command
 // writes, with a settings file of its own that the tool must never change.
-#include "../tests/simulacion.h"
+#include "../runs/simulacion.h"
 
-#include "app/colours.h"
-#include "app/numbers.h"
-#include "app/settings_store.h"
-#include "tests/test_table.h"
+#include "base/colours.h"
+#include "base/numbers.h"
+#include "base/settings_store.h"
+#include "runs/test_table.h"
 
 #include <QDir>
 #include <QFile>

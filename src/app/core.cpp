@@ -1,15 +1,15 @@
 #include "app/core.h"
 
 #include "app/association.h"
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
 #include "plot/plot.h"
-#include "tests/test_file.h"
-#include "tests/test_table.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QDir>
 
@@ -98,6 +98,24 @@ bool Nucleo::CargarTablas(const QString &programa)
         avisos->Mensaje(mi, QStringLiteral("Veltramox"), Icono::Aviso);
     qx4::CargarINI(g, ajustes);
     return CargarIdioma();
+}
+
+void Nucleo::PrepararSubsistemas(bool carpeta_ensayos)
+{
+    unidades->ActualizarUnidades();
+    if (carpeta_ensayos)
+        ficheros->CambiarCarpeta(g.path);
+    MapaCanales(canal, g.canales);
+    tabla->DisponerTabla();
+    unidades->UnidadesTabla();
+}
+
+bool Nucleo::Arrancar(const Arranque &a)
+{
+    if (!CargarTablas(a.programa))
+        return false;
+    PrepararSubsistemas(a.carpeta_ensayos);
+    return true;
 }
 
 void Nucleo::GuardarINI() { qx4::GuardarINI(g, ajustes); }

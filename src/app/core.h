@@ -4,12 +4,12 @@
 // drawing target (plot/canvas.h) and the serial port interface (link/serial_link.h).
 #pragma once
 
-#include "app/colours.h"
-#include "app/global_state.h"
-#include "app/language.h"
-#include "app/samples.h"
-#include "compute/lookup_tables.h"
-#include "link/channel_table.h"
+#include "base/channel_table.h"
+#include "base/colours.h"
+#include "base/global_state.h"
+#include "base/language.h"
+#include "base/lookup_tables.h"
+#include "base/samples.h"
 
 #include <QString>
 #include <QStringList>
@@ -93,11 +93,22 @@ public:
     std::unique_ptr<ControlEnsayo> control;
 
     // --- start-up, as far as the core goes ---
-    // Presets, colours, the desktop registration of test files (when programa, the executable's
-    // path, is given), inertia table, settings, channels and language, in the start-up order.
-    // False when the program cannot go on (the channel file is missing); the reason has been
-    // told through avisos.
+    // The one start-up path of the program, the command-line tool, the benchmarks and the test
+    // fixtures: CargarTablas, then PrepararSubsistemas. False when the program cannot go on (the
+    // channel file is missing); the reason has been told through avisos.
+    struct Arranque {
+        QString programa;            // the executable's path: test files are registered with it
+        bool carpeta_ensayos = true; // make main/path the test folder (the fallback is created)
+    };
+    bool Arrancar(const Arranque &a);
+    bool Arrancar() { return Arrancar(Arranque{}); }
+    // First half: presets, colours, the desktop registration of test files (when programa is
+    // given), inertia table, settings, channels and language, in the start-up order. A caller
+    // that overrides settings (the command-line tool's options) does so between the halves.
     bool CargarTablas(const QString &programa = {});
+    // Second half: units and corrections, the test folder (when carpeta_ensayos), the channel
+    // map, the test table's layout and its unit headers.
+    void PrepararSubsistemas(bool carpeta_ensayos = true);
     // The channel file, the language file and the lambda table, in that order.
     bool CargarIdioma();
     void GuardarINI();

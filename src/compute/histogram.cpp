@@ -1,8 +1,8 @@
 #include "compute/histogram.h"
 
-#include "app/numbers.h"
+#include "base/channel_table.h"
+#include "base/numbers.h"
 #include "compute/row_access.h"
-#include "link/channel_table.h"
 #include "plot/canvas.h"
 
 #include <algorithm>

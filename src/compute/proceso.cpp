@@ -1,10 +1,11 @@
 #include "compute/proceso.h"
 
-#include "app/numbers.h"
-#include "app/samples.h"
+#include "base/channel_table.h"
+#include "base/compiler.h"
+#include "base/numbers.h"
+#include "base/samples.h"
 #include "compute/row_access.h"
 #include "compute/units.h"
-#include "link/channel_table.h"
 #include "plot/plot.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ template <int N>
 inline float CascadaFija(float *e, float suma)
 {
     float anterior = suma;
-#pragma GCC unroll 16
+    QX4_UNROLL(16)
     for (int k = 1; k <= N; ++k) {
         suma = kDosA[size_t(k) - 1] * e[k] + suma;
         anterior = suma * kMedioA[size_t(k)];
@@ -316,7 +317,7 @@ void Computo::ProcesoTramo(const Tramo &t)
     auto &canal = n.canal;
     const bool con_A = t.linea_A >= 0 && t.linea_A < kMaxCanales && t.col_A >= 0;
     const bool con_J = t.linea_J >= 0 && t.linea_J < kMaxCanales && t.col_J >= 0;
-    auto alimentar = [&](int64_t i) __attribute__((always_inline)) {
+    auto alimentar = [&](int64_t i) QX4_ALWAYS_INLINE {
         n.muestra_actual = int32_t(i);
         n.valor_rodillo = m(i, 0);
         n.valor_rpm = t.rpm_doble ? 2 * n.valor_rodillo : m.Leer(i, t.col_rpm);
@@ -398,7 +399,7 @@ void Computo::ProcesoTramo(const Tramo &t)
 
     // With N stages known when compiled the stages stay in registers (st, copied in from e
     // and back); N < 0 takes any count, on e itself.
-    auto recorrer = [&]<int N>() __attribute__((always_inline)) {
+    auto recorrer = [&]<int N>() QX4_ALWAYS_INLINE {
         std::array<float, (N < 0 ? 0 : N) + 1> st{};
         if constexpr (N >= 0)
             std::copy_n(e.begin(), N + 1, st.begin());

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/core.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QString>
 

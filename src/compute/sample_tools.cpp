@@ -1,9 +1,9 @@
 #include "compute/sample_tools.h"
 
-#include "app/numbers.h"
+#include "base/channel_table.h"
+#include "base/numbers.h"
 #include "compute/proceso.h"
 #include "compute/row_access.h"
-#include "link/channel_table.h"
 #include "plot/plot.h"
 
 #include <algorithm>

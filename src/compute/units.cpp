@@ -3,7 +3,7 @@
 #include "app/core.h"
 #include "compute/proceso.h"
 #include "plot/plot.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <cmath>
 #include <limits>

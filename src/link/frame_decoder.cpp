@@ -1,12 +1,12 @@
 #include "link/frame_decoder.h"
 
 #include "app/core.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
-#include "tests/test_table.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
+#include "runs/test_table.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 #include "link/run_control.h"
 
 #include "app/core.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "compute/histogram.h"
 #include "compute/proceso.h"
 #include "link/serial_link.h"
 #include "plot/plot.h"
-#include "tests/test_file.h"
-#include "tests/test_table.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #include "link/serial_link.h"
 
 #include "app/core.h"
-#include "app/numbers.h"
-#include "app/settings_store.h"
+#include "base/numbers.h"
+#include "base/settings_store.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
 #include "link/serial_port.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #include "plot/plot.h"
 
-#include "app/numbers.h"
+#include "base/channel_table.h"
+#include "base/numbers.h"
 #include "compute/proceso.h"
 #include "compute/row_access.h"
 #include "compute/units.h"
-#include "link/channel_table.h"
 #include "plot/canvas.h"
 
 #include <QElapsedTimer>

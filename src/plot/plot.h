@@ -2,7 +2,7 @@
 // read-out of the curve area.
 #pragma once
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "plot/canvas.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "plot/qt_canvas.h"
 
-#include "app/colours.h"
+#include "base/colours.h"
 
 #include <QImage>
 #include <QPaintDevice>

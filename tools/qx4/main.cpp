@@ -7,9 +7,9 @@
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
-#include "tests/exports.h"
-#include "tests/test_file.h"
-#include "tests/test_table.h"
+#include "runs/exports.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -5,13 +5,13 @@
 #include "tool_common.h"
 
 #include "app/core.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "compute/proceso.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
 #include "link/serial_port.h"
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "tool_common.h"
 
 #include "app/core.h"
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
-#include "tests/test_file.h"
-#include "tests/test_table.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,15 +123,13 @@ bool CrearNucleo(Herramienta &h)
 void IniciarNucleo(Herramienta &h, int ancho, int alto)
 {
     Nucleo &n = *h.n;
-    n.unidades->ActualizarUnidades();
-    MapaCanales(n.canal, n.g.canales);
+    // The tool works on the files it is given: no test folder of the user's is made current.
+    n.PrepararSubsistemas(false);
     h.imagen = QImage(std::max(ancho, 16), std::max(alto, 16), QImage::Format_RGB32);
     h.imagen.fill(Qt::black);
     h.lienzo = std::make_unique<QtLienzo>(&h.imagen);
     n.graficos->curva = h.lienzo.get();
     n.graficos->lienzo = h.lienzo.get();
-    n.tabla->DisponerTabla();
-    n.unidades->UnidadesTabla();
     h.avisos.registro.clear();
 }
 

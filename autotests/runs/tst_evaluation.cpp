@@ -4,7 +4,7 @@
 #include "banco.h"
 #include "simulacion.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <cmath>
 #include <map>

@@ -2,7 +2,7 @@
 // per-test sample store beside it and the detail panel's data.
 #pragma once
 
-#include "app/samples.h"
+#include "base/samples.h"
 
 #include <QString>
 #include <array>

@@ -1,12 +1,12 @@
 // The small tables beside the program: channels, language, inertia, lambda, colours, and the
 // desktop registration. Each reader must survive whatever a user or a disk puts in the file.
 #include "app/association.h"
-#include "app/colours.h"
 #include "app/core.h"
-#include "app/language.h"
-#include "app/settings_store.h"
-#include "compute/lookup_tables.h"
-#include "link/channel_table.h"
+#include "base/channel_table.h"
+#include "base/colours.h"
+#include "base/language.h"
+#include "base/lookup_tables.h"
+#include "base/settings_store.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "tests/exports.h"
+#include "runs/exports.h"
 
 #include "app/core.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
-#include "tests/test_file.h"
-#include "tests/test_table.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QSaveFile>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The program's main window: start-up with an empty settings store, and Ctrl+Q writing the
 // defaults back.
 #include "app/core.h"
-#include "app/frm_main.h"
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 #include "link/serial_link.h"
+#include "ui/frm_main.h"
 
 #include <QAction>
 #include <QLabel>

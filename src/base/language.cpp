@@ -1,7 +1,7 @@
-#include "app/language.h"
+#include "base/language.h"
 
-#include "app/text_files.h"
-#include "link/channel_table.h"
+#include "base/channel_table.h"
+#include "base/text_files.h"
 
 #include <QDir>
 #include <QMetaProperty>

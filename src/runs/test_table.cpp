@@ -1,11 +1,11 @@
-#include "tests/test_table.h"
+#include "runs/test_table.h"
 
 #include "app/core.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "compute/histogram.h"
 #include "compute/units.h"
 #include "plot/plot.h"
-#include "tests/test_file.h"
+#include "runs/test_file.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Veltramox QX-4: the dyno program.
 #include "app/core.h"
-#include "app/frm_avisos.h"
-#include "app/frm_main.h"
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 #include "link/serial_link.h"
+#include "ui/frm_avisos.h"
+#include "ui/frm_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     qx4::AvisosVentana avisos(nullptr);
     n.avisos = &avisos;
 
-    if (!n.CargarTablas(QApplication::applicationFilePath()))
+    if (!n.Arrancar({QApplication::applicationFilePath(), true}))
         return 1;
 
     n.enlace->EstablecerDispositivo(dispositivo);

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "app/core.h"
-#include "app/settings_store.h"
+#include "nucleo_fixture.h"
+#include "base/settings_store.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "plot/plot.h"
-#include "tests/test_file.h"
-#include "tests/test_table.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,29 +52,11 @@ inline QByteArray Entero16(int v)
     return b;
 }
 
-struct Banco {
-    QTemporaryDir dir;
-    std::unique_ptr<qx4::AlmacenAjustes> ajustes;
-    std::unique_ptr<qx4::Nucleo> n;
-    QString carpeta; // the test folder, with its trailing separator
+struct Banco : NucleoPrueba {
+    std::unique_ptr<qx4::Nucleo> &n = nucleo;
 
     // ini: settings file contents (INI sections), applied before the tables are loaded.
-    explicit Banco(const QByteArray &ini = QByteArray())
-    {
-        const QString fichero = dir.filePath(QStringLiteral("settings.ini"));
-        Escribir(fichero, ini);
-        ajustes = std::make_unique<qx4::AlmacenAjustes>(fichero);
-        n = std::make_unique<qx4::Nucleo>(QStringLiteral(QX4_DATA_DIR), *ajustes);
-        n->CargarTablas();
-        n->unidades->ActualizarUnidades();
-        qx4::MapaCanales(n->canal, n->g.canales);
-        n->tabla->DisponerTabla();
-        n->unidades->UnidadesTabla();
-        QDir().mkpath(dir.filePath(QStringLiteral("tests")));
-        n->ficheros->CambiarCarpeta(dir.filePath(QStringLiteral("tests")));
-        carpeta = n->g.path;
-        n->avisos->registro.clear();
-    }
+    explicit Banco(const QByteArray &ini = QByteArray()) : NucleoPrueba(ini) {}
     QString Ruta(const QString &nombre) const { return QDir(carpeta).filePath(nombre); }
     qx4::TablaEnsayos &t() { return *n->tabla; }
     QString Celda(int fila, int col) const { return n->tabla->Celda(fila, col); }

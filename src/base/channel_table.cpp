@@ -1,8 +1,8 @@
-#include "link/channel_table.h"
+#include "base/channel_table.h"
 
-#include "app/numbers.h"
-#include "app/settings_store.h"
-#include "app/text_files.h"
+#include "base/numbers.h"
+#include "base/settings_store.h"
+#include "base/text_files.h"
 
 namespace qx4 {
 

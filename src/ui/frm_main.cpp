@@ -1,7 +1,7 @@
-#include "app/frm_main.h"
+#include "ui/frm_main.h"
 
-#include "app/frm_avisos.h"
 #include "link/serial_link.h"
+#include "ui/frm_avisos.h"
 
 #include <QAction>
 #include <QCloseEvent>

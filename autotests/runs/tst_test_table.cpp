@@ -2,7 +2,7 @@
 // rules, the save timer, clicks, and the remove commands.
 #include "banco.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/frm_avisos.h"
+#include "ui/frm_avisos.h"
 
 #include <QApplication>
 #include <QMessageBox>

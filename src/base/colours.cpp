@@ -1,7 +1,7 @@
-#include "app/colours.h"
+#include "base/colours.h"
 
-#include "app/numbers.h"
-#include "app/settings_store.h"
+#include "base/numbers.h"
+#include "base/settings_store.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Number conversions that every file, cell and setting goes through.
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <QTest>
 #include <clocale>

@@ -1,7 +1,7 @@
-#include "app/global_state.h"
+#include "base/global_state.h"
 
-#include "app/numbers.h"
-#include "app/settings_store.h"
+#include "base/numbers.h"
+#include "base/settings_store.h"
 
 namespace qx4 {
 

@@ -1,8 +1,8 @@
 // Text exports: the speed curve, the power values every 250 rpm and the CSV of the evaluated curve.
 #include "banco.h"
 
-#include "app/numbers.h"
-#include "tests/exports.h"
+#include "base/numbers.h"
+#include "runs/exports.h"
 
 using namespace qx4;
 using banco::Banco;

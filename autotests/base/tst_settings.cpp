@@ -1,7 +1,7 @@
 // The settings record: defaults of a fresh store, conversions, the load/save asymmetries that
 // users rely on, and the busy guard.
-#include "app/global_state.h"
-#include "app/settings_store.h"
+#include "base/global_state.h"
+#include "base/settings_store.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

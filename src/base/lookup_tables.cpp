@@ -1,8 +1,8 @@
-#include "compute/lookup_tables.h"
+#include "base/lookup_tables.h"
 
-#include "app/language.h"
-#include "app/numbers.h"
-#include "app/text_files.h"
+#include "base/language.h"
+#include "base/numbers.h"
+#include "base/text_files.h"
 
 #include <QDir>
 

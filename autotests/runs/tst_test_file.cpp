@@ -2,7 +2,7 @@
 // read-only and failing saves, refused names, folders, save as and the cut.
 #include "banco.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
