@@ -2,6 +2,7 @@
 
 #include "link/serial_link.h"
 #include "ui/frm_avisos.h"
+#include "ui/ventanas.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,7 +24,18 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     CrearMenus();
     resize(1200, 800);
     n.al_estado = [this](int panel, const QString &texto) { MostrarEstado(panel, texto); };
+    InstalarVentanasEnsayo(*this);
+    InstalarVentanasInforme(*this);
+    InstalarVentanasConfiguracion(*this);
 }
+
+QAction *frmMain::Accion(const QString &nombre) const { return findChild<QAction *>(nombre); }
+
+void frmMain::RedibujarTodo() {}
+
+void frmMain::RefrescarTextos() { AplicarTextos(n.idioma, this); }
+
+void frmMain::RefrescarTabla() {}
 
 frmMain::~frmMain() { n.al_estado = nullptr; }
 

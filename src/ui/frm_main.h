@@ -23,6 +23,18 @@ public:
     Nucleo &nucleo() { return n; }
     // Shows a status text in panel 1..4.
     void MostrarEstado(int panel, const QString &texto);
+
+    // What the other windows use of the main window.
+    // The menu or toolbar action with this object name ("mnConfiguracion", ...), or null.
+    QAction *Accion(const QString &nombre) const;
+    // The curve area `curva`.
+    QWidget *Curva() const { return curva_; }
+    // Redraws the curves of the listed tests and refreshes the table.
+    void RedibujarTodo();
+    // The language texts on every open window, the table headers and the unit labels.
+    void RefrescarTextos();
+    // The table grid from the core's test table.
+    void RefrescarTabla();
     // The start-up steps that need the window; false when the program cannot go on.
     bool Arrancar(const QString &linea_comandos);
 
@@ -33,6 +45,7 @@ private:
     void CrearMenus();
     Nucleo &n;
     std::array<QLabel *, 5> paneles_{};
+    QWidget *curva_ = nullptr;
 };
 
 } // namespace qx4
