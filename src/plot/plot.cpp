@@ -131,6 +131,12 @@ void Graficos::RedibujarTodo()
     auto &g = n.g;
     if (suprimir_redibujo || g.ocupado)
         return;
+    if (g.grabando) {
+        // The live curve is being drawn on this area with these scales: leave both alone.
+        redibujo_pendiente = true;
+        return;
+    }
+    redibujo_pendiente = false;
     if (n.tabla->num_ensayos > 0)
         n.tabla->fraDetalle_visible = true;
     n.avisos->Reloj(true);
@@ -218,6 +224,10 @@ void Graficos::RedibujarGraficas()
     auto &g = n.g;
     auto &t = *n.tabla;
     auto &c = *n.computo;
+    if (g.grabando) {
+        redibujo_pendiente = true;
+        return;
+    }
     n.avisos->Reloj(true);
     corte_habilitado = t.num_ensayos == 1 && g.optX == 0;
     QElapsedTimer reloj;
@@ -232,12 +242,12 @@ void Graficos::RedibujarGraficas()
         if (!t.filas[size_t(r)].seleccionado)
             continue;
         // The pass reads the stored matrix in place; the working matrix ends up holding the
-        // last one, as if each had been copied in. Only the live step and the load cell read
-        // the working matrix while a test is processed, so then it is copied at once.
+        // last one, as if each had been copied in. Only the load cell reads the working
+        // matrix while a test is processed, so then it is copied at once.
         static const Muestras vacia;
         const Muestras *fuente = MatrizDe(n, r);
         pendiente = fuente ? fuente : &vacia;
-        if (g.grabando || g.loadcell) {
+        if (g.loadcell) {
             n.muestras = *pendiente;
             pendiente = &n.muestras;
         }

@@ -50,6 +50,10 @@ public:
     double x_cursor_valor = 0;     // X value of the last cursor read-out (the cut uses it)
     double segundos_redibujo = 0;  // duration of the last pass over the tests
     bool en_pasada = false;        // a pass over the stored tests is running
+    // A redraw was asked for while a run was recording. The pass would put a stored matrix
+    // into the working one and reset the counters the run is writing, so it waits: the stop
+    // of the run redraws anyway.
+    bool redibujo_pendiente = false;
     bool cursor_dibujado = false;  // the XOR cursor line at x_cursor is on the target
 
     static constexpr int32_t kColorRejilla = 0x01008800;          // dark green on screen

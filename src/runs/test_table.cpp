@@ -289,6 +289,12 @@ void TablaEnsayos::RatioAutomatico()
 
 void TablaEnsayos::TickGuardado()
 {
+    // Saving takes each row's matrix into the working one, which a recording run is filling:
+    // the marked rows keep their marks and the timer stays on until the run has stopped.
+    if (n.g.grabando) {
+        TmrSave_activo = true;
+        return;
+    }
     TmrSave_activo = false;
     const int antes = ensayo_actual;
     for (int r = 1; r <= num_ensayos; ++r) {
