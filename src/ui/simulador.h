@@ -4,12 +4,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+class QProcess;
 
 namespace qx4 {
 
 class Simulador : public QObject {
     Q_OBJECT
 public:
+    // How long the unit may take to show its device.
+    static constexpr int kEsperaMs = 10000;
+
     explicit Simulador(QObject *parent = nullptr);
     ~Simulador() override; // ends the simulator
 
@@ -17,8 +23,18 @@ public:
     // false with the reason in error.
     bool Iniciar(const QString &carpeta_programa, QString *error);
     QString Dispositivo() const { return dispositivo_; }
+    bool Activo() const;
+    // The simulator's process id while it runs, 0 otherwise.
+    qint64 Pid() const;
+    // Ends the simulator now (asked to quit, then killed if it does not).
+    void Terminar();
+
+    // The unit that a new user meets: a type 4 unit that runs a pull each time it is asked to
+    // stream, so F5 on the live screen shows a run without a vehicle.
+    QStringList argumentos{QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--script")};
 
 private:
+    QProcess *proceso_ = nullptr;
     QString dispositivo_;
 };
 

@@ -68,7 +68,8 @@ const char kAbout[] =
     "  status   prints a JSON line with the counts and the live state\n"
     "  hangup   closes the line, so the device vanishes, and exits\n"
     "  quit     exits\n"
-    "SIGINT, SIGTERM and SIGHUP exit too; the end of standard input does not.\n"
+    "SIGINT, SIGTERM and SIGHUP exit too; the end of standard input does not (see\n"
+    "--exit-with-parent).\n"
     "\n"
     "On exit the last line of output is one JSON object: peak_power_w, peak_power_rpm,\n"
     "peak_torque_nm, peak_torque_rpm (what an ideal evaluation of the roller sees: power\n"
@@ -191,6 +192,9 @@ int main(int argc, char **argv)
         {"--loss-quad", "K", "quadratic loss on the roller, N m per (rad/s)^2" + dflt(vp.loss_quad), num(vp.loss_quad, "--loss-quad")},
         {"--brake", "RAD_S2", "roller deceleration when braking after the button" + dflt(vp.brake_decel),
          num(vp.brake_decel, "--brake")},
+        {"--exit-with-parent", nullptr,
+         "exit when the process that started the unit ends, also when it was killed (a program that runs the unit for itself)",
+         [&](const char *) { link.exit_with_parent = true; return true; }},
         {"--verbose", nullptr, "log commands and events on standard error", [&](const char *) { verbose = true; return true; }},
         {"--help", nullptr, "show this text", [&](const char *) { help = true; return true; }},
     };

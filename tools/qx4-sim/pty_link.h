@@ -10,6 +10,7 @@ class SimUnit;
 struct LinkOptions {
     std::string link_path;      // a symlink to the device, when not empty
     double hangup_after = -1;   // s after streaming first starts; negative: never
+    bool exit_with_parent = false; // exit when the process that started the unit ends
 };
 
 // Prints the device path as the first line of standard output, then serves the line and the

@@ -16,6 +16,9 @@
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 namespace qx4sim {
 
@@ -70,6 +73,13 @@ void RemoveLink(const std::string &target, const std::string &link)
 
 int RunOnPseudoTerminal(SimUnit &unit, const LinkOptions &options)
 {
+    // The parent as it was at start: when it ends, the unit is handed to another process and
+    // getppid() changes. Linux also sends a signal at once; the check in the loop covers the
+    // other systems and a parent that was gone before the signal was asked for.
+    const pid_t parent = getppid();
+#if defined(__linux__)
+    if (options.exit_with_parent) prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         std::fprintf(stderr, "qx4-sim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
@@ -134,6 +144,7 @@ int RunOnPseudoTerminal(SimUnit &unit, const LinkOptions &options)
         unit.AdvanceTo(now);
         pacer.Advance(now);
 
+        if (options.exit_with_parent && getppid() != parent) break;
         if (options.hangup_after >= 0 && unit.first_stream_time() >= 0
             && now >= unit.first_stream_time() + options.hangup_after)
             break;
