@@ -8,7 +8,11 @@ namespace qx4 {
 
 PuertoQt::PuertoQt(QObject *parent) : PuertoSerie(parent), p_(std::make_unique<QSerialPort>())
 {
-    connect(p_.get(), &QSerialPort::readyRead, this, &PuertoSerie::BytesRecibidos);
+    // Queued: QSerialPort does not report new bytes again while a readyRead handler runs, so a
+    // window that the receive path opens modally (the live screen on the unit's button, a
+    // question) would starve the link until it closed. A queued call returns at once and the
+    // nested event loop keeps hearing the port.
+    connect(p_.get(), &QSerialPort::readyRead, this, &PuertoSerie::BytesRecibidos, Qt::QueuedConnection);
     connect(p_.get(), &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { AlError(int(e)); });
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
 
 namespace qx4 {
 
@@ -18,17 +21,84 @@ QMessageBox::Icon icono(Icono i)
 }
 } // namespace
 
+AvisosVentana::AvisosVentana(QWidget *padre) : padre_(padre), contexto_(std::make_unique<QObject>()) {}
+
+AvisosVentana::~AvisosVentana()
+{
+    contexto_.reset();
+    MostrarPendientes();
+    for (const auto &c : cajas_)
+        if (c && !c->parent())
+            delete c.data();
+}
+
 void AvisosVentana::Mensaje(const QString &texto, const QString &titulo, Icono i)
 {
     Avisos::Mensaje(texto, titulo, i);
-    QMessageBox box(icono(i), titulo, texto, QMessageBox::Ok, padre_);
-    box.exec();
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return; // no screen to show it on: the log keeps it
+    const QString clave = Clave(texto, titulo);
+    if (vigentes_.contains(clave))
+        return;
+    vigentes_.insert(clave);
+    cola_.push_back({texto, titulo, i});
+    if (cola_.size() == 1)
+        QTimer::singleShot(0, contexto_.get(), [this] { Mostrar(); });
+}
+
+QWidget *AvisosVentana::Padre() const
+{
+    // Over a modal window (the live screen, a dialog) the box belongs to it, or it would come
+    // up behind it; never to one of these boxes, which go away with their OK.
+    QWidget *modal = QApplication::activeModalWidget();
+    for (const auto &c : cajas_)
+        if (c && c == modal)
+            modal = nullptr;
+    return modal ? modal : padre_.data();
+}
+
+void AvisosVentana::Mostrar()
+{
+    const std::vector<Pendiente> cola = std::exchange(cola_, {});
+    for (const Pendiente &p : cola) {
+        auto *box = new QMessageBox(icono(p.icono), p.titulo, p.texto, QMessageBox::Ok, Padre());
+        box->setObjectName(QStringLiteral("aviso"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        const QString clave = Clave(p.texto, p.titulo);
+        // Closed with its OK, or gone with the window it stood over.
+        QObject::connect(box, &QDialog::finished, contexto_.get(), [this, clave] { vigentes_.remove(clave); });
+        QObject::connect(box, &QObject::destroyed, contexto_.get(), [this, clave] { vigentes_.remove(clave); });
+        cajas_.erase(std::remove_if(cajas_.begin(), cajas_.end(), [](const auto &c) { return c.isNull(); }), cajas_.end());
+        cajas_.emplace_back(box);
+        box->open();
+    }
+}
+
+void AvisosVentana::MostrarPendientes()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    const std::vector<Pendiente> cola = std::exchange(cola_, {});
+    for (const Pendiente &p : cola) {
+        QMessageBox box(icono(p.icono), p.titulo, p.texto, QMessageBox::Ok, Padre());
+        box.exec();
+        vigentes_.remove(Clave(p.texto, p.titulo));
+    }
+}
+
+std::vector<QMessageBox *> AvisosVentana::Cajas() const
+{
+    std::vector<QMessageBox *> r;
+    for (const auto &c : cajas_)
+        if (c && c->isVisible())
+            r.push_back(c);
+    return r;
 }
 
 bool AvisosVentana::Pregunta(const QString &texto, const QString &titulo, Icono i)
 {
     Avisos::Pregunta(texto, titulo, i);
-    QMessageBox box(icono(i), titulo, texto, QMessageBox::Yes | QMessageBox::No, padre_);
+    QMessageBox box(icono(i), titulo, texto, QMessageBox::Yes | QMessageBox::No, Padre());
     return box.exec() == QMessageBox::Yes;
 }
 

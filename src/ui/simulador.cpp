@@ -60,6 +60,13 @@ bool Simulador::Iniciar(const QString &carpeta_programa, QString *error)
 #endif
 }
 
+bool Simulador::Control(const QByteArray &linea)
+{
+    if (!Activo())
+        return false;
+    return proceso_->write(linea + '\n') == linea.size() + 1;
+}
+
 void Simulador::Terminar()
 {
     dispositivo_.clear();

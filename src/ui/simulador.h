@@ -26,6 +26,8 @@ public:
     bool Activo() const;
     // The simulator's process id while it runs, 0 otherwise.
     qint64 Pid() const;
+    // A control line for the simulator ("press", "pull"); false when it does not run.
+    bool Control(const QByteArray &linea);
     // Ends the simulator now (asked to quit, then killed if it does not).
     void Terminar();
 
