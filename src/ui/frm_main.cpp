@@ -240,6 +240,11 @@ bool frmMain::Arrancar(const QStringList &ficheros)
     // 13, 14: the curve area is the drawing target; its geometry.
     gr.curva = curva_->lienzo();
     gr.lienzo = curva_->lienzo();
+    {
+        // The whole screen's width, from its top, less a little height for the desktop's panel.
+        const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+        setGeometry(pantalla.x(), pantalla.y(), pantalla.width(), pantalla.height() - Px(400));
+    }
     gr.Geometria();
     gr.escala_x = 0.6f;
     gr.escala_y[0] = 30;

@@ -163,8 +163,9 @@ void frmMain::CrearDetalle()
         if (++lado == 2)
             ++fila, lado = 0;
     };
-    poner(1, true);
-    for (int i : {2, 3, 4, 5, 6, 8, 9, 15, 10, 11, 12})
+    for (int i : {1, 2, 3})
+        poner(i, true);
+    for (int i : {4, 5, 6, 8, 9, 15, 10, 11, 12})
         poner(i, false);
     poner(13, true);
     poner(14, true);

@@ -35,6 +35,8 @@ void LienzoWidget::NuevoLienzo()
     imagen_ = QImage(std::max(width(), 16), std::max(height(), 16), QImage::Format_RGB32);
     imagen_.fill(Qt::black);
     lienzo_ = std::make_unique<QtLienzo>(&imagen_);
+    // The scale labels are read from the vehicle: larger and bolder than on paper.
+    lienzo_->Fuente(QStringLiteral("Sans Serif"), 10, true);
 }
 
 double LienzoWidget::TwipsX(double px) const
