@@ -3,7 +3,9 @@
 // evaluates the same once reloaded from its file.
 #include "tirada_simulada.h"
 
+#include "base/numbers.h"
 #include "compute/proceso.h"
+#include "compute/units.h"
 #include "plot/plot.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
@@ -158,6 +160,53 @@ private Q_SLOTS:
                 f.write(QByteArray::number(c.x[i]) + ' ' + QByteArray::number(c.potencia[i]) + '\n');
         }
         QVERIFY2(bache < 0.005, qPrintable(QStringLiteral("a dip of %1 % at %2 rpm").arg(bache * 100).arg(x)));
+    }
+
+    void recarga_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("cc3");
+        QTest::addColumn<double>("ieq");
+        QTest::addColumn<bool>("vehiculo");
+        QTest::newRow("displacement unknown") << 3 << -1 << 0.0 << true;
+        QTest::newRow("displacement, no engine inertia") << 3 << 600 << 0.0 << true;
+        QTest::newRow("displacement and engine inertia") << 4 << 600 << 0.25 << true;
+        QTest::newRow("type 1") << 1 << -1 << 0.0 << true;
+        QTest::newRow("engine test") << 3 << -1 << 0.0 << false;
+    }
+    // A run evaluates the same once saved and reloaded: every column of its row, with both
+    // compensations on.
+    void recarga()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, cc3);
+        QFETCH(double, ieq);
+        QFETCH(bool, vehiculo);
+        Banco b(qx4test::AjustesTirada());
+        GlobalState &g = b.n->g;
+        g.cc3 = int16_t(cc3);
+        g.ieq = float(ieq);
+        g.chkCilindrada = 1;
+        g.chkNorma = 1;
+        g.perdidas = -1;
+        g.vehiculo = vehiculo ? 1 : 0;
+        b.n->unidades->ActualizarUnidades();
+        QVERIFY(qx4test::GrabarTirada(b, tipo).grabada);
+        TablaEnsayos &t = *b.n->tabla;
+        const int vivo = t.num_ensayos;
+        const QString fichero = t.Celda(vivo, col_fichero);
+        QVERIFY(b.n->ficheros->CargarEnsayo(fichero));
+        const int leido = t.num_ensayos;
+        QCOMPARE(leido, vivo + 1);
+        b.n->graficos->RedibujarTodo();
+        // A run leaves "des" empty and its file says "dis=", read back as 0: both mean the
+        // default factor.
+        auto des = [&](int r) { return Val(t.Celda(r, col_des)) == 0 ? double(g.des) : Val(t.Celda(r, col_des)); };
+        QCOMPARE(des(leido), des(vivo));
+        for (int c = 0; c < kNumColumnas; ++c)
+            QVERIFY2(c == col_des || t.Celda(leido, c) == t.Celda(vivo, c),
+                     qPrintable(QStringLiteral("%1: live \"%2\", reloaded \"%3\"")
+                                    .arg(QLatin1String(kNombresColumnas[c]), t.Celda(vivo, c), t.Celda(leido, c))));
     }
 };
 
