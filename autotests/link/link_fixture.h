@@ -103,7 +103,7 @@ struct Banco : NucleoPrueba {
     std::unique_ptr<VentanasFalsas> ventanas;
     double ahora = 100; // the debounce clock, in seconds
 
-    Banco()
+    explicit Banco(const QByteArray &ini = QByteArray()) : NucleoPrueba(ini)
     {
         n->g.warmup = 0;
         auto p = std::make_unique<PuertoFalso>();

@@ -47,23 +47,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("mps");
         QTest::addColumn<double>("resto");
         QTest::addColumn<double>("vel_antes");
+        QTest::addColumn<double>("dur_antes"); // s, the previous measurement's length
         QTest::addColumn<int>("muestras");
         QTest::addColumn<double>("velocidad");   // the measurement's speed
         QTest::addColumn<double>("resto_despues");
 
+        // Each measurement's mean speed is placed at its time centre: after one of the same length
+        // the samples span one measurement, after a shorter one they span the mean of both.
         QTest::newRow("one second at 480 rpm gives 200 samples")
-            << 3686400.0 << 3686400u << 110 << 16 << 55 << 200 << 0.0 << 0.0 << 200 << 480.0 << 0.0;
+            << 3686400.0 << 3686400u << 110 << 16 << 55 << 200 << 0.0 << 0.0 << 1.0 << 200 << 480.0 << 0.0;
         QTest::newRow("offset carried into the next measurement")
-            << 921600.0 << 11520u << 110 << 16 << 10 << 200 << -0.002 << 6000.0 << 3
+            << 921600.0 << 11520u << 110 << 16 << 10 << 200 << -0.002 << 6000.0 << 0.0125 << 3
             << 10 / 0.0125 / 6.875 * 60 << -0.002 + 0.0125 - 0.015;
         QTest::newRow("50 per second, 0.1 s") << 921600.0 << 92160u << 110 << 16 << 12 << 50 << 0.0 << 0.0
-                                              << 5 << 12 / 0.1 / 6.875 * 60 << 0.0;
+                                              << 0.1 << 5 << 12 / 0.1 / 6.875 * 60 << 0.0;
+        QTest::newRow("after a shorter measurement, from its centre")
+            << 921600.0 << 92160u << 110 << 16 << 12 << 50 << 0.0 << 100.0 << 0.06 << 4
+            << 12 / 0.1 / 6.875 * 60 << 0.08 - 0.08;
+        QTest::newRow("first since a zero frame: half a measurement")
+            << 921600.0 << 92160u << 110 << 16 << 12 << 50 << -0.005 << 100.0 << 0.0 << 3
+            << 12 / 0.1 / 6.875 * 60 << -0.005 + 0.05 - 0.06;
         QTest::newRow("two seconds or more: nothing")
-            << 921600.0 << 1843200u << 110 << 16 << 10 << 50 << -0.01 << 100.0 << 0 << 100.0 << -0.01;
+            << 921600.0 << 1843200u << 110 << 16 << 10 << 50 << -0.01 << 100.0 << 0.1 << 0 << 100.0 << -0.01;
         QTest::newRow("no pulses: nothing") << 921600.0 << 9216u << 110 << 16 << 0 << 50 << 0.0 << 100.0
-                                            << 0 << 100.0 << 0.0;
+                                            << 0.1 << 0 << 100.0 << 0.0;
         QTest::newRow("zero count: nothing") << 921600.0 << 0u << 110 << 16 << 10 << 50 << 0.0 << 100.0
-                                             << 0 << 100.0 << 0.0;
+                                             << 0.1 << 0 << 100.0 << 0.0;
     }
 
     void periodo()
@@ -76,6 +85,7 @@ private Q_SLOTS:
         QFETCH(int, mps);
         QFETCH(double, resto);
         QFETCH(double, vel_antes);
+        QFETCH(double, dur_antes);
         QFETCH(int, muestras);
         QFETCH(double, velocidad);
         QFETCH(double, resto_despues);
@@ -89,6 +99,7 @@ private Q_SLOTS:
         Trama &t = b.n->enlace->trama;
         t.resto_tiempo = resto;
         t.velocidad_anterior = vel_antes;
+        t.duracion_anterior = dur_antes;
         Periodo(b, cuenta, pulsos);
         QCOMPARE(b.n->muestra_rodillo, muestras);
         QCOMPARE(int(b.n->tipo_equipo), 3);
@@ -96,9 +107,10 @@ private Q_SLOTS:
         QVERIFY2(qAbs(t.resto_tiempo - resto_despues) < 1e-9, qPrintable(QString::number(t.resto_tiempo)));
         QVERIFY(t.resto_tiempo <= 1e-12);
         if (muestras > 0) {
-            // Linear from the previous speed, shifted by the carried offset.
-            const double g = cuenta / reloj;
-            const double pendiente = (velocidad - vel_antes) / g;
+            // Linear from the previous speed at the previous centre to this one at this centre,
+            // shifted by the carried offset.
+            const double tramo = (dur_antes + cuenta / reloj) / 2;
+            const double pendiente = (velocidad - vel_antes) / tramo;
             for (int k = 0; k < muestras; ++k) {
                 const double esperado = (double(k) / mps - resto) * pendiente + vel_antes;
                 QVERIFY2(qAbs(b.n->muestras(k, 0) - esperado) < 1e-4 * std::max(1.0, std::abs(esperado)),

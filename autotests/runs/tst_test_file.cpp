@@ -42,6 +42,7 @@ class TstTestFile : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void roundTrip_data();
     void roundTrip();
     void oldVersions_data();
     void oldVersions();
@@ -76,9 +77,22 @@ void TstTestFile::initTestCase()
     qunsetenv("XDG_DOCUMENTS_DIR");
 }
 
+void TstTestFile::roundTrip_data()
+{
+    QTest::addColumn<bool>("vehiculo");
+    QTest::addColumn<QByteArray>("clave_velocidad");
+    QTest::newRow("vehicle") << true << QByteArray("\r\nmax_kmh=112\r\n");
+    // Engine speed in rpm: its own key, so that it does not collide with max_rpm.
+    QTest::newRow("engine") << false << QByteArray("\r\nmax_speed_rpm=112\r\n");
+}
+
 void TstTestFile::roundTrip()
 {
+    QFETCH(bool, vehiculo);
+    QFETCH(QByteArray, clave_velocidad);
     Banco b;
+    b.n->g.vehiculo = vehiculo ? 1 : 0;
+    b.n->unidades->ActualizarUnidades();
     TablaEnsayos &t = b.t();
     // Channel 40 ("!") is the last channel index: its block is the last of the file.
     b.n->g.canales = QStringLiteral("01A!");
@@ -90,7 +104,7 @@ void TstTestFile::roundTrip()
         {col_inercia, QStringLiteral("4.25")},   {col_cc, QStringLiteral("600")},
         {col_ieq, QStringLiteral("0.268")},      {col_des, QStringLiteral("1.03")},
         {col_min_rpm, QStringLiteral("15")},     {col_max_rpm, QStringLiteral("9000")},
-        {col_ratio, QStringLiteral("52.3")},     {col_peso, QStringLiteral("180")},
+        {col_max_vel, QStringLiteral("112")},    {col_ratio, QStringLiteral("52.3")},     {col_peso, QStringLiteral("180")},
         {col_comentarios, QStringLiteral("dry | #2 = second")},
         {col_fecha, QStringLiteral("01/02/2024 10:11:12")}, {col_muestras, QStringLiteral("100")}};
     for (const auto &c : celdas)
@@ -115,6 +129,8 @@ void TstTestFile::roundTrip()
     QCOMPARE(bytes.size(), cab.size() + 1 + 4 * 4 * 100);
     QVERIFY(cab.contains("\r\nf0=200\r\n"));
     QVERIFY(cab.contains("\r\nlenght=100\r\n"));
+    QVERIFY(cab.contains(clave_velocidad));
+    QCOMPARE(cab.count("max_rpm="), 1);
     QCOMPARE(b.Celda(r, col_fichero), QDir::toNativeSeparators(f1));
 
     QVERIFY(b.n->ficheros->CargarEnsayo(f1));
@@ -217,7 +233,17 @@ void TstTestFile::keyVariants_data()
     QTest::newRow("relacion") << (base + QStringList{"relacion=41.5", "lenght=3"}) << int(col_ratio) << "41.5";
     QTest::newRow("cilindrada") << (base + QStringList{"cilindrada=125", "lenght=3"}) << int(col_cc) << "125";
     QTest::newRow("cm3 0 gives 0") << (base + QStringList{"cm3=", "lenght=3"}) << int(col_cc) << "0";
-    QTest::newRow("eqinertia from cm3") << (base + QStringList{"cm3=126", "eqinertia=0", "lenght=3"}) << int(col_ieq) << "0.065";
+    // The engine inertia follows the displacement only where the file leaves it to it.
+    const QStringList v2 = {QStringLiteral("version=2"), QStringLiteral("channels=0")};
+    QTest::newRow("eqinertia 0 of an older file from cm3") << (v2 + QStringList{"cm3=126", "eqinertia=0", "lenght=3"}) << int(col_ieq) << "0.065";
+    QTest::newRow("no eqinertia: from cm3") << (base + QStringList{"cm3=126", "lenght=3"}) << int(col_ieq) << "0.065";
+    QTest::newRow("eqinertia 0 saved with cm3 kept") << (base + QStringList{"cm3=126", "eqinertia=0", "lenght=3"}) << int(col_ieq) << "0";
+    QTest::newRow("cm3 -1: no engine inertia") << (v2 + QStringList{"cm3=-1", "eqinertia=0", "lenght=3"}) << int(col_ieq) << "0";
+    QTest::newRow("cm3 0: no engine inertia") << (base + QStringList{"cm3=0", "lenght=3"}) << int(col_ieq) << "0";
+    // Engine tests: the speed in rpm has its own key; older files carry max_rpm twice, the
+    // speed first (the speed column itself is filled again by the evaluation).
+    QTest::newRow("max_rpm with max_speed_rpm") << (base + QStringList{"max_speed_rpm=4100", "max_rpm=9000", "lenght=3"}) << int(col_max_rpm) << "9000";
+    QTest::newRow("max_rpm twice: the engine second") << (base + QStringList{"max_rpm=4100", "min_rpm=0", "max_rpm=9000", "lenght=3"}) << int(col_max_rpm) << "9000";
     QTest::newRow("inerciaeq") << (base + QStringList{"inerciaeq=0.5", "lenght=3"}) << int(col_ieq) << "0.5";
     QTest::newRow("value after the first =") << (base + QStringList{"comments=a=b", "lenght=3"}) << int(col_comentarios) << "a=b";
     QTest::newRow("weight") << (base + QStringList{"weight=95", "lenght=3"}) << int(col_peso) << "95";

@@ -57,8 +57,13 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
             const int mps = g.muestras_por_segundo;
             if (gs > 0 && gs < 2 && tr.pulsos > 0 && dientes_por_pulso > 0 && mps > 0) {
                 const double velocidad = tr.pulsos / gs / dientes_por_pulso * 60;
-                const double pendiente = (velocidad - tr.velocidad_anterior) / gs;
-                const double fin = gs + tr.resto_tiempo;
+                // A measurement's mean speed belongs to its time centre, not its end: placed at
+                // the end, each point would lag by half its own length, and the lag would jump
+                // wherever the number of pulses per measurement changes. So the samples run
+                // from the previous centre to this one, the carried offset counted from there.
+                const double tramo = (tr.duracion_anterior + gs) / 2;
+                const double pendiente = (velocidad - tr.velocidad_anterior) / tramo;
+                const double fin = tramo + tr.resto_tiempo;
                 // t = k / mps rather than a running sum, so that exactly g seconds of samples
                 // come out of a measurement of g seconds.
                 int k = 0;
@@ -70,7 +75,8 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
                     ts = double(++k) / mps;
                 }
                 tr.velocidad_anterior = velocidad;
-                tr.resto_tiempo = tr.resto_tiempo + gs - ts;
+                tr.duracion_anterior = gs;
+                tr.resto_tiempo = tr.resto_tiempo + tramo - ts;
                 n.saltar_interpolacion = false;
             }
         }
@@ -83,6 +89,7 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
             // A zero frame brings the roller row back in step with the sample row.
             n.muestra_rodillo = n.muestra_actual;
             tr.resto_tiempo = 0;
+            tr.duracion_anterior = 0;
             n.valor_rodillo = 0;
             GuardarRodillo();
         }

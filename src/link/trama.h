@@ -17,6 +17,7 @@ struct Trama {
     int32_t periodo_bajo = 0;       // low 16 bits of the period count (channel 10)
     double pulsos = 0;              // pulses of the last period measurement
     double velocidad_anterior = 0;  // roller rpm at the end of the previous measurement
+    double duracion_anterior = 0;   // s, length of the previous measurement (0: none since a zero frame)
     double resto_tiempo = 0;        // s, zero or negative: offset of the next output sample
     int16_t cuenta_media = 0;       // engine frames in the current average
     int16_t cuenta_gauge = 0;       // live screen refresh counter

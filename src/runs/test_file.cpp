@@ -217,7 +217,9 @@ QString FicherosEnsayo::CabeceraEnsayo() const
     linea(QStringLiteral("cm3=") + c(col_cc));
     linea(QStringLiteral("eqinertia=") + c(col_ieq));
     linea(QStringLiteral("dis=") + c(col_des));
-    linea(QStringLiteral("max_") + n.unidades->unidad_velocidad.toLower() + u'=' + c(col_max_vel));
+    // In engine mode the speed is in rpm: "max_rpm" is taken by the engine speed that follows.
+    const QString velocidad = n.unidades->unidad_velocidad.toLower();
+    linea((velocidad == u"rpm" ? QStringLiteral("max_speed_rpm") : QStringLiteral("max_") + velocidad) + u'=' + c(col_max_vel));
     linea(QStringLiteral("min_rpm=") + c(col_min_rpm));
     linea(QStringLiteral("max_rpm=") + c(col_max_rpm));
     linea(QStringLiteral("max_rpm_engine=") + c(col_max_rpm_motor));
@@ -376,9 +378,13 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     float des_ensayo = 1.07f;
     double version = 1;
     bool con_canales = false;
+    bool con_ieq = false;
+    int max_rpm_leidos = 0, max_rpm_total = 0;
     QString canales;
     int16_t f0 = 50;
 
+    for (const Linea &l : lineas)
+        max_rpm_total += l.clave == u"max_rpm";
     for (const Linea &l : lineas) {
         const QString &k = l.clave;
         const QString &v = l.valor;
@@ -388,12 +394,18 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
             // A rate the computation cannot divide by keeps the usual one.
             const double hz = Val(v);
             f0 = (hz >= 1 && hz <= 32767) ? CInt(hz) : int16_t(50);
-        } else if (k == u"max_kmh")
+        } else if (k == u"max_kmh" || k == u"max_speed_rpm")
             celda(col_max_vel) = v;
         else if (k == u"min_rpm")
             celda(col_min_rpm) = v;
-        else if (k == u"max_rpm")
-            celda(col_max_rpm) = v;
+        else if (k == u"max_rpm") {
+            // Files of engine tests written before the speed had its own key carry "max_rpm"
+            // twice: the speed first, then the engine speed.
+            if (max_rpm_total > 1 && max_rpm_leidos++ == 0)
+                celda(col_max_vel) = v;
+            else
+                celda(col_max_rpm) = v;
+        }
         else if (k == u"max_rpm_motor" || k == u"max_rpm_engine")
             celda(col_max_rpm_motor) = v;
         else if (k == u"inercia" || k == u"inertia")
@@ -404,8 +416,10 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
             celda(col_ratio) = v;
         else if (k == u"cilindrada" || k == u"cm3")
             celda(col_cc) = v;
-        else if (k == u"inerciaeq" || k == u"eqinertia")
+        else if (k == u"inerciaeq" || k == u"eqinertia") {
             celda(col_ieq) = v;
+            con_ieq = true;
+        }
         else if (k == u"des" || k == u"dis")
             des_ensayo = float(Val(v));
         else if (k == u"temperatura" || k == u"temp")
@@ -431,7 +445,10 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     celda(col_des) = TextoCorto(des_ensayo);
     if (Val(celda(col_cc)) == 0)
         celda(col_cc) = QStringLiteral("0");
-    if (celda(col_ieq) == u"0")
+    // The engine inertia comes from the displacement only for files that leave it to the
+    // displacement (no key, or older versions with "0"), and only for a displacement that is
+    // known: a test saved with its own value, 0 included, evaluates as it did when recorded.
+    if (celda(col_ieq) == u"0" && (!con_ieq || version < 3) && Val(celda(col_cc)) > 0)
         celda(col_ieq) = InerciaMotor(n.inercias, Val(celda(col_cc)));
     if (!con_canales) {
         canales = QStringLiteral("0");

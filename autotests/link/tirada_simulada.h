@@ -1,0 +1,99 @@
+// A scripted pull of the simulated unit recorded in-process: the unit's bytes go through the
+// program's link, frame decoder and run lifecycle on a fake port, with the unit's clock and the
+// debounce clock moved by hand, so the run is the same on every machine.
+#pragma once
+
+#include "link_fixture.h"
+
+#include "compute/proceso.h"
+#include "runs/test_table.h"
+#include "sim_unit.h"
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+namespace qx4test {
+
+// Settings for an evaluation that can be followed by hand: vehicle, kW and N m at the engine,
+// engine rpm on the X axis, the simulated vehicle's ratio, no atmospheric or displacement
+// compensation.
+inline QByteArray AjustesTirada()
+{
+    return "[main]\nvehiculo=1\nparmotor=1\nescalapot=1\noption=2\nfiltro=7\nfiltrov=2\nratio=40\n"
+           "[menu]\nnormas=0\ncilindrada=0\nperdidas=0\ncelula=0\n";
+}
+
+struct TiradaSimulada {
+    qx4sim::Truth verdad;
+    bool grabada = false;
+};
+
+// Records one scripted pull of a unit of this type into a new row of b's table (the row the run
+// leaves current) and saves it in b's test folder.
+inline TiradaSimulada GrabarTirada(Banco &b, int tipo)
+{
+    qx4sim::UnitConfig c;
+    c.type = tipo;
+    c.channels = "01";
+    c.script = true;
+    c.idle_time = 1.0;
+    qx4sim::VehicleParams vp;
+    vp.rundown_time = 1.0;
+    qx4sim::SimUnit u(c, vp);
+    b.n->g.warmup = 0;
+    b.n->enlace->AbrirPuerto(1); // its "E" goes to the unit
+    double ahora = 0;
+    auto avanzar = [&](double hasta) {
+        while (ahora < hasta) {
+            const QByteArray escrito = b.puerto->Tomar();
+            if (!escrito.isEmpty())
+                u.Receive(std::string(escrito.constData(), size_t(escrito.size())));
+            ahora += 0.002;
+            b.ahora += 0.002;
+            u.AdvanceTo(ahora);
+            const std::string s = u.TakeAll();
+            if (!s.empty())
+                b.Llega(QByteArray(s.data(), qsizetype(s.size())));
+        }
+    };
+    avanzar(0.3); // identification and the channel list
+    b.n->enlace->mnActualizar_Click();
+    avanzar(0.6);
+    b.Pulsar(); // the live screen
+    avanzar(0.8);
+    b.Pulsar(); // the run
+    TiradaSimulada r;
+    // The rider presses the button after the run-down; the run stops on it.
+    while (b.n->g.grabando && ahora < 60)
+        avanzar(ahora + 0.1);
+    r.verdad = u.model().truth();
+    r.grabada = !b.n->g.grabando && b.n->control->ensayo_guardado;
+    return r;
+}
+
+// The power curve of a stored test, sample by sample, as the redraw pass evaluates it.
+struct Curva {
+    std::vector<float> x, potencia, par;
+};
+
+inline Curva CurvaDe(qx4::Nucleo &n, int fila)
+{
+    Curva c;
+    n.tabla->ensayo_actual = fila;
+    n.tabla->CargarMuestras(fila);
+    n.computo->InicioProceso();
+    const int64_t cuenta = n.num_muestras;
+    for (int64_t i = 4; i <= cuenta - 2; ++i) {
+        n.muestra_actual = int32_t(i);
+        n.valor_rodillo = n.muestras(i, 0);
+        n.valor_rpm = n.muestras.Leer(i, 1);
+        n.computo->Proceso(true);
+        c.x.push_back(n.computo->x_actual);
+        c.potencia.push_back(n.computo->potencia_actual);
+        c.par.push_back(n.computo->par_actual);
+    }
+    return c;
+}
+
+} // namespace qx4test

@@ -1,0 +1,214 @@
+// The numbers a pull gives against the simulated vehicle's truth: the resampled period
+// measurement without dips, the zero-lag evaluation at the true peak, and a recorded run that
+// evaluates the same once reloaded from its file.
+#include "tirada_simulada.h"
+
+#include "base/numbers.h"
+#include "compute/proceso.h"
+#include "compute/units.h"
+#include "plot/plot.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
+
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+using namespace qx4;
+using qx4test::Banco;
+
+namespace {
+
+// Least-squares parabola through the points (x, y) whose x lies in one of the two ranges.
+std::array<double, 3> Parabola(const qx4test::Curva &c, size_t fin, double a0, double a1, double b0, double b1)
+{
+    // Normal equations in u = x - centre, so that they stay well conditioned.
+    const double centre = (a1 + b0) / 2;
+    double s[5] = {}, t[3] = {};
+    for (size_t i = 0; i < fin; ++i) {
+        const double x = c.x[i];
+        if (!((x > a0 && x < a1) || (x > b0 && x < b1)))
+            continue;
+        const double u = x - centre, y = c.potencia[i];
+        double p = 1;
+        for (int k = 0; k < 5; ++k, p *= u) {
+            s[k] += p;
+            if (k < 3)
+                t[k] += p * y;
+        }
+    }
+    double m[3][4] = {{s[0], s[1], s[2], t[0]}, {s[1], s[2], s[3], t[1]}, {s[2], s[3], s[4], t[2]}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) {
+            const double f = m[j][i] / m[i][i];
+            for (int k = i; k < 4; ++k)
+                m[j][k] -= f * m[i][k];
+        }
+    std::array<double, 3> r{};
+    for (int i = 2; i >= 0; --i) {
+        double v = m[i][3];
+        for (int k = i + 1; k < 3; ++k)
+            v -= m[i][k] * r[size_t(k)];
+        r[size_t(i)] = v / m[i][i];
+    }
+    // Back to a polynomial in u; the caller evaluates at x - centre.
+    return {r[0], r[1], r[2]};
+}
+
+// Deepest dip of the power curve where the number of pulses per measurement changes, as a
+// fraction of the peak: at each such engine speed the curve is compared with a parabola
+// through its flanks, over four samples at a time (the counter's quantisation is noise that
+// a single sample may show; a lag that jumps bends several samples at once).
+double BacheMaximo(const qx4test::Curva &c, double rpm_por_cambio, double *x_bache)
+{
+    const size_t kTramo = 4;
+    const auto pico = std::max_element(c.potencia.begin(), c.potencia.end());
+    if (pico == c.potencia.end() || *pico <= 0)
+        return 0;
+    // Only the pull counts: up to the highest engine speed.
+    const size_t fin = size_t(std::max_element(c.x.begin(), c.x.end()) - c.x.begin());
+    const double x_fin = c.x[fin] * 0.97;
+    double peor = 0;
+    for (double e = rpm_por_cambio; e < x_fin; e += rpm_por_cambio) {
+        std::vector<double> resto;
+        double p_e = 0;
+        const auto f = Parabola(c, fin, e - 400, e - 50, e + 150, e + 500);
+        const double centre = (e - 50 + e + 150) / 2;
+        for (size_t i = 0; i < fin; ++i) {
+            if (c.x[i] < e - 30 || c.x[i] > e + 120)
+                continue;
+            const double u = c.x[i] - centre;
+            const double ajuste = f[0] + u * (f[1] + u * f[2]);
+            p_e = ajuste;
+            resto.push_back(c.potencia[i] - ajuste);
+        }
+        if (p_e < 0.3 * *pico)
+            continue;
+        for (size_t i = 0; i + kTramo <= resto.size(); ++i) {
+            double suma = 0;
+            for (size_t k = 0; k < kTramo; ++k)
+                suma += resto[i + k];
+            const double d = -suma / kTramo / *pico;
+            if (d > peor) {
+                peor = d;
+                *x_bache = e;
+            }
+        }
+    }
+    return peor;
+}
+
+struct Pico {
+    double pot = 0, x_pot = 0, par = 0, x_par = 0;
+};
+
+Pico PicoDe(const qx4test::Curva &c)
+{
+    Pico p;
+    for (size_t i = 0; i < c.potencia.size(); ++i) {
+        if (c.potencia[i] > p.pot) {
+            p.pot = c.potencia[i];
+            p.x_pot = c.x[i];
+        }
+        if (c.par[i] > p.par) {
+            p.par = c.par[i];
+            p.x_par = c.x[i];
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+class tst_precision : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void sinBaches_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("type 3") << 3;
+        QTest::newRow("type 4") << 4;
+    }
+    // Where the number of pulses per measurement changes, the resampled roller speed must not
+    // bend: the power curve of a pull has no dip deeper than 0.5 % of its peak.
+    void sinBaches()
+    {
+        QFETCH(int, tipo);
+        Banco b(qx4test::AjustesTirada());
+        const qx4test::TiradaSimulada t = qx4test::GrabarTirada(b, tipo);
+        QVERIFY(t.grabada);
+        const qx4test::Curva c = qx4test::CurvaDe(*b.n, b.n->tabla->num_ensayos);
+        double x = 0;
+        // Engine rpm from one pulse per measurement interval to the next.
+        const auto &g = b.n->g;
+        const double por_cambio =
+            double(b.n->computo->muestras_por_segundo) * 60 / (double(g.dientes) / g.prescalar) * b.n->computo->factorRPM;
+        const double bache = BacheMaximo(c, por_cambio, &x);
+        const Pico p = PicoDe(c);
+        const double des = b.n->computo->des_ensayo;
+        qInfo("type %d: truth %.2f kW at %.0f rpm, %.1f N m at %.0f rpm; causal %.2f kW at %.0f, %.1f N m at %.0f; "
+              "deepest dip %.2f %% at %.0f rpm",
+              tipo, t.verdad.peak_power_w / 1000, t.verdad.peak_power_rpm, t.verdad.peak_torque_nm,
+              t.verdad.peak_torque_rpm, p.pot / des / des, p.x_pot, p.par / des, p.x_par, bache * 100, x);
+        if (qEnvironmentVariableIsSet("QX4_CURVA")) {
+            QFile f(qEnvironmentVariable("QX4_CURVA") + QString::number(tipo));
+            f.open(QIODevice::WriteOnly);
+            for (size_t i = 0; i < c.x.size(); ++i)
+                f.write(QByteArray::number(c.x[i]) + ' ' + QByteArray::number(c.potencia[i]) + '\n');
+        }
+        QVERIFY2(bache < 0.005, qPrintable(QStringLiteral("a dip of %1 % at %2 rpm").arg(bache * 100).arg(x)));
+    }
+
+    void recarga_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("cc3");
+        QTest::addColumn<double>("ieq");
+        QTest::addColumn<bool>("vehiculo");
+        QTest::newRow("displacement unknown") << 3 << -1 << 0.0 << true;
+        QTest::newRow("displacement, no engine inertia") << 3 << 600 << 0.0 << true;
+        QTest::newRow("displacement and engine inertia") << 4 << 600 << 0.25 << true;
+        QTest::newRow("type 1") << 1 << -1 << 0.0 << true;
+        QTest::newRow("engine test") << 3 << -1 << 0.0 << false;
+    }
+    // A run evaluates the same once saved and reloaded: every column of its row, with both
+    // compensations on.
+    void recarga()
+    {
+        QFETCH(int, tipo);
+        QFETCH(int, cc3);
+        QFETCH(double, ieq);
+        QFETCH(bool, vehiculo);
+        Banco b(qx4test::AjustesTirada());
+        GlobalState &g = b.n->g;
+        g.cc3 = int16_t(cc3);
+        g.ieq = float(ieq);
+        g.chkCilindrada = 1;
+        g.chkNorma = 1;
+        g.perdidas = -1;
+        g.vehiculo = vehiculo ? 1 : 0;
+        b.n->unidades->ActualizarUnidades();
+        QVERIFY(qx4test::GrabarTirada(b, tipo).grabada);
+        TablaEnsayos &t = *b.n->tabla;
+        const int vivo = t.num_ensayos;
+        const QString fichero = t.Celda(vivo, col_fichero);
+        QVERIFY(b.n->ficheros->CargarEnsayo(fichero));
+        const int leido = t.num_ensayos;
+        QCOMPARE(leido, vivo + 1);
+        b.n->graficos->RedibujarTodo();
+        // A run leaves "des" empty and its file says "dis=", read back as 0: both mean the
+        // default factor.
+        auto des = [&](int r) { return Val(t.Celda(r, col_des)) == 0 ? double(g.des) : Val(t.Celda(r, col_des)); };
+        QCOMPARE(des(leido), des(vivo));
+        for (int c = 0; c < kNumColumnas; ++c)
+            QVERIFY2(c == col_des || t.Celda(leido, c) == t.Celda(vivo, c),
+                     qPrintable(QStringLiteral("%1: live \"%2\", reloaded \"%3\"")
+                                    .arg(QLatin1String(kNombresColumnas[c]), t.Celda(vivo, c), t.Celda(leido, c))));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_precision)
+#include "tst_precision.moc"
