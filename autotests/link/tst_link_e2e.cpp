@@ -4,6 +4,8 @@
 #include "base/numbers.h"
 #include "base/settings_store.h"
 #include "link/serial_link.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -313,6 +315,60 @@ private Q_SLOTS:
         socat.waitForFinished(5000);
         QCOMPARE(g.rc, 1);
         QVERIFY2(g.err.contains(QStringLiteral("does not answer")), qPrintable(g.err));
+    }
+
+    // kill -9 in the middle of a pull: the next "qx4 record" saves what the journal holds, the
+    // samples up to the kill but for the last second at most.
+    void muerteEnMitad()
+    {
+        Simulador sim;
+        QVERIFY(sim.Iniciar({QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--script"),
+                             QStringLiteral("--idle-time"), QStringLiteral("0.3"), QStringLiteral("--rundown"),
+                             QStringLiteral("30")}));
+        QProcess q;
+        q.setProgram(kBin + QStringLiteral("/qx4"));
+        q.setArguments({QStringLiteral("--settings"), ajustes, QStringLiteral("--data"), kBin, QStringLiteral("--port"),
+                        sim.dispositivo, QStringLiteral("record"), QStringLiteral("--name"), QStringLiteral("crash")});
+        q.start();
+        QVERIFY(q.waitForStarted(10000));
+        const QString diario = QDir(carpeta).filePath(QStringLiteral("CRASH.qx4-journal"));
+        // The journal is there once the run records; then four seconds of the pull.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(diario).size() > 0, 30000);
+        double segundos = 0;
+        QByteArray linea;
+        for (int i = 0; i < 200 && segundos <= 4; ++i) {
+            QTest::qWait(100);
+            sim.p.write("status\n");
+            linea.clear();
+            while (!linea.contains("stream_seconds") && sim.p.waitForReadyRead(5000))
+                linea = sim.p.readLine();
+            segundos = QJsonDocument::fromJson(linea).object().value(QStringLiteral("stream_seconds")).toDouble();
+        }
+        q.kill(); // SIGKILL: no handler runs
+        QVERIFY(q.waitForFinished(10000));
+        QCOMPARE(q.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(segundos > 4, linea.constData());
+        QVERIFY(QFileInfo::exists(diario));
+        QVERIFY(!QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("CRASH.qx4"))));
+
+        const Grabacion g = Grabar(sim.dispositivo, {QStringLiteral("--seconds"), QStringLiteral("1")});
+        sim.Terminar();
+        QVERIFY2(g.err.contains(QStringLiteral("recovered")), qPrintable(g.err));
+        const QString recuperado = QDir(carpeta).filePath(QStringLiteral("CRASH.qx4"));
+        QVERIFY2(QFileInfo::exists(recuperado), qPrintable(g.err));
+        QVERIFY(!QFileInfo::exists(diario));
+        AlmacenAjustes a(ajustes);
+        Nucleo n(kBin, a);
+        QVERIFY(n.Arrancar({QString(), false}));
+        QVERIFY(n.ficheros->CargarEnsayo(recuperado));
+        const double muestras = Val(n.tabla->Celda(1, col_muestras));
+        // Streaming began with the live screen, a moment before the run: one second lost at
+        // most, and a little for the start.
+        QVERIFY2(muestras >= (segundos - 1.5) * 50 && muestras <= segundos * 50 + 5,
+                 qPrintable(QStringLiteral("%1 samples after %2 s").arg(muestras).arg(segundos)));
+        // The pull was under way: the roller moved and the test has power.
+        QVERIFY(n.muestras(int64_t(muestras) - 1, 0) > 500);
+        QVERIFY(Val(n.tabla->Celda(1, col_pot_max)) > 1);
     }
 
     void puertoQueVuelve()

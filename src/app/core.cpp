@@ -8,6 +8,7 @@
 #include "link/run_control.h"
 #include "link/serial_link.h"
 #include "plot/plot.h"
+#include "runs/journal.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 
@@ -115,7 +116,21 @@ bool Nucleo::Arrancar(const Arranque &a)
     if (!CargarTablas(a.programa))
         return false;
     PrepararSubsistemas(a.carpeta_ensayos);
+    if (a.carpeta_ensayos)
+        RecuperarEnsayos();
     return true;
+}
+
+QStringList Nucleo::RecuperarEnsayos()
+{
+    QStringList escritos;
+    for (const Recuperado &r : RecuperarDiarios(*this, g.path)) {
+        avisos->Mensaje(TextoRecuperado(r), QStringLiteral("Veltramox"),
+                        r.fichero.isEmpty() ? Icono::Aviso : Icono::Informacion);
+        if (!r.fichero.isEmpty())
+            escritos << r.fichero;
+    }
+    return escritos;
 }
 
 void Nucleo::GuardarINI() { qx4::GuardarINI(g, ajustes); }

@@ -112,6 +112,10 @@ public:
     // The channel file, the language file and the lambda table, in that order.
     bool CargarIdioma();
     void GuardarINI();
+    // Runs left in journals by a crash, a kill or a power loss are saved as tests of the test
+    // folder, and the user is told; part of the start-up when the test folder is made current.
+    // Returns the test files written.
+    QStringList RecuperarEnsayos();
 
     // A message box with a language text (or a fixed text when indice is 0).
     void Aviso(int indice, Icono icono, const QString &titulo = QStringLiteral("Veltramox"));

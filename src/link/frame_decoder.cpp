@@ -191,8 +191,10 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
     if (canal >= c.num_canales || (canal == 0 && tipo >= 3))
         return;
     const int col = c.columna_canal[ci];
-    if (col >= 0)
-        n.muestras.Escribir(n.muestra_actual, col, c.valor_canal[ci]);
+    if (col >= 0 && n.muestras.Dentro(n.muestra_actual, col)) {
+        n.muestras(n.muestra_actual, col) = c.valor_canal[ci];
+        n.control->diario.Anotar(n.muestra_actual, col, c.valor_canal[ci]);
+    }
 }
 
 void Decodificador::GuardarRodillo()
@@ -201,7 +203,10 @@ void Decodificador::GuardarRodillo()
     TablaCanales &c = n.canal;
     c.valor_canal[0] = std::min(n.valor_rodillo, c.vmax_canal[0]);
     if (g.grabando) {
-        n.muestras.Escribir(n.muestra_rodillo, 0, n.valor_rodillo);
+        if (n.muestras.Dentro(n.muestra_rodillo, 0)) {
+            n.muestras(n.muestra_rodillo, 0) = n.valor_rodillo;
+            n.control->diario.Anotar(n.muestra_rodillo, 0, n.valor_rodillo);
+        }
         ++n.muestra_rodillo;
     }
     n.computo->Proceso(!dibujar || g.prueba_relacion || g.pantalla_gauge);

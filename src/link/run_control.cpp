@@ -10,6 +10,7 @@
 #include "runs/test_table.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 
 namespace qx4 {
@@ -66,6 +67,35 @@ ControlEnsayo::ControlEnsayo(Nucleo &nucleo)
 {
     // Presses in the first second after start are start-up noise.
     ultima_pulsacion = reloj() + 1;
+    // Told later, not from inside the receive handler that was writing the sample.
+    connect(&diario, &Diario::Fallo, this, [this](const QString &e) {
+        n.avisos->Mensaje(QStringLiteral("The run's journal cannot be written: %1. The run goes on; "
+                                         "a crash now would lose it.").arg(e),
+                          QStringLiteral("Veltramox"), Icono::Aviso);
+    }, Qt::QueuedConnection);
+}
+
+QString ControlEnsayo::PrepararDestino()
+{
+    GlobalState &g = n.g;
+    const QString motivo = NombreNoValido(g.ensayo);
+    if (!motivo.isEmpty())
+        return QStringLiteral("The run cannot start: %1.").arg(motivo);
+    if (g.path.isEmpty())
+        n.ficheros->CambiarCarpeta(QString());
+    const QFileInfo carpeta(g.path);
+    if (g.path.isEmpty() || !carpeta.isDir())
+        return QStringLiteral("The run cannot start: the test folder %1 does not exist.")
+            .arg(QDir::toNativeSeparators(g.path));
+    const QString ruta = Diario::Ruta(g.path, g.ensayo);
+    // A journal of the same name left by a run that never ended is saved before it is reused.
+    if (QFileInfo::exists(ruta))
+        n.RecuperarEnsayos();
+    QString e;
+    if (!diario.Abrir(ruta, &e))
+        return QStringLiteral("The run cannot start: its test could not be saved in %1: %2")
+            .arg(QDir::toNativeSeparators(g.path), e);
+    return QString();
 }
 
 void ControlEnsayo::BotonPulsado()
@@ -122,6 +152,13 @@ void ControlEnsayo::IniciarEnsayo()
 {
     GlobalState &g = n.g;
     TablaEnsayos &tabla = *n.tabla;
+    // A run that could not be saved is not started.
+    motivo_no_iniciado = PrepararDestino();
+    if (!motivo_no_iniciado.isEmpty()) {
+        n.avisos->Mensaje(motivo_no_iniciado, QStringLiteral("Veltramox"), Icono::Aviso);
+        n.Estado(3, n.T(155));
+        return;
+    }
     if (g.monoensayo) {
         tabla.QuitarTodos();
         tabla.num_ensayos = 0;
@@ -137,6 +174,7 @@ void ControlEnsayo::IniciarEnsayo()
         n.graficos->RedibujarTodo();
     }
     n.computo->InicioProceso();
+    diario.Cabecera(n.ficheros->CabeceraEnsayo().toLatin1());
     SiguienteNombre();
     mensaje_mostrado = false;
     g.pantalla_gauge = 0;
@@ -185,6 +223,7 @@ void ControlEnsayo::PararEnsayo()
     tabla.ensayo_actual = tabla.num_ensayos;
     ensayo_guardado = false;
     fichero_guardado.clear();
+    bool diario_vacio = false;
     if (tabla.ensayo_actual >= 1) {
         const int mps = g.muestras_por_segundo > 0 ? g.muestras_por_segundo : 50;
         tabla.Celda(tabla.ensayo_actual, col_muestras) = QString::number(n.muestra_actual);
@@ -194,7 +233,20 @@ void ControlEnsayo::PararEnsayo()
             ensayo_guardado = n.ficheros->GuardarEnsayo();
             if (ensayo_guardado)
                 fichero_guardado = tabla.Celda(tabla.ensayo_actual, col_fichero);
+        } else {
+            diario_vacio = true;
         }
+    }
+    if (ensayo_guardado || diario_vacio || !diario.Abierto()) {
+        diario.Borrar();
+    } else {
+        // The test file could not be written: the run stays in its journal, which the next
+        // start of the program turns into a test.
+        diario.Cerrar();
+        n.avisos->Mensaje(QStringLiteral("The run was not saved (%1). Its samples are kept in %2 and are saved "
+                                         "as a test when the program starts again.")
+                              .arg(n.ficheros->ultimo_error, QDir::toNativeSeparators(diario.ruta())),
+                          QStringLiteral("Writing file"), Icono::Aviso);
     }
     n.graficos->RedibujarTodo();
     parando_ = false;
@@ -210,9 +262,11 @@ void ControlEnsayo::InterrumpirEnsayo(const QString &motivo)
     n.avisos->Mensaje(motivo, QStringLiteral("Veltramox"), Icono::Aviso);
 }
 
-void ControlEnsayo::SiguienteNombre()
+void ControlEnsayo::SiguienteNombre() { n.g.ensayo = NombreSiguiente(n.g.ensayo); }
+
+QString NombreSiguiente(const QString &nombre)
 {
-    QString s = n.g.ensayo;
+    QString s = nombre;
     while (s.size() < 3)
         s += u'0';
     const QString ultimos = s.right(3);
@@ -229,7 +283,7 @@ void ControlEnsayo::SiguienteNombre()
     } else {
         s += QStringLiteral("001");
     }
-    n.g.ensayo = s;
+    return s;
 }
 
 void ControlEnsayo::ActivarPantallaGauge()

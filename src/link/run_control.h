@@ -1,6 +1,8 @@
 // The life of a test run: the one toggle that opens the live screen, starts and stops a run.
 #pragma once
 
+#include "runs/journal.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -8,6 +10,10 @@
 namespace qx4 {
 
 class Nucleo;
+
+// The name after this one: the last three characters counted up ("TEST_009" -> "TEST_010"),
+// or "001" appended when they are not a number.
+QString NombreSiguiente(const QString &nombre);
 
 // What the run needs of its windows. The program shows them modally (the calls return when the
 // window closes, with the serial link still running inside); the command-line tool answers at
@@ -47,6 +53,9 @@ public:
     // recorded is kept and saved like any run, and the user is told why it ended.
     void InterrumpirEnsayo(const QString &motivo);
     void SiguienteNombre();
+    // The run's test can be saved (a valid name, a folder that takes files): the journal is
+    // opened. The reason when it cannot, empty when it can.
+    QString PrepararDestino();
 
     // Live screen: activation and unload.
     void ActivarPantallaGauge();
@@ -79,6 +88,10 @@ public:
     bool warmup_pendiente = false;  // the live screen shows the warm-up message on activation
     bool ensayo_guardado = false;   // the last stopped run was written as a test file
     QString fichero_guardado;       // its path
+    // The run's samples as they are recorded, in the test folder, until the run is saved.
+    Diario diario;
+    // Why the last run could not start (its test could not be saved there), empty when it did.
+    QString motivo_no_iniciado;
 
 Q_SIGNALS:
     void EnsayoIniciado();

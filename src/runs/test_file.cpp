@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -294,9 +295,13 @@ bool FicherosEnsayo::GuardarEnsayo()
     // A short write is no error to the device (a full disk fills it up to the last byte), so
     // every count is checked: a test on disk is either complete or not replaced at all.
     bool completo = true;
+    int causa = 0; // errno of the write that failed: the device's own text can be "Unknown error"
     auto escribir = [&](const QByteArray &b) {
-        if (completo && f.write(b) != b.size())
+        errno = 0;
+        if (completo && f.write(b) != b.size()) {
             completo = false;
+            causa = errno;
+        }
     };
     escribir(CabeceraEnsayo().toLatin1() + '#');
     QByteArray bloque;
@@ -311,10 +316,14 @@ bool FicherosEnsayo::GuardarEnsayo()
             PonerSingle(p, n.muestras.Leer(i, col));
         escribir(bloque);
     }
-    if (completo)
+    if (completo) {
+        errno = 0;
         completo = f.flush() && f.error() == QFileDevice::NoError;
+        causa = errno;
+    }
     if (!completo) {
-        const QString motivo = f.error() != QFileDevice::NoError
+        const QString motivo = causa != 0 ? QString::fromLocal8Bit(std::strerror(causa))
+                               : f.error() != QFileDevice::NoError
                                    ? f.errorString()
                                    : QStringLiteral("not all of the test could be written (is the disk full?)");
         f.cancelWriting();

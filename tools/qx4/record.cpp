@@ -11,6 +11,7 @@
 #include "link/run_control.h"
 #include "link/serial_link.h"
 #include "link/serial_port.h"
+#include "runs/journal.h"
 #include "runs/test_table.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,11 @@ Records one run from the acquisition unit on DEVICE, as the program does: the li
 and the unit identified, its channel list is taken, the live screen is opened and the run
 started at once (or, with automatic start on in the settings, when the engine passes the
 start speed). The run ends on the unit's button, the automatic stop, the maximum length of a
-run (setting maxensayo), --seconds, or Ctrl+C; it is then evaluated, saved as a test in the
+run (setting maxensayo), --seconds, Ctrl+C, SIGTERM or SIGHUP; it is then evaluated, saved as a test in the
 test folder under the next test name, and its row printed as "qx4 results" prints it.
+While it records, the run is kept in a journal in the test folder (NAME.qx4-journal, synced
+every second); a run that a crash or a kill cut off is saved as a test from its journal at
+the next start of the program or of qx4 record.
 
 Options:
   --port DEVICE    serial device of the unit (without it: the port of the settings)
@@ -195,8 +199,15 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
         g.ensayo = nombre.toUpper();
         if (!g.path.isEmpty() && QFileInfo::exists(QDir(g.path).filePath(g.ensayo + QStringLiteral(".qx4"))))
             return Fallo(h, QStringLiteral("a test named %1 exists already in %2").arg(g.ensayo, g.path));
-    } else if (!g.path.isEmpty()) {
-        // The settings are not written back, so the name there may be taken by an earlier run.
+    }
+    // Runs that an earlier session lost (a crash, a kill, a power cut) come back first, so
+    // that their names are taken before this run picks one.
+    for (const Recuperado &r : RecuperarDiarios(n, g.path)) {
+        h.err << "qx4 record: " << TextoRecuperado(r) << '\n';
+        h.err.flush();
+    }
+    // The settings are not written back, so the name there may be taken by an earlier run.
+    if (!con_nombre && !g.path.isEmpty()) {
         for (int i = 0; i < 100000 && QFileInfo::exists(QDir(g.path).filePath(g.ensayo + QStringLiteral(".qx4"))); ++i)
             n.control->SiguienteNombre();
     }
@@ -272,12 +283,33 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
     });
 
     g_interrumpido = 0;
+    // Ctrl+C, a kill, a closed terminal: the run stops and is saved all the same.
     auto anterior = std::signal(SIGINT, AlInterrumpir);
+#ifdef SIGTERM
+    auto anterior_term = std::signal(SIGTERM, AlInterrumpir);
+#endif
+#ifdef SIGHUP
+    auto anterior_hup = std::signal(SIGHUP, AlInterrumpir);
+#endif
+#ifdef SIGXFSZ
+    // A file-size limit makes the write fail with its cause instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    auto restaurar_senales = [&] {
+        std::signal(SIGINT, anterior);
+#ifdef SIGTERM
+        std::signal(SIGTERM, anterior_term);
+#endif
+#ifdef SIGHUP
+        std::signal(SIGHUP, anterior_hup);
+#endif
+    };
     pulsar(); // the live screen
     if (g.pantalla_gauge)
         pulsar(); // the run, or the automatic-start light
     if (!g.pantalla_gauge && !g.grabando) {
-        std::signal(SIGINT, anterior);
+        restaurar_senales();
+        e.AbrirPuerto(0);
         return Fallo(h, QStringLiteral("the run could not be started"));
     }
     if (g.grabando)
@@ -298,7 +330,7 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
         // Stopped by the unit's button, the automatic stop, maxensayo, or the link.
         return iniciado && !g.grabando;
     }, -1);
-    std::signal(SIGINT, anterior);
+    restaurar_senales();
     if (g.puerto_abierto) {
         e.Enviar("S");
         // Frames already on the line after "S" are still counted: read until it falls quiet.
@@ -324,7 +356,10 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
         if (n.computo->EnsayoVacio())
             return Fallo(h, QStringLiteral("the run holds no usable acceleration (%1 samples); it was not saved")
                                 .arg(n.num_muestras));
-        return Fallo(h, QStringLiteral("the run could not be saved"));
+        return Fallo(h, n.control->diario.ruta().isEmpty() || !QFileInfo::exists(n.control->diario.ruta())
+                            ? QStringLiteral("the run could not be saved")
+                            : QStringLiteral("the run could not be saved; its samples are kept in %1")
+                                  .arg(QDir::toNativeSeparators(n.control->diario.ruta())));
     }
     ImprimirFilas(h, {fila}, json);
     if (interrumpido_por_enlace)
