@@ -14,10 +14,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# `make run` starts the program on a simulated unit, so a bench without hardware works at once;
+# `make run RUN_FLAGS=` (or build/bin/veltramox) is the real bench on the configured port.
+RUN_FLAGS ?= --simulate
+
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
-	  echo "No display found: starting under xvfb-run"; xvfb-run -a $(BUILD)/bin/veltramox $(ARGS); \
-	else $(BUILD)/bin/veltramox $(ARGS); fi
+	  echo "No display found: starting under xvfb-run"; xvfb-run -a $(BUILD)/bin/veltramox $(RUN_FLAGS) $(ARGS); \
+	else $(BUILD)/bin/veltramox $(RUN_FLAGS) $(ARGS); fi
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600

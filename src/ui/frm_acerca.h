@@ -3,6 +3,10 @@
 
 #include <QDialog>
 
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
 namespace qx4 {
 
 class Nucleo;
@@ -12,6 +16,12 @@ class frmAcerca : public QDialog {
 public:
     frmAcerca(Nucleo &n, QWidget *parent = nullptr);
     static void Mostrar(Nucleo &n, QWidget *parent);
+
+    QGroupBox *fraVersion = nullptr;
+    QLabel *lblVersion = nullptr;
+    QLabel *lblTituloDistribuidor = nullptr; // "Authorized distributor:"
+    QLabel *lblDistribuidor = nullptr;
+    QPushButton *cmdAceptar = nullptr;
 
 private:
     Nucleo &n;

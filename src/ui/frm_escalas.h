@@ -2,6 +2,11 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
 
 namespace qx4 {
 
@@ -12,8 +17,21 @@ class frmEscalas : public QDialog {
 public:
     frmEscalas(Nucleo &n, QWidget *parent = nullptr);
 
+    // The fields from the current scale variables.
+    void Cargar();
+    // "Redibujar": the fields and the Manual box into the scale variables, a redraw, and the
+    // fields again as the scale computation corrected them.
+    void Redibujar();
+
+    std::array<QLineEdit *, 8> txtCampo{};
+    QCheckBox *chkManual = nullptr;
+    QPushButton *cmdRedraw = nullptr;
+    QPushButton *cmdAceptar = nullptr;
+    bool cambiado = false;
+
 Q_SIGNALS:
-    // The scales were accepted and stored in the core: the curve area must be redrawn.
+    // The scales were accepted and stored in the core: the curve area must be redrawn. Without
+    // a receiver the dialog redraws the core's curve area itself.
     void Aplicado();
 
 private:

@@ -1,7 +1,10 @@
-// The properties of a listed test: every value of its file header in a grid of its own.
+// The properties of a listed test: every value of its table row, with the column's header,
+// in a grid of its own.
 #pragma once
 
 #include <QDialog>
+
+class QTableWidget;
 
 namespace qx4 {
 
@@ -14,7 +17,13 @@ public:
     // Shows the properties of the test in table row fila, modally.
     static void Mostrar(Nucleo &n, QWidget *parent, int fila);
 
+    QTableWidget *grd = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
+    void Llenar();
     Nucleo &n;
     int fila_;
 };
