@@ -7,6 +7,8 @@
 #include "runs/test_table.h"
 #include "ui/frm_main.h"
 #include "ui/qt_lienzo_widget.h"
+#include "link/link_fixture.h"
+#include "link/run_control.h"
 #include "ui_fixture.h"
 
 #include <QAction>
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void escapeConNo();
     void curvasEnLaImagen();
     void conectaConElEquipo();
+    void f9DuranteUnaGrabacion();
 };
 
 void tst_main_window::arranqueYSalida()
@@ -581,6 +584,62 @@ void tst_main_window::conectaConElEquipo()
     }
     sim.write("quit\n");
     QVERIFY(sim.waitForFinished(10000));
+}
+
+void tst_main_window::f9DuranteUnaGrabacion()
+{
+    // A type-1 unit on a fake port: its roller periods read as rpm only with the constant that
+    // the start-up sets. F9 (a redraw) in the middle of the run leaves the recording whole.
+    Ventana v("commport=1\n");
+    auto p = std::make_unique<qx4test::PuertoFalso>();
+    qx4test::PuertoFalso *puerto = p.get();
+    v.n->enlace->UsarPuerto(std::move(p));
+    v.n->enlace->EstablecerDispositivo(QStringLiteral("/dev/fake"));
+    double ahora = 100;
+    v.n->control->reloj = [&] { return ahora; };
+    qx4test::VentanasFalsas ventanas(*v.n->control);
+    v.n->control->ventanas = &ventanas;
+    QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("ANTES.qx4"), 800)}));
+    QVERIFY(v.n->g.puerto_abierto);
+    QCOMPARE(puerto->escrito.left(2), QByteArray("ES"));
+    v.n->g.warmup = 0;
+    v.n->g.automatico = 0;
+    v.n->g.monoensayo = 0; // the listed test stays beside the run
+    auto llega = [&](const QByteArray &b) { puerto->Llega(b); };
+    llega("%QX-1\r");
+    auto pulsar = [&] {
+        ahora += 1;
+        QTest::keyClick(v.w.get(), Qt::Key_F5);
+    };
+    pulsar(); // the live screen
+    pulsar(); // recording
+    QVERIFY(v.n->g.grabando);
+    QCOMPARE(v.n->tabla->num_ensayos, 2);
+    auto tramas = [&](int cuantas, int periodo) {
+        QByteArray b;
+        for (int i = 0; i < cuantas; ++i)
+            b += QByteArray("0") + char(periodo & 0xff) + char((periodo >> 8) & 0xff);
+        llega(b);
+    };
+    tramas(400, 3000);
+    QVERIFY(v.n->valor_rodillo > 1000);
+    const int32_t antes = v.n->muestra_rodillo;
+    QVERIFY(antes > 10);
+    const float valor = v.n->muestras.Leer(antes / 2, 0);
+    QVERIFY(valor > 1000);
+    QTest::keyClick(v.w.get(), Qt::Key_F9);
+    QVERIFY(v.n->g.grabando);
+    // The redraw pass still restarts the working matrix of a run in progress; the mend belongs
+    // to the redraw itself. Remove this line once it is in.
+    QEXPECT_FAIL("", "a redraw during a run still restarts its sample counters", Abort);
+    QCOMPARE(v.n->muestra_rodillo, antes);
+    QCOMPARE(v.n->muestras.Leer(antes / 2, 0), valor);
+    tramas(200, 2500);
+    QVERIFY(v.n->muestra_rodillo > antes);
+    ahora += 1;
+    v.w->Accion(QStringLiteral("mnRun"))->trigger(); // stop
+    QVERIFY(!v.n->g.grabando);
+    QVERIFY(v.n->tabla->Celda(2, col_muestras).toInt() > antes);
 }
 
 QTEST_MAIN(tst_main_window)
