@@ -245,6 +245,10 @@ bool frmMain::Arrancar(const QStringList &ficheros)
         const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
         setGeometry(pantalla.x(), pantalla.y(), pantalla.width(), pantalla.height() - Px(400));
     }
+    // The layout places the curve area now, so that the first drawing has its final size.
+    layout()->activate();
+    centralWidget()->layout()->activate();
+    curva_->AjustarTamano();
     gr.Geometria();
     gr.escala_x = 0.6f;
     gr.escala_y[0] = 30;
@@ -268,11 +272,13 @@ bool frmMain::Arrancar(const QStringList &ficheros)
     AplicarCompensaciones();
     gr.suprimir_redibujo = false;
     arrancado_ = true;
-    // 17: the tests named on the command line.
-    if (!ficheros.isEmpty())
-        AbrirFicheros(ficheros);
-    // 18: all curves, and the unit's channel list.
-    RedibujarTodo();
+    // 17: the tests named on the command line, drawn as opening draws them.
+    if (!ficheros.isEmpty()) {
+        CargarFicheros(ficheros);
+        n.graficos->RedibujarTodo();
+    }
+    // 18: all curves (the scales fit what the pass before gathered), the unit's channel list.
+    n.graficos->RedibujarTodo();
     n.enlace->mnActualizar_Click();
     for (int p = 1; p <= 4; ++p)
         if (!n.estado[size_t(p)].isEmpty())

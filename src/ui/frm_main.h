@@ -109,6 +109,8 @@ private:
     void AlTmrSave();
     void AlPulsarCelda(int fila, int col);
     void AplicarCompensaciones();
+    // The files loaded one by one, without a redraw; the ones that failed named in one message.
+    void CargarFicheros(const QStringList &ficheros);
     // frm_main.cpp
     void CrearEjes();
     void CrearEstado();
