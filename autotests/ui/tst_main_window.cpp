@@ -43,6 +43,8 @@ private Q_SLOTS:
     void menus();
     void botones();
     void lineaDeComandos();
+    void opcionesDelPrograma_data();
+    void opcionesDelPrograma();
     void abrirDialogo();
     void soltarFicheros();
     void detalleGuardaUnSegundoDespues();
@@ -54,6 +56,10 @@ private Q_SLOTS:
     void guardarComo();
     void guardarComoSinPermiso();
     void ficheroBorradoEntretanto();
+    void ficheroCambiadoEntretanto();
+    void exportaciones();
+    void tamanoMinimo();
+    void escapeParaElEnsayo();
     void cortarEnElCursor();
     void ejeXYCursor();
     void escapeConNo();
@@ -195,6 +201,25 @@ void tst_main_window::lineaDeComandos()
     QCOMPARE(grd->item(0, col_pot_max)->background().color().rgb() & 0xffffff,
              QColor(ColorEnsayo(v.n->colores, 1, 0) & 0xff, (ColorEnsayo(v.n->colores, 1, 0) >> 8) & 0xff,
                     (ColorEnsayo(v.n->colores, 1, 0) >> 16) & 0xff).rgb() & 0xffffff);
+}
+
+void tst_main_window::opcionesDelPrograma_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")};
+    QTest::newRow("port without a device") << QStringList{QStringLiteral("--port")};
+    QTest::newRow("simulated and a port") << QStringList{QStringLiteral("--simulate"), QStringLiteral("--port"), QStringLiteral("/dev/null")};
+}
+
+void tst_main_window::opcionesDelPrograma()
+{
+    // Wrong options end the program before any window, with a line on stderr.
+    QFETCH(QStringList, args);
+    QProcess p;
+    p.start(QStringLiteral(QX4_BIN_DIR "/veltramox"), args);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardError().contains("veltramox: "));
 }
 
 void tst_main_window::abrirDialogo()
@@ -464,6 +489,105 @@ void tst_main_window::ficheroBorradoEntretanto()
     Teclear(v, col_humedad, QStringLiteral("50"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(f), 5000);
     QVERIFY(v.avisos().registro.join(u'\n').contains(QStringLiteral("IDO.qx4")));
+}
+
+void tst_main_window::ficheroCambiadoEntretanto()
+{
+    // Another program rewrote the file: the save asks first; No keeps that file and the row's mark.
+    Ventana v;
+    const QString f = v.Escribir(QStringLiteral("CAMBIADO.qx4"));
+    QVERIFY(v.Arrancar({f}));
+    {
+        QFile x(f);
+        QVERIFY(x.open(QIODevice::WriteOnly));
+        x.write(qx4test::FicheroEnsayo(500, 50, "other program"));
+        x.close();
+        QVERIFY(x.open(QIODevice::ReadWrite));
+        x.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    v.avisos().respuesta = false;
+    Teclear(v, col_humedad, QStringLiteral("40"));
+    QTRY_VERIFY_WITH_TIMEOUT(!v.w->TmrSave->isActive(), 5000);
+    QVERIFY(v.avisos().registro.join(u'\n').contains(QStringLiteral("changed on disk")));
+    QVERIFY(Cabecera(f).contains("comments=other program"));
+    QCOMPARE(v.n->tabla->Celda(1, col_modificado), QStringLiteral("*"));
+    // Yes replaces it at the next save.
+    v.avisos().respuesta = true;
+    Teclear(v, col_humedad, QStringLiteral("45"));
+    QTRY_VERIFY_WITH_TIMEOUT(Cabecera(f).contains("humidity=45"), 5000);
+    QCOMPARE(v.n->tabla->Celda(1, col_modificado), QString());
+}
+
+void tst_main_window::exportaciones()
+{
+    Ventana v;
+    QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("EXPORTA.qx4"))}));
+    QStringList titulos;
+    QString destino;
+    v.w->dialogo_guardar = [&](const QString &t, const QString &, const QString &filtro, const QString &ext) {
+        titulos << t;
+        [&] {
+            QVERIFY(filtro.contains(QStringLiteral("*.txt")));
+            QCOMPARE(ext, QStringLiteral("txt"));
+        }();
+        return destino;
+    };
+    destino = v.dir.filePath(QStringLiteral("velocidad.txt"));
+    v.w->Accion(QStringLiteral("mnGuardarDatos"))->trigger();
+    destino = v.dir.filePath(QStringLiteral("potencia.txt"));
+    v.w->Accion(QStringLiteral("mnGuardarPotencia"))->trigger();
+    QCOMPARE(titulos, (QStringList{v.n->T(26), v.n->T(27)}));
+    QVERIFY(QFileInfo(v.dir.filePath(QStringLiteral("velocidad.txt"))).size() > 1000);
+    QFile p(v.dir.filePath(QStringLiteral("potencia.txt")));
+    QVERIFY(p.open(QIODevice::ReadOnly));
+    QVERIFY(p.readAll().contains("RPM"));
+    // Cancel writes nothing.
+    destino.clear();
+    v.w->Accion(QStringLiteral("mnGuardarDatos"))->trigger();
+    QCOMPARE(titulos.size(), 3);
+}
+
+void tst_main_window::tamanoMinimo()
+{
+    Ventana v;
+    QVERIFY(v.Arrancar());
+    v.w->resize(200, 150);
+    QTRY_VERIFY(v.w->width() >= 8000 / 15 && v.w->height() >= 7200 / 15);
+}
+
+void tst_main_window::escapeParaElEnsayo()
+{
+    // Esc during a run stops it (nothing is asked) and the run is saved; the window stays.
+    Ventana v("commport=1\n");
+    auto p = std::make_unique<qx4test::PuertoFalso>();
+    qx4test::PuertoFalso *puerto = p.get();
+    v.n->enlace->UsarPuerto(std::move(p));
+    v.n->enlace->EstablecerDispositivo(QStringLiteral("/dev/fake"));
+    double ahora = 100;
+    v.n->control->reloj = [&] { return ahora; };
+    qx4test::VentanasFalsas ventanas(*v.n->control);
+    v.n->control->ventanas = &ventanas;
+    QVERIFY(v.Arrancar());
+    v.n->g.warmup = 0;
+    v.n->g.automatico = 0;
+    puerto->Llega("%QX-1\r");
+    for (int i = 0; i < 2; ++i) {
+        ahora += 1;
+        v.w->Accion(QStringLiteral("cmdMenu4"))->trigger();
+    }
+    QVERIFY(v.n->g.grabando);
+    QByteArray b;
+    for (int i = 0; i < 300; ++i)
+        b += QByteArray("0") + char(0xb8) + char(0x0b - i / 100);
+    puerto->Llega(b);
+    v.avisos().registro.clear();
+    ahora += 1;
+    QTest::keyClick(v.w.get(), Qt::Key_Escape);
+    QVERIFY(!v.n->g.grabando);
+    QVERIFY(v.w->isVisible());
+    QVERIFY(!v.avisos().registro.join(u'\n').contains(v.n->T(146)));
+    QCOMPARE(v.n->tabla->num_ensayos, 1);
+    QVERIFY(QFileInfo::exists(v.n->tabla->Celda(1, col_fichero)));
 }
 
 void tst_main_window::cortarEnElCursor()

@@ -109,7 +109,10 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     connect(n.enlace.get(), &Enlace::ConexionCambiada, this, &frmMain::MostrarConexion);
     connect(n.enlace.get(), &Enlace::CanalesRecibidos, this, [this] { SincronizarCanales(); });
     connect(n.control.get(), &ControlEnsayo::EnsayoIniciado, this, [this] { ActualizarVista(); });
-    connect(n.control.get(), &ControlEnsayo::EnsayoParado, this, [this] { ActualizarVista(); });
+    connect(n.control.get(), &ControlEnsayo::EnsayoParado, this, [this] {
+        NotarFicheros();
+        ActualizarVista();
+    });
 
     n.al_estado = [this](int panel, const QString &texto) { MostrarEstado(panel, texto); };
     qApp->installEventFilter(this);
@@ -355,7 +358,8 @@ void frmMain::AlPulsarCurva(double x, double y)
     if (!n.graficos->modo_corte)
         return;
     n.graficos->MoverCursor(x, y);
-    n.ficheros->CortarEnsayo();
+    if (n.ficheros->CortarEnsayo())
+        NotarFicheros();
     ActualizarVista();
 }
 
@@ -427,6 +431,9 @@ void frmMain::resizeEvent(QResizeEvent *e)
 
 void frmMain::closeEvent(QCloseEvent *e)
 {
+    // A run still recording is stopped and saved like any other: closing must not lose it.
+    if (n.g.grabando)
+        n.control->PararEnsayo();
     TmrSave->stop();
     // Edits still waiting for the save timer go to disk now.
     bool pendiente = false;

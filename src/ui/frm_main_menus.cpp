@@ -322,6 +322,7 @@ void frmMain::CargarFicheros(const QStringList &ficheros)
         }
     }
     n.avisos = antes;
+    NotarFicheros();
     n.tabla->ensayo_actual = n.tabla->num_ensayos;
     n.tabla->fila_actual = n.tabla->num_ensayos;
     if (!malos.isEmpty())
@@ -375,6 +376,7 @@ void frmMain::mnGuardarComo_Click()
         n.ficheros->CambiarCarpeta(carpeta);
     } else {
         t.Celda(r, col_modificado).clear();
+        NotarFicheros();
     }
     t.MostrarDetalle();
     ActualizarVista();
