@@ -621,6 +621,10 @@ void tst_main_window::ejeXYCursor()
     Ventana v;
     QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("EJE.qx4"))}));
     auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+    // The detail panel shows the results the redraw wrote into the row.
+    const QString par = grd->item(0, col_par_max)->text();
+    QVERIFY(!par.isEmpty());
+    QCOMPARE(Caja(v, col_par_max)->text().section(u' ', 0, 0), par.section(u' ', 0, 0));
     v.w->findChild<QRadioButton *>(QStringLiteral("optX2"))->click();
     QCOMPARE(v.n->g.optX, 2);
     QCOMPARE(grd->horizontalHeaderItem(col_pot_max)->text(), QStringLiteral("CV/rpm"));

@@ -299,6 +299,10 @@ void frmMain::RedibujarTodo()
 
 void frmMain::ActualizarVista()
 {
+    // The detail panel follows the row's results as a redraw writes them, unless an edit is
+    // under way in it.
+    if (!n.tabla->detalle_editado && n.tabla->EsFila(n.tabla->fila_actual))
+        n.tabla->MostrarDetalle();
     RefrescarTabla();
     MostrarDetalle();
     fraDetalle_->setVisible(n.tabla->fraDetalle_visible || n.tabla->num_ensayos > 0);
