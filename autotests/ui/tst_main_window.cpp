@@ -65,6 +65,7 @@ private Q_SLOTS:
     void escapeConNo();
     void curvasEnLaImagen();
     void conectaConElEquipo();
+    void menuOpciones();
     void f9DuranteUnaGrabacion();
 };
 
@@ -712,6 +713,49 @@ void tst_main_window::conectaConElEquipo()
     }
     sim.write("quit\n");
     QVERIFY(sim.waitForFinished(10000));
+}
+
+void tst_main_window::menuOpciones()
+{
+    // The port choice, the channel list from the unit and "Actualizar", on a fake port.
+    Ventana v;
+    auto p = std::make_unique<qx4test::PuertoFalso>();
+    qx4test::PuertoFalso *puerto = p.get();
+    v.n->enlace->UsarPuerto(std::move(p));
+    v.n->enlace->EstablecerDispositivo(QStringLiteral("/dev/fake"));
+    v.w->unidad_simulada = true;
+    QVERIFY(v.Arrancar());
+    QVERIFY(!v.n->g.puerto_abierto);
+    auto *panel = v.w->findChild<QLabel *>(QStringLiteral("estado4"));
+    auto *pic = v.w->findChild<QLabel *>(QStringLiteral("picConexion"));
+    const QImage desconectado = pic->pixmap().toImage();
+    QAction *com3 = v.w->Accion(QStringLiteral("mnCom3"));
+    com3->trigger();
+    QVERIFY(v.n->g.puerto_abierto);
+    QCOMPARE(int(v.n->g.commport), 3);
+    QVERIFY(com3->isChecked());
+    QCOMPARE(puerto->Tomar(), QByteArray("E"));
+    puerto->Llega("%QX-4\r");
+    QVERIFY(panel->text().startsWith(v.n->T(172)));
+    QVERIFY(panel->text().endsWith(QStringLiteral("(simulated unit)")));
+    QVERIFY(pic->pixmap().toImage() != desconectado);
+    // The unit's channel list builds the channel menu; a click takes a channel out of the map.
+    v.n->enlace->mostrar_canales = false;
+    puerto->Llega("$1A\r");
+    QAction *c1 = v.w->Accion(QStringLiteral("mnCanal1"));
+    QVERIFY(c1 && c1->isChecked());
+    QVERIFY(v.n->g.canales.contains(u'A'));
+    c1->trigger();
+    QTRY_VERIFY(v.w->Accion(QStringLiteral("mnCanal1")) && !v.w->Accion(QStringLiteral("mnCanal1"))->isChecked());
+    QVERIFY(!v.n->g.canales.contains(u'1'));
+    puerto->Tomar();
+    v.w->Accion(QStringLiteral("mnActualizar"))->trigger();
+    QCOMPARE(puerto->Tomar(), QByteArray("C"));
+    // The checked port again: the link is dropped and no port is stored.
+    com3->trigger();
+    QVERIFY(!v.n->g.puerto_abierto);
+    QVERIFY(!com3->isChecked());
+    QCOMPARE(int(v.n->g.commport), 0);
 }
 
 void tst_main_window::f9DuranteUnaGrabacion()
