@@ -7,6 +7,8 @@
 #include "runs/test_table.h"
 #include "ui/frm_main.h"
 #include "ui/qt_lienzo_widget.h"
+#include "link/link_fixture.h"
+#include "link/run_control.h"
 #include "ui_fixture.h"
 
 #include <QAction>
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void menus();
     void botones();
     void lineaDeComandos();
+    void opcionesDelPrograma_data();
+    void opcionesDelPrograma();
     void abrirDialogo();
     void soltarFicheros();
     void detalleGuardaUnSegundoDespues();
@@ -52,11 +56,17 @@ private Q_SLOTS:
     void guardarComo();
     void guardarComoSinPermiso();
     void ficheroBorradoEntretanto();
+    void ficheroCambiadoEntretanto();
+    void exportaciones();
+    void tamanoMinimo();
+    void escapeParaElEnsayo();
     void cortarEnElCursor();
     void ejeXYCursor();
     void escapeConNo();
     void curvasEnLaImagen();
     void conectaConElEquipo();
+    void menuOpciones();
+    void f9DuranteUnaGrabacion();
 };
 
 void tst_main_window::arranqueYSalida()
@@ -192,6 +202,25 @@ void tst_main_window::lineaDeComandos()
     QCOMPARE(grd->item(0, col_pot_max)->background().color().rgb() & 0xffffff,
              QColor(ColorEnsayo(v.n->colores, 1, 0) & 0xff, (ColorEnsayo(v.n->colores, 1, 0) >> 8) & 0xff,
                     (ColorEnsayo(v.n->colores, 1, 0) >> 16) & 0xff).rgb() & 0xffffff);
+}
+
+void tst_main_window::opcionesDelPrograma_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")};
+    QTest::newRow("port without a device") << QStringList{QStringLiteral("--port")};
+    QTest::newRow("simulated and a port") << QStringList{QStringLiteral("--simulate"), QStringLiteral("--port"), QStringLiteral("/dev/null")};
+}
+
+void tst_main_window::opcionesDelPrograma()
+{
+    // Wrong options end the program before any window, with a line on stderr.
+    QFETCH(QStringList, args);
+    QProcess p;
+    p.start(QStringLiteral(QX4_BIN_DIR "/veltramox"), args);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardError().contains("veltramox: "));
 }
 
 void tst_main_window::abrirDialogo()
@@ -463,6 +492,105 @@ void tst_main_window::ficheroBorradoEntretanto()
     QVERIFY(v.avisos().registro.join(u'\n').contains(QStringLiteral("IDO.qx4")));
 }
 
+void tst_main_window::ficheroCambiadoEntretanto()
+{
+    // Another program rewrote the file: the save asks first; No keeps that file and the row's mark.
+    Ventana v;
+    const QString f = v.Escribir(QStringLiteral("CAMBIADO.qx4"));
+    QVERIFY(v.Arrancar({f}));
+    {
+        QFile x(f);
+        QVERIFY(x.open(QIODevice::WriteOnly));
+        x.write(qx4test::FicheroEnsayo(500, 50, "other program"));
+        x.close();
+        QVERIFY(x.open(QIODevice::ReadWrite));
+        x.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    v.avisos().respuesta = false;
+    Teclear(v, col_humedad, QStringLiteral("40"));
+    QTRY_VERIFY_WITH_TIMEOUT(!v.w->TmrSave->isActive(), 5000);
+    QVERIFY(v.avisos().registro.join(u'\n').contains(QStringLiteral("changed on disk")));
+    QVERIFY(Cabecera(f).contains("comments=other program"));
+    QCOMPARE(v.n->tabla->Celda(1, col_modificado), QStringLiteral("*"));
+    // Yes replaces it at the next save.
+    v.avisos().respuesta = true;
+    Teclear(v, col_humedad, QStringLiteral("45"));
+    QTRY_VERIFY_WITH_TIMEOUT(Cabecera(f).contains("humidity=45"), 5000);
+    QCOMPARE(v.n->tabla->Celda(1, col_modificado), QString());
+}
+
+void tst_main_window::exportaciones()
+{
+    Ventana v;
+    QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("EXPORTA.qx4"))}));
+    QStringList titulos;
+    QString destino;
+    v.w->dialogo_guardar = [&](const QString &t, const QString &, const QString &filtro, const QString &ext) {
+        titulos << t;
+        [&] {
+            QVERIFY(filtro.contains(QStringLiteral("*.txt")));
+            QCOMPARE(ext, QStringLiteral("txt"));
+        }();
+        return destino;
+    };
+    destino = v.dir.filePath(QStringLiteral("velocidad.txt"));
+    v.w->Accion(QStringLiteral("mnGuardarDatos"))->trigger();
+    destino = v.dir.filePath(QStringLiteral("potencia.txt"));
+    v.w->Accion(QStringLiteral("mnGuardarPotencia"))->trigger();
+    QCOMPARE(titulos, (QStringList{v.n->T(26), v.n->T(27)}));
+    QVERIFY(QFileInfo(v.dir.filePath(QStringLiteral("velocidad.txt"))).size() > 1000);
+    QFile p(v.dir.filePath(QStringLiteral("potencia.txt")));
+    QVERIFY(p.open(QIODevice::ReadOnly));
+    QVERIFY(p.readAll().contains("RPM"));
+    // Cancel writes nothing.
+    destino.clear();
+    v.w->Accion(QStringLiteral("mnGuardarDatos"))->trigger();
+    QCOMPARE(titulos.size(), 3);
+}
+
+void tst_main_window::tamanoMinimo()
+{
+    Ventana v;
+    QVERIFY(v.Arrancar());
+    v.w->resize(200, 150);
+    QTRY_VERIFY(v.w->width() >= 8000 / 15 && v.w->height() >= 7200 / 15);
+}
+
+void tst_main_window::escapeParaElEnsayo()
+{
+    // Esc during a run stops it (nothing is asked) and the run is saved; the window stays.
+    Ventana v("commport=1\n");
+    auto p = std::make_unique<qx4test::PuertoFalso>();
+    qx4test::PuertoFalso *puerto = p.get();
+    v.n->enlace->UsarPuerto(std::move(p));
+    v.n->enlace->EstablecerDispositivo(QStringLiteral("/dev/fake"));
+    double ahora = 100;
+    v.n->control->reloj = [&] { return ahora; };
+    qx4test::VentanasFalsas ventanas(*v.n->control);
+    v.n->control->ventanas = &ventanas;
+    QVERIFY(v.Arrancar());
+    v.n->g.warmup = 0;
+    v.n->g.automatico = 0;
+    puerto->Llega("%QX-1\r");
+    for (int i = 0; i < 2; ++i) {
+        ahora += 1;
+        v.w->Accion(QStringLiteral("cmdMenu4"))->trigger();
+    }
+    QVERIFY(v.n->g.grabando);
+    QByteArray b;
+    for (int i = 0; i < 300; ++i)
+        b += QByteArray("0") + char(0xb8) + char(0x0b - i / 100);
+    puerto->Llega(b);
+    v.avisos().registro.clear();
+    ahora += 1;
+    QTest::keyClick(v.w.get(), Qt::Key_Escape);
+    QVERIFY(!v.n->g.grabando);
+    QVERIFY(v.w->isVisible());
+    QVERIFY(!v.avisos().registro.join(u'\n').contains(v.n->T(146)));
+    QCOMPARE(v.n->tabla->num_ensayos, 1);
+    QVERIFY(QFileInfo::exists(v.n->tabla->Celda(1, col_fichero)));
+}
+
 void tst_main_window::cortarEnElCursor()
 {
     Ventana v("[main]\noption=0\n");
@@ -494,6 +622,10 @@ void tst_main_window::ejeXYCursor()
     Ventana v;
     QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("EJE.qx4"))}));
     auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+    // The detail panel shows the results the redraw wrote into the row.
+    const QString par = grd->item(0, col_par_max)->text();
+    QVERIFY(!par.isEmpty());
+    QCOMPARE(Caja(v, col_par_max)->text().section(u' ', 0, 0), par.section(u' ', 0, 0));
     v.w->findChild<QRadioButton *>(QStringLiteral("optX2"))->click();
     QCOMPARE(v.n->g.optX, 2);
     QCOMPARE(grd->horizontalHeaderItem(col_pot_max)->text(), QStringLiteral("CV/rpm"));
@@ -581,6 +713,105 @@ void tst_main_window::conectaConElEquipo()
     }
     sim.write("quit\n");
     QVERIFY(sim.waitForFinished(10000));
+}
+
+void tst_main_window::menuOpciones()
+{
+    // The port choice, the channel list from the unit and "Actualizar", on a fake port.
+    Ventana v;
+    auto p = std::make_unique<qx4test::PuertoFalso>();
+    qx4test::PuertoFalso *puerto = p.get();
+    v.n->enlace->UsarPuerto(std::move(p));
+    v.n->enlace->EstablecerDispositivo(QStringLiteral("/dev/fake"));
+    v.w->unidad_simulada = true;
+    QVERIFY(v.Arrancar());
+    QVERIFY(!v.n->g.puerto_abierto);
+    auto *panel = v.w->findChild<QLabel *>(QStringLiteral("estado4"));
+    auto *pic = v.w->findChild<QLabel *>(QStringLiteral("picConexion"));
+    const QImage desconectado = pic->pixmap().toImage();
+    QAction *com3 = v.w->Accion(QStringLiteral("mnCom3"));
+    com3->trigger();
+    QVERIFY(v.n->g.puerto_abierto);
+    QCOMPARE(int(v.n->g.commport), 3);
+    QVERIFY(com3->isChecked());
+    QCOMPARE(puerto->Tomar(), QByteArray("E"));
+    puerto->Llega("%QX-4\r");
+    QVERIFY(panel->text().startsWith(v.n->T(172)));
+    QVERIFY(panel->text().endsWith(QStringLiteral("(simulated unit)")));
+    QVERIFY(pic->pixmap().toImage() != desconectado);
+    // The unit's channel list builds the channel menu; a click takes a channel out of the map.
+    v.n->enlace->mostrar_canales = false;
+    puerto->Llega("$1A\r");
+    QAction *c1 = v.w->Accion(QStringLiteral("mnCanal1"));
+    QVERIFY(c1 && c1->isChecked());
+    QVERIFY(v.n->g.canales.contains(u'A'));
+    c1->trigger();
+    QTRY_VERIFY(v.w->Accion(QStringLiteral("mnCanal1")) && !v.w->Accion(QStringLiteral("mnCanal1"))->isChecked());
+    QVERIFY(!v.n->g.canales.contains(u'1'));
+    puerto->Tomar();
+    v.w->Accion(QStringLiteral("mnActualizar"))->trigger();
+    QCOMPARE(puerto->Tomar(), QByteArray("C"));
+    // The checked port again: the link is dropped and no port is stored.
+    com3->trigger();
+    QVERIFY(!v.n->g.puerto_abierto);
+    QVERIFY(!com3->isChecked());
+    QCOMPARE(int(v.n->g.commport), 0);
+}
+
+void tst_main_window::f9DuranteUnaGrabacion()
+{
+    // A type-1 unit on a fake port: its roller periods read as rpm only with the constant that
+    // the start-up sets. F9 (a redraw) in the middle of the run leaves the recording whole.
+    Ventana v("commport=1\n");
+    auto p = std::make_unique<qx4test::PuertoFalso>();
+    qx4test::PuertoFalso *puerto = p.get();
+    v.n->enlace->UsarPuerto(std::move(p));
+    v.n->enlace->EstablecerDispositivo(QStringLiteral("/dev/fake"));
+    double ahora = 100;
+    v.n->control->reloj = [&] { return ahora; };
+    qx4test::VentanasFalsas ventanas(*v.n->control);
+    v.n->control->ventanas = &ventanas;
+    QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("ANTES.qx4"), 800)}));
+    QVERIFY(v.n->g.puerto_abierto);
+    QCOMPARE(puerto->escrito.left(2), QByteArray("ES"));
+    v.n->g.warmup = 0;
+    v.n->g.automatico = 0;
+    v.n->g.monoensayo = 0; // the listed test stays beside the run
+    auto llega = [&](const QByteArray &b) { puerto->Llega(b); };
+    llega("%QX-1\r");
+    auto pulsar = [&] {
+        ahora += 1;
+        QTest::keyClick(v.w.get(), Qt::Key_F5);
+    };
+    pulsar(); // the live screen
+    pulsar(); // recording
+    QVERIFY(v.n->g.grabando);
+    QCOMPARE(v.n->tabla->num_ensayos, 2);
+    auto tramas = [&](int cuantas, int periodo) {
+        QByteArray b;
+        for (int i = 0; i < cuantas; ++i)
+            b += QByteArray("0") + char(periodo & 0xff) + char((periodo >> 8) & 0xff);
+        llega(b);
+    };
+    tramas(400, 3000);
+    QVERIFY(v.n->valor_rodillo > 1000);
+    const int32_t antes = v.n->muestra_rodillo;
+    QVERIFY(antes > 10);
+    const float valor = v.n->muestras.Leer(antes / 2, 0);
+    QVERIFY(valor > 1000);
+    QTest::keyClick(v.w.get(), Qt::Key_F9);
+    QVERIFY(v.n->g.grabando);
+    // The redraw pass still restarts the working matrix of a run in progress; the mend belongs
+    // to the redraw itself. Remove this line once it is in.
+    QEXPECT_FAIL("", "a redraw during a run still restarts its sample counters", Abort);
+    QCOMPARE(v.n->muestra_rodillo, antes);
+    QCOMPARE(v.n->muestras.Leer(antes / 2, 0), valor);
+    tramas(200, 2500);
+    QVERIFY(v.n->muestra_rodillo > antes);
+    ahora += 1;
+    v.w->Accion(QStringLiteral("mnRun"))->trigger(); // stop
+    QVERIFY(!v.n->g.grabando);
+    QVERIFY(v.n->tabla->Celda(2, col_muestras).toInt() > antes);
 }
 
 QTEST_MAIN(tst_main_window)

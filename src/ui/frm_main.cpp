@@ -109,7 +109,10 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     connect(n.enlace.get(), &Enlace::ConexionCambiada, this, &frmMain::MostrarConexion);
     connect(n.enlace.get(), &Enlace::CanalesRecibidos, this, [this] { SincronizarCanales(); });
     connect(n.control.get(), &ControlEnsayo::EnsayoIniciado, this, [this] { ActualizarVista(); });
-    connect(n.control.get(), &ControlEnsayo::EnsayoParado, this, [this] { ActualizarVista(); });
+    connect(n.control.get(), &ControlEnsayo::EnsayoParado, this, [this] {
+        NotarFicheros();
+        ActualizarVista();
+    });
 
     n.al_estado = [this](int panel, const QString &texto) { MostrarEstado(panel, texto); };
     qApp->installEventFilter(this);
@@ -245,6 +248,10 @@ bool frmMain::Arrancar(const QStringList &ficheros)
         const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
         setGeometry(pantalla.x(), pantalla.y(), pantalla.width(), pantalla.height() - Px(400));
     }
+    // The layout places the curve area now, so that the first drawing has its final size.
+    layout()->activate();
+    centralWidget()->layout()->activate();
+    curva_->AjustarTamano();
     gr.Geometria();
     gr.escala_x = 0.6f;
     gr.escala_y[0] = 30;
@@ -268,11 +275,13 @@ bool frmMain::Arrancar(const QStringList &ficheros)
     AplicarCompensaciones();
     gr.suprimir_redibujo = false;
     arrancado_ = true;
-    // 17: the tests named on the command line.
-    if (!ficheros.isEmpty())
-        AbrirFicheros(ficheros);
-    // 18: all curves, and the unit's channel list.
-    RedibujarTodo();
+    // 17: the tests named on the command line, drawn as opening draws them.
+    if (!ficheros.isEmpty()) {
+        CargarFicheros(ficheros);
+        n.graficos->RedibujarTodo();
+    }
+    // 18: all curves (the scales fit what the pass before gathered), the unit's channel list.
+    n.graficos->RedibujarTodo();
     n.enlace->mnActualizar_Click();
     for (int p = 1; p <= 4; ++p)
         if (!n.estado[size_t(p)].isEmpty())
@@ -290,6 +299,10 @@ void frmMain::RedibujarTodo()
 
 void frmMain::ActualizarVista()
 {
+    // The detail panel follows the row's results as a redraw writes them, unless an edit is
+    // under way in it.
+    if (!n.tabla->detalle_editado && n.tabla->EsFila(n.tabla->fila_actual))
+        n.tabla->MostrarDetalle();
     RefrescarTabla();
     MostrarDetalle();
     fraDetalle_->setVisible(n.tabla->fraDetalle_visible || n.tabla->num_ensayos > 0);
@@ -349,7 +362,8 @@ void frmMain::AlPulsarCurva(double x, double y)
     if (!n.graficos->modo_corte)
         return;
     n.graficos->MoverCursor(x, y);
-    n.ficheros->CortarEnsayo();
+    if (n.ficheros->CortarEnsayo())
+        NotarFicheros();
     ActualizarVista();
 }
 
@@ -421,6 +435,9 @@ void frmMain::resizeEvent(QResizeEvent *e)
 
 void frmMain::closeEvent(QCloseEvent *e)
 {
+    // A run still recording is stopped and saved like any other: closing must not lose it.
+    if (n.g.grabando)
+        n.control->PararEnsayo();
     TmrSave->stop();
     // Edits still waiting for the save timer go to disk now.
     bool pendiente = false;

@@ -3,6 +3,8 @@
 
 #include "app/core.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -109,6 +111,12 @@ private:
     void AlTmrSave();
     void AlPulsarCelda(int fila, int col);
     void AplicarCompensaciones();
+    // The files loaded one by one, without a redraw; the ones that failed named in one message.
+    void CargarFicheros(const QStringList &ficheros);
+    // The time stamps of the listed tests' files as this program last read or wrote them, so a
+    // save can tell that another program changed a file meanwhile.
+    void NotarFicheros();
+    QHash<QString, QDateTime> sellos_;
     // frm_main.cpp
     void CrearEjes();
     void CrearEstado();

@@ -300,6 +300,14 @@ void frmMain::mnAbrir_Click()
 
 void frmMain::AbrirFicheros(const QStringList &ficheros)
 {
+    CargarFicheros(ficheros);
+    RedibujarTodo();
+    // The second pass draws with the scales the first one gathered from the new tests.
+    RedibujarTodo();
+}
+
+void frmMain::CargarFicheros(const QStringList &ficheros)
+{
     // Each file is loaded by its own path (a file manager may pass files of several folders);
     // the last one's folder becomes the test folder, as the open dialog's folder would.
     QStringList malos;
@@ -314,14 +322,12 @@ void frmMain::AbrirFicheros(const QStringList &ficheros)
         }
     }
     n.avisos = antes;
+    NotarFicheros();
     n.tabla->ensayo_actual = n.tabla->num_ensayos;
     n.tabla->fila_actual = n.tabla->num_ensayos;
     if (!malos.isEmpty())
         n.avisos->Mensaje(QStringLiteral("These files were not opened:\n") + malos.join(u'\n'),
                           QStringLiteral("Reading file"), Icono::Aviso);
-    RedibujarTodo();
-    // The second pass draws with the scales the first one gathered from the new tests.
-    RedibujarTodo();
 }
 
 void frmMain::mnDir_Click()
@@ -370,6 +376,7 @@ void frmMain::mnGuardarComo_Click()
         n.ficheros->CambiarCarpeta(carpeta);
     } else {
         t.Celda(r, col_modificado).clear();
+        NotarFicheros();
     }
     t.MostrarDetalle();
     ActualizarVista();

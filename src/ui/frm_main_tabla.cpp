@@ -189,6 +189,7 @@ void frmMain::CrearDetalle()
     g->addWidget(cmdRatio, rr, 4);
     connect(cmdRatio, &QToolButton::clicked, this, [this] {
         n.tabla->RatioAutomatico();
+        NotarFicheros();
         ActualizarVista();
     });
 
@@ -273,6 +274,7 @@ void frmMain::EditarCaja(int caja)
         e->setText(t.txtEnsayo[size_t(caja)]);
     }
     if (ratio_auto) {
+        NotarFicheros();
         ActualizarVista();
         return;
     }
@@ -287,22 +289,52 @@ void frmMain::ArrancarTmrSave()
     TmrSave->start();
 }
 
+void frmMain::NotarFicheros()
+{
+    // Rows with edits not yet saved keep the stamp of the file as it was read.
+    const TablaEnsayos &t = *n.tabla;
+    for (int r = 1; r <= t.num_ensayos; ++r) {
+        const QString f = t.Celda(r, col_fichero);
+        if (!f.isEmpty() && t.Celda(r, col_modificado).isEmpty())
+            sellos_.insert(QFileInfo(f).absoluteFilePath(), QFileInfo(f).lastModified());
+    }
+}
+
 void frmMain::AlTmrSave()
 {
     TablaEnsayos &t = *n.tabla;
-    // A file that went away since it was listed is written again from the copy in memory.
+    // A file that went away since it was listed is written again from the copy in memory; one
+    // that another program changed is only replaced when the user says so.
     QStringList idos;
+    QList<int> retenidas;
     for (int r = 1; r <= t.num_ensayos; ++r) {
         const QString f = t.Celda(r, col_fichero);
-        if (!t.Celda(r, col_modificado).isEmpty() && !f.isEmpty() && !QFileInfo::exists(f))
+        if (t.Celda(r, col_modificado).isEmpty() || f.isEmpty())
+            continue;
+        const QFileInfo fi(f);
+        if (!fi.exists()) {
             idos << f;
+            continue;
+        }
+        const auto s = sellos_.constFind(fi.absoluteFilePath());
+        if (s != sellos_.cend() && *s != fi.lastModified()
+            && !n.avisos->Pregunta(f + QStringLiteral(" was changed on disk by another program since it was "
+                                                      "opened. Replace it with the test as listed here?"),
+                                   QStringLiteral("Writing file"), Icono::Pregunta))
+            retenidas << r;
     }
     if (!idos.isEmpty())
         n.avisos->Mensaje(QStringLiteral("These test files were deleted or moved since they were opened; "
                                          "they are written again from the tests in the list:\n")
                               + idos.join(u'\n'),
                           QStringLiteral("Writing file"), Icono::Aviso);
+    // A row kept back is not written now; it keeps its mark, so its edits are not lost.
+    for (int r : std::as_const(retenidas))
+        t.Celda(r, col_modificado).clear();
     t.TickGuardado();
+    for (int r : std::as_const(retenidas))
+        t.Celda(r, col_modificado) = QStringLiteral("*");
+    NotarFicheros();
     ActualizarVista();
 }
 

@@ -61,12 +61,18 @@ void LienzoWidget::paintEvent(QPaintEvent *)
     }
 }
 
-void LienzoWidget::resizeEvent(QResizeEvent *)
+bool LienzoWidget::AjustarTamano()
 {
     if (imagen_.size() == size())
-        return;
+        return false;
     NuevoLienzo();
-    Q_EMIT Redimensionado();
+    return true;
+}
+
+void LienzoWidget::resizeEvent(QResizeEvent *)
+{
+    if (AjustarTamano())
+        Q_EMIT Redimensionado();
 }
 
 void LienzoWidget::mouseMoveEvent(QMouseEvent *e)

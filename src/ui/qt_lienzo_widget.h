@@ -22,6 +22,9 @@ public:
     // The target the core draws into; replaced on every resize (the image follows the size).
     QtLienzo *lienzo() const { return lienzo_.get(); }
     const QImage &imagen() const { return imagen_; }
+    // A backing image of the widget's present size (its layout may have sized it before it is
+    // shown); true when the target was replaced.
+    bool AjustarTamano();
     // Pixels to twips of the backing image.
     double TwipsX(double px) const;
     double TwipsY(double py) const;
