@@ -109,4 +109,9 @@ CorreccionAtmosferica CorreccionDeFila(const Nucleo &n, int fila)
     return c;
 }
 
+QString TextoCorreccion(const CorreccionAtmosferica &c)
+{
+    return c.activa ? NombreNorma(c.norma) + u' ' + FormatoDecimal(c.factor, 4) : QStringLiteral("off");
+}
+
 } // namespace qx4

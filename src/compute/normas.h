@@ -43,5 +43,8 @@ struct CorreccionAtmosferica {
     double factor = 1;
 };
 CorreccionAtmosferica CorreccionDeFila(const Nucleo &n, int fila);
+// As a table shows it: the standard and its factor to four places ("SAE J1349 1.0120"), or
+// "off" when nothing was corrected.
+QString TextoCorreccion(const CorreccionAtmosferica &c);
 
 } // namespace qx4

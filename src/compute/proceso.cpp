@@ -574,6 +574,7 @@ void Computo::ResultadosEnsayo()
     };
     auto un_decimal = [](float v) { return TextoCorto(std::nearbyint(double(v) * 10) / 10); };
 
+    n.tabla->filas[size_t(fila)].picos = {true, cero_activo_, pot_max, x_pot_max, par_max, x_par_max};
     EscribirCelda(n, fila, col_max_vel, entero(vel_max));
     EscribirCelda(n, fila, col_max_rpm_motor, entero(rpm_motor_max));
     EscribirCelda(n, fila, col_pot_max, FormatoDecimal(pot_max, d_pot) + QStringLiteral(" / ") + un_decimal(x_pot_max));

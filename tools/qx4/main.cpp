@@ -27,8 +27,12 @@ Commands:
   info FILE                 header fields, version, channel list and sample count
   results FILE...           the test table as the main window shows it after opening the
                             files: each in a new row, then one redraw of all of them
-      --json                a JSON array: {"file": PATH, "row": {"col_sel": TEXT, ...}}
-                            with the 30 column names col_sel ... col_modificado
+      --json                a JSON array: {"file": PATH, "row": {"col_sel": TEXT, ...},
+                            "values": {...}} with the 30 column names col_sel ...
+                            col_modificado, and as numbers peak_power, peak_power_x,
+                            peak_torque, peak_torque_x in power_unit, torque_unit and
+                            x_unit, zero_lag, correction_standard (null: none) and
+                            correction_factor
   export-speed FILE -o OUT  the speed curve as text (header, raw roller and engine values)
   export-power FILE -o OUT  power and torque every 250 rpm as text
   export-csv FILE -o OUT    the evaluated curve as CSV: time, speed, engine speed, power,
