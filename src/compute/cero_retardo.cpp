@@ -3,6 +3,8 @@
 #include "base/samples.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 
 namespace qx4 {
@@ -10,23 +12,38 @@ namespace qx4 {
 namespace {
 
 constexpr double kRadPorRpm = 0.104719755119; // 2 pi / 60
+constexpr int kMaxEtapas = 50;
 
-// Stage k of the acceleration cascade is (stage k + stage k-1) / 2, primed with the first
-// value; v is the series, smoothed in place in the given direction.
-void Cascada(std::vector<double> &v, int etapas, bool hacia_atras)
+// One pass of the acceleration cascade over v, in place, in the given direction: stage k is
+// (stage k + stage k-1) / 2, all stages primed with the first value met. N stages known when
+// compiled keep the stages in registers; N < 0 takes `etapas`.
+template <int N>
+void Cascada(double *v, size_t n, int etapas, bool hacia_atras)
 {
-    if (v.empty() || etapas <= 0)
-        return;
-    std::vector<double> st(size_t(etapas) + 1, hacia_atras ? v.back() : v.front());
-    const size_t n = v.size();
-    for (size_t j = 0; j < n; ++j) {
-        double &x = v[hacia_atras ? n - 1 - j : j];
-        double anterior = x;
-        for (int k = 1; k <= etapas; ++k) {
-            st[size_t(k)] = (st[size_t(k)] + anterior) / 2;
+    const int k_max = N >= 0 ? N : etapas;
+    std::array<double, kMaxEtapas + 1> st;
+    st.fill(hacia_atras ? v[n - 1] : v[0]);
+    const ptrdiff_t paso = hacia_atras ? -1 : 1;
+    double *x = hacia_atras ? v + n - 1 : v;
+    for (size_t j = 0; j < n; ++j, x += paso) {
+        double anterior = *x;
+        for (int k = 1; k <= k_max; ++k) {
+            st[size_t(k)] = (st[size_t(k)] + anterior) * 0.5;
             anterior = st[size_t(k)];
         }
-        x = anterior;
+        *x = anterior;
+    }
+}
+
+void Cascada(double *v, size_t n, int etapas, bool hacia_atras)
+{
+    switch (etapas) {
+    case 0: return;
+    case 5: return Cascada<5>(v, n, etapas, hacia_atras);
+    case 6: return Cascada<6>(v, n, etapas, hacia_atras);
+    case 7: return Cascada<7>(v, n, etapas, hacia_atras);
+    case 8: return Cascada<8>(v, n, etapas, hacia_atras);
+    default: return Cascada<-1>(v, n, etapas, hacia_atras);
     }
 }
 
@@ -52,13 +69,15 @@ void CalcularCeroRetardo(const EntradaCeroRetardo &e, SerieCeroRetardo &s)
     s.hasta = fin;
     s.omega.resize(n);
     s.alfa.resize(n);
-    std::vector<double> &w = s.omega, &a = s.alfa;
+    double *const w = s.omega.data(), *const a = s.alfa.data();
 
     // Speed: the step's filter forward, then the same filter backward over its output.
-    const double fv = e.filtrov, peso = 1 / (fv + 1);
+    const double fv = e.filtrov, peso = 1 / (fv + 1), escala = kRadPorRpm * e.des;
+    double y = double(m(e.desde, 0)) * escala;
     for (size_t j = 0; j < n; ++j) {
-        const double x = double(m(e.desde + int64_t(j), 0)) * kRadPorRpm * e.des;
-        w[j] = j == 0 || !std::isfinite(w[j - 1]) ? x : (fv * w[j - 1] + x) * peso;
+        const double x = double(m(e.desde + int64_t(j), 0)) * escala;
+        y = j == 0 || !std::isfinite(y) ? x : (fv * y + x) * peso;
+        w[j] = y;
     }
     for (size_t j = n - 1; j-- > 0;)
         w[j] = (fv * w[j + 1] + w[j]) * peso;
@@ -66,17 +85,23 @@ void CalcularCeroRetardo(const EntradaCeroRetardo &e, SerieCeroRetardo &s)
     // Acceleration: the difference centred on the sample (one-sided at the ends), so that it
     // belongs to the sample's time as the speed does.
     const double fs = e.muestras_por_segundo;
-    for (size_t j = 0; j < n; ++j) {
-        const size_t a0 = j > 0 ? j - 1 : 0, a1 = std::min(j + 1, n - 1);
-        a[j] = a1 > a0 ? (w[a1] - w[a0]) * fs / double(a1 - a0) : 0;
-        if (e.columna_celda >= 0 && e.inercia != 0) {
+    if (n == 1) {
+        a[0] = 0;
+    } else {
+        a[0] = (w[1] - w[0]) * fs;
+        for (size_t j = 1; j + 1 < n; ++j)
+            a[j] = (w[j + 1] - w[j - 1]) * (fs * 0.5);
+        a[n - 1] = (w[n - 1] - w[n - 2]) * fs;
+    }
+    if (e.columna_celda >= 0 && e.inercia != 0)
+        for (size_t j = 0; j < n; ++j) {
             const double c = m.Leer(e.desde + int64_t(j) - 1, e.columna_celda) / e.inercia;
             if (std::isfinite(c))
                 a[j] += c;
         }
-    }
-    Cascada(a, std::clamp(e.etapas, 0, 50), false);
-    Cascada(a, std::clamp(e.etapas, 0, 50), true);
+    const int etapas = std::clamp(e.etapas, 0, kMaxEtapas);
+    Cascada(a, n, etapas, false);
+    Cascada(a, n, etapas, true);
 }
 
 } // namespace qx4

@@ -328,9 +328,10 @@ void Computo::ProcesoTramo(const Tramo &t)
 
     const bool celda_carga = g.loadcell && canal.linea_canalI >= 0 && canal.linea_canalI < kMaxCanales &&
                              canal.canal_presente[size_t(canal.linea_canalI)] && inercia != 0;
-    if (g.grabando || celda_carga || PrepararCeroRetardo(m, t.desde, t.hasta, t.para_en_negativo)) {
-        // Live samples, the load cell's torque and the zero-lag values go the ordinary way,
-        // one call per sample.
+    // The zero-lag values replace the causal filters' (never while a run is recorded).
+    const bool cero = PrepararCeroRetardo(m, t.desde, t.hasta, t.para_en_negativo);
+    if (g.grabando || celda_carga) {
+        // Live samples and the load cell's torque go the ordinary way, one call per sample.
         for (int64_t i = t.desde; i <= t.hasta; ++i) {
             alimentar(i);
             Proceso(i <= t.sin_dibujo_hasta);
@@ -439,6 +440,11 @@ void Computo::ProcesoTramo(const Tramo &t)
                             etapa[k] = anterior;
                 }
                 alf = anterior;
+                if (cero && i <= cero_.hasta) {
+                    const size_t k = size_t(i - cero_.desde);
+                    om = cero_.omega[k];
+                    alf = cero_.alfa[k];
+                }
 
                 const double par_nm = iner * alf;
                 const double p = par_nm * om * inv_pot;
@@ -492,7 +498,8 @@ void Computo::ProcesoTramo(const Tramo &t)
         return i;
     };
     int64_t i;
-    switch (etapas) {
+    // With the zero-lag values the causal cascade is not needed.
+    switch (cero ? 0 : etapas) {
     case 0: i = recorrer.operator()<0>(); break;
     case 1: i = recorrer.operator()<1>(); break;
     case 2: i = recorrer.operator()<2>(); break;
