@@ -1,13 +1,15 @@
 // A full redraw of the curve area: 8 tests of 12 000 samples (200 per second, roller, engine
 // rpm and two extra channels) into a 1920 x 1080 image. Target: two redraws per 60 Hz frame,
-// 8.3 ms each.
+// 8.3 ms each. Also the zero-lag evaluation of the same tests, as a ratio to the ordinary one.
 #include "app/core.h"
 #include "base/samples.h"
 #include "base/settings_store.h"
+#include "compute/proceso.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
 #include "runs/test_table.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -97,7 +99,53 @@ void BM_RedibujarTodo(benchmark::State &state)
     state.SetLabel(state.range(0) == 0 ? "x: seconds" : state.range(0) == 1 ? "x: road speed" : "x: engine rpm");
 }
 
+// The zero-lag evaluation against the ordinary one, on the same tests in the same run: each
+// iteration times one ordinary and one zero-lag pass, and the counter is the ratio of their
+// sums (target: at most 2). Arg 0: the full redraw into the image; arg 1: the computation
+// alone, every test's samples through the step with nothing drawn.
+void BM_CeroRetardo(benchmark::State &state)
+{
+    Montaje m(2);
+    const bool dibujar = state.range(0) == 0;
+    auto pasada = [&] {
+        if (dibujar) {
+            m.n.graficos->RedibujarTodo();
+            m.lienzo.Terminar();
+            return;
+        }
+        auto &t = *m.n.tabla;
+        auto &c = *m.n.computo;
+        for (int r = 1; r <= t.num_ensayos; ++r) {
+            t.ensayo_actual = r;
+            c.InicioProceso();
+            qx4::Computo::Tramo tramo;
+            tramo.m = &t.MuestrasEnsayos[size_t(r) - 1];
+            tramo.desde = 4;
+            tramo.hasta = tramo.m->filas() - 2;
+            tramo.sin_dibujo_hasta = tramo.hasta;
+            tramo.col_rpm = 1;
+            c.ProcesoTramo(tramo);
+            benchmark::DoNotOptimize(c.pot_max);
+        }
+    };
+    double ordinaria = 0, cero = 0;
+    for (auto _ : state) {
+        for (int z = 0; z < 2; ++z) {
+            m.n.g.cero_retardo = int16_t(z);
+            QElapsedTimer reloj;
+            reloj.start();
+            pasada();
+            (z ? cero : ordinaria) += double(reloj.nsecsElapsed());
+        }
+    }
+    m.n.g.cero_retardo = 0;
+    state.counters["zero_lag_over_ordinary"] = cero / ordinaria;
+    state.SetLabel(dibujar ? "redraw, x: engine rpm" : "computation alone");
+}
+
 } // namespace
+
+BENCHMARK(BM_CeroRetardo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Shared machines are noisy: with --benchmark_repetitions the fastest run is reported too.
 BENCHMARK(BM_RedibujarTodo)

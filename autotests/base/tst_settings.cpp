@@ -24,6 +24,7 @@ private Q_SLOTS:
     void clavesEscritasNoLeidas();
     void ocupadoNoEscribe();
     void idaYVuelta();
+    void normaYCeroRetardo();
 
 private:
     QString ini() const { return dir_->filePath(QStringLiteral("QX4.ini")); }
@@ -235,6 +236,27 @@ void tst_settings::idaYVuelta()
     QCOMPARE(h.filtro, 0.0f);
     QCOMPARE(h.path, g.path);
     QCOMPARE(h.filtrov, 2.0f);
+}
+
+// The correction standard and the zero-lag evaluation: the classic correction and the causal
+// evaluation by default, kept across a save.
+void tst_settings::normaYCeroRetardo()
+{
+    AlmacenAjustes a(ini());
+    GlobalState g;
+    CargarINI(g, a);
+    QCOMPARE(g.norma, QStringLiteral("iso1585"));
+    QCOMPARE(int(g.cero_retardo), 0);
+    g.norma = QStringLiteral("din70020");
+    g.cero_retardo = 1;
+    GuardarINI(g, a);
+    a.Sincronizar();
+    QCOMPARE(a.GetSetting(QStringLiteral("menu"), QStringLiteral("norma")), QStringLiteral("din70020"));
+    a.SaveSetting(QStringLiteral("menu"), QStringLiteral("norma"), QStringLiteral(" SAE-J1349 "));
+    GlobalState g2;
+    CargarINI(g2, a);
+    QCOMPARE(g2.norma, QStringLiteral("sae-j1349"));
+    QVERIFY(g2.cero_retardo != 0);
 }
 
 QTEST_APPLESS_MAIN(tst_settings)

@@ -72,7 +72,8 @@ inline TiradaSimulada GrabarTirada(Banco &b, int tipo)
     return r;
 }
 
-// The power curve of a stored test, sample by sample, as the redraw pass evaluates it.
+// The power curve of a stored test, sample by sample, as the redraw pass evaluates it (the
+// zero-lag evaluation when the setting is on).
 struct Curva {
     std::vector<float> x, potencia, par;
 };
@@ -84,6 +85,7 @@ inline Curva CurvaDe(qx4::Nucleo &n, int fila)
     n.tabla->CargarMuestras(fila);
     n.computo->InicioProceso();
     const int64_t cuenta = n.num_muestras;
+    n.computo->PrepararCeroRetardo(n.muestras, 4, cuenta - 2);
     for (int64_t i = 4; i <= cuenta - 2; ++i) {
         n.muestra_actual = int32_t(i);
         n.valor_rodillo = n.muestras(i, 0);

@@ -153,13 +153,54 @@ private Q_SLOTS:
               "deepest dip %.2f %% at %.0f rpm",
               tipo, t.verdad.peak_power_w / 1000, t.verdad.peak_power_rpm, t.verdad.peak_torque_nm,
               t.verdad.peak_torque_rpm, p.pot / des / des, p.x_pot, p.par / des, p.x_par, bache * 100, x);
-        if (qEnvironmentVariableIsSet("QX4_CURVA")) {
-            QFile f(qEnvironmentVariable("QX4_CURVA") + QString::number(tipo));
-            f.open(QIODevice::WriteOnly);
-            for (size_t i = 0; i < c.x.size(); ++i)
-                f.write(QByteArray::number(c.x[i]) + ' ' + QByteArray::number(c.potencia[i]) + '\n');
-        }
         QVERIFY2(bache < 0.005, qPrintable(QStringLiteral("a dip of %1 % at %2 rpm").arg(bache * 100).arg(x)));
+    }
+
+    void ceroRetardo_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<double>("tolerancia_rpm");
+        // Within 0.1 % of its peak the power curve is flat over some 200 rpm, so the sample
+        // that comes out highest is the measurement's to decide: type 1 sends the roller speed
+        // as a period in whole clock counts, steps of about 1.6 rpm at the peak (a quarter of
+        // the speed's rise per sample), and its highest sample lies 1.0 % below the true peak.
+        QTest::newRow("type 1") << 1 << 0.015;
+        QTest::newRow("type 3") << 3 << 0.01;
+        QTest::newRow("type 4") << 4 << 0.01;
+    }
+    // The zero-lag evaluation of a recorded pull finds the model's peak power within 1 % and at
+    // an engine speed within 1 %, once the test's speed factor is taken out (power goes with
+    // its square, torque with it).
+    void ceroRetardo()
+    {
+        QFETCH(int, tipo);
+        QFETCH(double, tolerancia_rpm);
+        Banco b(qx4test::AjustesTirada());
+        const qx4test::TiradaSimulada t = qx4test::GrabarTirada(b, tipo);
+        QVERIFY(t.grabada);
+        Computo &c = *b.n->computo;
+        b.n->graficos->RedibujarTodo();
+        const double des = c.des_ensayo;
+        const double causal = c.pot_max / des / des;
+        const double x_causal = c.x_pot_max;
+        b.n->g.cero_retardo = 1;
+        b.n->graficos->RedibujarTodo();
+        const double pot = c.pot_max / des / des, par = c.par_max / des;
+        const double verdad = t.verdad.peak_power_w / 1000;
+        qInfo("type %d: truth %.2f kW at %.0f rpm, %.1f N m at %.0f rpm; causal %.2f kW at %.0f; "
+              "zero-lag %.2f kW at %.0f, %.1f N m at %.0f",
+              tipo, verdad, t.verdad.peak_power_rpm, t.verdad.peak_torque_nm, t.verdad.peak_torque_rpm, causal,
+              x_causal, pot, double(c.x_pot_max), par, double(c.x_par_max));
+        QVERIFY2(std::abs(pot / verdad - 1) < 0.01, qPrintable(QString::number(pot)));
+        QVERIFY2(std::abs(c.x_pot_max / t.verdad.peak_power_rpm - 1) < tolerancia_rpm,
+                 qPrintable(QString::number(c.x_pot_max)));
+        // The torque peak too, and the causal evaluation stays as it was (the setting is off
+        // by default, and live screens never use it).
+        QVERIFY2(std::abs(par / t.verdad.peak_torque_nm - 1) < 0.01, qPrintable(QString::number(par)));
+        QVERIFY2(std::abs(c.x_par_max / t.verdad.peak_torque_rpm - 1) < 0.01, qPrintable(QString::number(c.x_par_max)));
+        b.n->g.cero_retardo = 0;
+        b.n->graficos->RedibujarTodo();
+        QCOMPARE(c.pot_max / des / des, causal);
     }
 
     void recarga_data()

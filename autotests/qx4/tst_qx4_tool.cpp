@@ -45,7 +45,10 @@ private Q_SLOTS:
     void resultsJson();
     void resultsOptions();
     void resultsText();
+    void resultsNumbers_data();
+    void resultsNumbers();
     void exports();
+    void exportZeroLag();
     void plot();
     void settingsUntouched();
 
@@ -110,7 +113,7 @@ void TstQx4Tool::usage_data()
     QTest::newRow("units out of range") << QStringList{"results", "--units", "7", "runs/A.qx4"} << 2 << "--units";
     QTest::newRow("bad x") << QStringList{"results", "--x", "furlongs", "runs/A.qx4"} << 2 << "--x";
     QTest::newRow("both unit systems") << QStringList{"results", "--imperial", "--metric", "runs/A.qx4"} << 2 << "--imperial";
-    QTest::newRow("norma neither on nor off") << QStringList{"results", "--norma", "yes", "runs/A.qx4"} << 2 << "--norma";
+    QTest::newRow("norma neither a standard, on nor off") << QStringList{"results", "--norma", "yes", "runs/A.qx4"} << 2 << "--norma";
     QTest::newRow("export without -o") << QStringList{"export-csv", "runs/A.qx4"} << 2 << "-o";
     QTest::newRow("plot size") << QStringList{"plot", "--size", "12", "runs/A.qx4", "-o", "x.png"} << 2 << "--size";
     QTest::newRow("missing file") << QStringList{"results", "runs/A.qx4", "runs/NONE.qx4"} << 1 << "runs/NONE.qx4: no such file";
@@ -230,6 +233,34 @@ void TstQx4Tool::exports()
     QVERIFY(f.err.contains(QStringLiteral("no/dir/x.csv")));
 }
 
+// The exported curve follows the evaluation asked for: its highest power is the peak that
+// results reports for it.
+void TstQx4Tool::exportZeroLag()
+{
+    auto pico_csv = [&](const QStringList &extra) {
+        const QString csv = dir_.filePath(QStringLiteral("zl.csv"));
+        [&] { QCOMPARE(Ejecutar(QStringList{QStringLiteral("export-csv"), a_, QStringLiteral("-o"), csv} + extra).codigo, 0); }();
+        double pico = 0;
+        const QList<QByteArray> lineas = LeerTodo(csv).split('\n');
+        for (qsizetype i = 1; i < lineas.size(); ++i) {
+            const QList<QByteArray> campos = lineas[i].split(',');
+            if (campos.size() > 3)
+                pico = std::max(pico, Val(QString::fromLatin1(campos[3])));
+        }
+        return pico;
+    };
+    auto pico_json = [&](const QStringList &extra) {
+        const Salida s = Ejecutar(QStringList{QStringLiteral("results"), QStringLiteral("--json")} + extra + QStringList{a_});
+        return QJsonDocument::fromJson(s.out.toUtf8()).array()[0].toObject()[QStringLiteral("values")].toObject()[QStringLiteral("peak_power")].toDouble();
+    };
+    const QStringList cero = {QStringLiteral("--zero-lag")};
+    const double causal = pico_csv({}), sin_retardo = pico_csv(cero);
+    QVERIFY(causal > 0 && sin_retardo > 0);
+    QVERIFY(causal != sin_retardo);
+    QVERIFY2(std::abs(sin_retardo / pico_json(cero) - 1) < 1e-4, qPrintable(QString::number(sin_retardo)));
+    QVERIFY2(std::abs(causal / pico_json({}) - 1) < 1e-4, qPrintable(QString::number(causal)));
+}
+
 void TstQx4Tool::plot()
 {
     const QString png = dir_.filePath(QStringLiteral("two.png"));
@@ -258,6 +289,58 @@ void TstQx4Tool::plot()
 void TstQx4Tool::settingsUntouched()
 {
     QCOMPARE(LeerTodo(ini_), ini_bytes_);
+}
+
+void TstQx4Tool::resultsNumbers_data()
+{
+    QTest::addColumn<QStringList>("opciones");
+    QTest::addColumn<QString>("norma"); // empty: no correction
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<bool>("cero");
+    // The test's air: 25 C, 1000 mbar, 60 %.
+    QTest::newRow("no correction") << QStringList{} << QString() << 1.0 << false;
+    QTest::newRow("on: the settings' standard") << QStringList{"--norma", "on"} << "ISO 1585" << 1.0123 << false;
+    QTest::newRow("DIN 70020") << QStringList{"--norma", "din70020"} << "DIN 70020" << 1.0216 << false;
+    QTest::newRow("SAE J1349") << QStringList{"--norma", "sae-j1349"} << "SAE J1349" << 1.0120 << false;
+    QTest::newRow("SAE J607, zero-lag") << QStringList{"--norma", "sae-j607", "--zero-lag"} << "SAE J607" << 1.0506 << true;
+    QTest::newRow("off") << QStringList{"--norma", "off", "--zero-lag"} << QString() << 1.0 << true;
+}
+
+// Beside the cell texts each row carries its peaks as numbers in the units shown, and what
+// corrected them.
+void TstQx4Tool::resultsNumbers()
+{
+    QFETCH(QStringList, opciones);
+    QFETCH(QString, norma);
+    QFETCH(double, factor);
+    QFETCH(bool, cero);
+    const Salida s = Ejecutar(QStringList{QStringLiteral("results"), QStringLiteral("--json"), QStringLiteral("--units"),
+                                          QStringLiteral("1"), QStringLiteral("--x"), QStringLiteral("rpm")} +
+                              opciones + QStringList{a_});
+    QCOMPARE(s.codigo, 0);
+    const QJsonObject o = QJsonDocument::fromJson(s.out.toUtf8()).array()[0].toObject();
+    const QJsonObject v = o[QStringLiteral("values")].toObject();
+    const QJsonObject fila = o[QStringLiteral("row")].toObject();
+    const QStringList pot = fila[QStringLiteral("col_pot_max")].toString().split(QStringLiteral(" / "));
+    const QStringList par = fila[QStringLiteral("col_par_max")].toString().split(QStringLiteral(" / "));
+    QCOMPARE(pot.size(), 2);
+    QCOMPARE(par.size(), 2);
+    for (const char *k : {"peak_power", "peak_power_x", "peak_torque", "peak_torque_x", "correction_factor"})
+        QVERIFY2(v[QLatin1String(k)].isDouble(), k);
+    // The cells show the same numbers, rounded.
+    QVERIFY(std::abs(v[QStringLiteral("peak_power")].toDouble() - Val(pot[0])) <= 0.05 + 1e-4);
+    QVERIFY(std::abs(v[QStringLiteral("peak_power_x")].toDouble() - Val(pot[1])) <= 0.05 + 1e-3);
+    QVERIFY(std::abs(v[QStringLiteral("peak_torque")].toDouble() - Val(par[0])) <= 0.05 + 1e-4);
+    QVERIFY(std::abs(v[QStringLiteral("peak_torque_x")].toDouble() - Val(par[1])) <= 0.05 + 1e-3);
+    QCOMPARE(v[QStringLiteral("power_unit")].toString(), QStringLiteral("KW"));
+    QCOMPARE(v[QStringLiteral("torque_unit")].toString(), QStringLiteral("N*M"));
+    QCOMPARE(v[QStringLiteral("x_unit")].toString(), QStringLiteral("rpm"));
+    QCOMPARE(v[QStringLiteral("zero_lag")].toBool(), cero);
+    if (norma.isEmpty())
+        QVERIFY(v[QStringLiteral("correction_standard")].isNull());
+    else
+        QCOMPARE(v[QStringLiteral("correction_standard")].toString(), norma);
+    QVERIFY(std::abs(v[QStringLiteral("correction_factor")].toDouble() - factor) < 5e-5);
 }
 
 QTEST_GUILESS_MAIN(TstQx4Tool)

@@ -141,6 +141,8 @@ void CargarINI(GlobalState &g, const AlmacenAjustes &store)
     g.columnas[5] = r.txt("main", "column5", QStringLiteral(" "));
     g.rpm_step = CInt(r.num("main", "rpm_step", "0"));
     g.distribuidor = r.txt("main", "distribuidor", QString());
+    g.norma = r.txt("menu", "norma", QStringLiteral("iso1585")).trimmed().toLower();
+    g.cero_retardo = r.si("menu", "cero_retardo", "0");
     // Channel menu ticks: a plain substring test, items are never unticked here.
     for (size_t i = 1; i < g.mnCanal.size(); ++i)
         if (g.mnCanal[i].existe && g.canales.contains(QString::number(i)))
@@ -221,6 +223,8 @@ void GuardarINI(const GlobalState &g, AlmacenAjustes &store)
     num("menu", "rpm_step", g.rpm_step);
     num("menu", "apaisado", g.apaisado);
     num("menu", "des", g.des);
+    put("menu", "norma", g.norma);
+    num("menu", "cero_retardo", g.cero_retardo);
     store.Sincronizar();
 }
 

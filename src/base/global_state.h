@@ -62,6 +62,11 @@ struct GlobalState {
     std::array<QString, 7> columnas;
     int16_t rpm_step = 0;
     QString distribuidor; // about box, main/distribuidor
+    // What shops compare with other benches by: the atmospheric correction standard
+    // (menu/norma, "iso1585", "sae-j1349", "din70020" or "sae-j607") and the zero-lag
+    // evaluation of stored tests (menu/cero_retardo).
+    QString norma = QStringLiteral("iso1585");
+    Flag cero_retardo = 0;
 
     // --- main-window controls whose state the core reads and the store keeps ---
     int optX = -1;                        // selected X-axis option 0..2, -1 none

@@ -4,6 +4,7 @@
 #include "base/compiler.h"
 #include "base/numbers.h"
 #include "base/samples.h"
+#include "compute/normas.h"
 #include "compute/row_access.h"
 #include "compute/units.h"
 #include "plot/plot.h"
@@ -139,6 +140,7 @@ void Computo::InicioProceso()
     vel_max = rpm_max = rpm_motor_max = 0;
     vel_min = rpm_min = 100000;
     primer_punto = true;
+    cero_activo_ = false;
     // The peaks' positions and the losses belong to this test alone: a test without a
     // run-down must not report the losses of the test processed before it.
     x_pot_max = x_par_max = 0;
@@ -159,9 +161,8 @@ void Computo::InicioProceso()
     des_ensayo = Cabe(d) ? float(d) : 0.0f;
     if (des_ensayo == 0)
         des_ensayo = g.des;
-    if (g.chkNorma)
-        inercia *= FactorCorreccion(Val(CeldaDe(n, fila, col_temp)), Val(CeldaDe(n, fila, col_presion)),
-                                    Val(CeldaDe(n, fila, col_humedad)));
+    // The atmospheric correction of the chosen standard (1 with the compensation off).
+    inercia *= CorreccionDeFila(n, fila).factor;
     if (!std::isfinite(inercia))
         inercia = 0;
 
@@ -196,15 +197,7 @@ void Computo::CalcularFactores(double d, double r)
 
 double Computo::FactorCorreccion(double T, double P, double H)
 {
-    const double ps = std::exp(T * (0.07433 - T * 0.0003) + 1.526);
-    double pd = (P - (ps + 0.548) / 0.75 * H / 100) / 10;
-    if (pd < 0)
-        pd = 50;
-    // No dry air or no absolute temperature: the formula means nothing, so nothing is corrected.
-    if (pd == 0 || T + 273 <= 0 || !std::isfinite(pd))
-        return 1;
-    const double f = std::pow(99 / pd, 1.2) * std::pow((T + 273) / 298, 0.6);
-    return std::isfinite(f) ? f : 1;
+    return FactorNorma(Norma::Iso1585, T, P, H);
 }
 
 void Computo::Proceso(bool nodraw)
@@ -267,6 +260,12 @@ void Computo::Proceso(bool nodraw)
             etapas_alfa[size_t(k)] = anterior;
     }
     alfa = anterior;
+    if (cero_activo_ && cero_.Cubre(n.muestra_actual)) {
+        // The filters above keep running; the values are the zero-lag ones.
+        const size_t k = size_t(n.muestra_actual - cero_.desde);
+        omega = cero_.omega[k];
+        alfa = cero_.alfa[k];
+    }
 
     if (grabando && n.muestra_actual <= 19)
         return;
@@ -329,6 +328,8 @@ void Computo::ProcesoTramo(const Tramo &t)
 
     const bool celda_carga = g.loadcell && canal.linea_canalI >= 0 && canal.linea_canalI < kMaxCanales &&
                              canal.canal_presente[size_t(canal.linea_canalI)] && inercia != 0;
+    // The zero-lag values replace the causal filters' (never while a run is recorded).
+    const bool cero = PrepararCeroRetardo(m, t.desde, t.hasta, t.para_en_negativo);
     if (g.grabando || celda_carga) {
         // Live samples and the load cell's torque go the ordinary way, one call per sample.
         for (int64_t i = t.desde; i <= t.hasta; ++i) {
@@ -439,6 +440,11 @@ void Computo::ProcesoTramo(const Tramo &t)
                             etapa[k] = anterior;
                 }
                 alf = anterior;
+                if (cero && i <= cero_.hasta) {
+                    const size_t k = size_t(i - cero_.desde);
+                    om = cero_.omega[k];
+                    alf = cero_.alfa[k];
+                }
 
                 const double par_nm = iner * alf;
                 const double p = par_nm * om * inv_pot;
@@ -492,7 +498,8 @@ void Computo::ProcesoTramo(const Tramo &t)
         return i;
     };
     int64_t i;
-    switch (etapas) {
+    // With the zero-lag values the causal cascade is not needed.
+    switch (cero ? 0 : etapas) {
     case 0: i = recorrer.operator()<0>(); break;
     case 1: i = recorrer.operator()<1>(); break;
     case 2: i = recorrer.operator()<2>(); break;
@@ -514,6 +521,31 @@ void Computo::ProcesoTramo(const Tramo &t)
         --i;
     if (i >= t.desde)
         alimentar(i);
+}
+
+bool Computo::PrepararCeroRetardo(const Muestras &m, int64_t desde, int64_t hasta, bool para_en_negativo)
+{
+    const auto &g = n.g;
+    cero_activo_ = false;
+    if (!g.cero_retardo || g.grabando)
+        return false;
+    const auto &c = n.canal;
+    EntradaCeroRetardo e;
+    e.m = &m;
+    e.desde = desde;
+    e.hasta = hasta;
+    e.para_en_negativo = para_en_negativo;
+    e.des = des_ensayo;
+    e.muestras_por_segundo = Tasa(n, muestras_por_segundo);
+    e.filtrov = g.filtrov;
+    e.etapas = std::clamp(int(CInt(g.filtro)), 0, kEtapas - 1);
+    if (g.loadcell && c.linea_canalI >= 0 && c.linea_canalI < kMaxCanales && c.canal_presente[size_t(c.linea_canalI)]) {
+        e.columna_celda = c.columna_canalI;
+        e.inercia = inercia;
+    }
+    CalcularCeroRetardo(e, cero_);
+    cero_activo_ = cero_.hasta >= cero_.desde;
+    return cero_activo_;
 }
 
 void Computo::ResultadosEnsayo()
@@ -549,6 +581,7 @@ void Computo::ResultadosEnsayo()
     };
     auto un_decimal = [](float v) { return TextoCorto(std::nearbyint(double(v) * 10) / 10); };
 
+    n.tabla->filas[size_t(fila)].picos = {true, cero_activo_, pot_max, x_pot_max, par_max, x_par_max};
     EscribirCelda(n, fila, col_max_vel, entero(vel_max));
     EscribirCelda(n, fila, col_max_rpm_motor, entero(rpm_motor_max));
     EscribirCelda(n, fila, col_pot_max, FormatoDecimal(pot_max, d_pot) + QStringLiteral(" / ") + un_decimal(x_pot_max));

@@ -5,6 +5,8 @@
 // InicioProceso, then Proceso once per sample, then ResultadosEnsayo.
 #pragma once
 
+#include "compute/cero_retardo.h"
+
 #include <array>
 #include <cstdint>
 
@@ -73,6 +75,13 @@ public:
     // pass (not recording, no load cell) runs through a loop that keeps the state in
     // registers: the load and redraw passes spend most of their time here.
     void ProcesoTramo(const Tramo &t);
+    // With the zero-lag setting on and no run being recorded: the smoothed speed and
+    // acceleration of rows desde..hasta of m worked out at once, forward and backward, and
+    // used by Proceso for those rows instead of its causal filters (until the next
+    // InicioProceso). ProcesoTramo calls it itself; callers that feed Proceso row by row call
+    // it after InicioProceso. Returns whether the zero-lag values are in use.
+    bool PrepararCeroRetardo(const Muestras &m, int64_t desde, int64_t hasta, bool para_en_negativo = false);
+    bool CeroRetardoActivo() const { return cero_activo_; }
     // Writes the summary into row ensayo_actual and widens the scale extents.
     void ResultadosEnsayo();
     // True when the working matrix holds no usable acceleration (n.num_muestras samples).
@@ -98,6 +107,9 @@ private:
     Inversa inv_tasa_, inv_filtro_, inv_pot_, inv_par_, inv_rpm_;
     float filtro_de_ = -1; // the filtro setting that etapas_ was rounded from
     int etapas_ = 0;
+
+    SerieCeroRetardo cero_;
+    bool cero_activo_ = false;
 
     Nucleo &n;
 };

@@ -110,6 +110,7 @@ bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error)
     const int dec_par = n.canal.Decimales(n.canal.linea_canal3);
     double paso = std::floor((n.muestras.Leer(0, 0) * c.factorVelocidad + 125) / 250) * 250;
     const int64_t cuenta = Cuenta(n, r);
+    c.PrepararCeroRetardo(n.muestras, 0, cuenta - 2);
     for (int64_t i = 0; i + 1 < cuenta; ++i) {
         PonerMuestra(n, i);
         const bool solo_inicio = c.primera_muestra && !n.g.grabando;
@@ -149,6 +150,7 @@ bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
     texto += cab.join(u',') + kFinLinea;
     // The pass of the printed values table: samples 4 to count - 2, nothing drawn.
     const int64_t cuenta = Cuenta(n, r);
+    c.PrepararCeroRetardo(n.muestras, 4, cuenta - 2);
     bool primera = true;
     for (int64_t i = 4; i + 1 < cuenta; ++i) {
         PonerMuestra(n, i);

@@ -4,6 +4,7 @@
 #include "tool_common.h"
 
 #include "app/core.h"
+#include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
@@ -26,8 +27,12 @@ Commands:
   info FILE                 header fields, version, channel list and sample count
   results FILE...           the test table as the main window shows it after opening the
                             files: each in a new row, then one redraw of all of them
-      --json                a JSON array: {"file": PATH, "row": {"col_sel": TEXT, ...}}
-                            with the 30 column names col_sel ... col_modificado
+      --json                a JSON array: {"file": PATH, "row": {"col_sel": TEXT, ...},
+                            "values": {...}} with the 30 column names col_sel ...
+                            col_modificado, and as numbers peak_power, peak_power_x,
+                            peak_torque, peak_torque_x in power_unit, torque_unit and
+                            x_unit, zero_lag, correction_standard (null: none) and
+                            correction_factor
   export-speed FILE -o OUT  the speed curve as text (header, raw roller and engine values)
   export-power FILE -o OUT  power and torque every 250 rpm as text
   export-csv FILE -o OUT    the evaluated curve as CSV: time, speed, engine speed, power,
@@ -41,7 +46,10 @@ Evaluation options (results, export-*, plot), for this run only:
   --x seconds|speed|rpm     the X quantity (time, road or roller speed, engine speed)
   --units 0-3               0 CV/KGM, 1 KW/N*M, 2 HP/FT*LB, 3 HP/N*M
   --imperial | --metric     mph, inHg and F, or km/h, mbar and C
-  --norma on|off            atmospheric (temperature) correction
+  --norma STANDARD|on|off   atmospheric (temperature) correction: iso1585, sae-j1349,
+                            din70020 or sae-j607; on: the standard of the settings
+  --zero-lag                stored samples smoothed forward and then backward, so that
+                            the smoothing delays nothing (the peak stays where it is)
   --cilindrada on|off       engine inertia (displacement) compensation
 
 Common options:
@@ -60,6 +68,28 @@ int Uso(Herramienta &h, const QString &mensaje)
     h.err << "qx4: " << mensaje << "\nTry 'qx4 --help'.\n";
     h.err.flush();
     return kSalidaUso;
+}
+
+// --norma and --zero-lag: the correction standard (on: the one of the settings) and the
+// zero-lag evaluation of the stored samples.
+bool Correcciones(QStringList &args, GlobalState &g, bool *falta, QString *error)
+{
+    QString v;
+    if (TomarValor(args, QStringLiteral("--norma"), &v, falta)) {
+        Norma norma;
+        if (v == u"on" || v == u"off") {
+            g.chkNorma = v == u"on" ? 1 : 0;
+        } else if (NormaDeClave(v, &norma)) {
+            g.chkNorma = 1;
+            g.norma = ClaveNorma(norma);
+        } else {
+            *error = QStringLiteral("--norma takes iso1585, sae-j1349, din70020, sae-j607, on or off");
+            return false;
+        }
+    }
+    if (TomarBandera(args, QStringLiteral("--zero-lag")))
+        g.cero_retardo = 1;
+    return true;
 }
 
 // The evaluation options, applied to the settings record of this run.
@@ -107,7 +137,7 @@ bool OpcionesEvaluacion(Herramienta &h, QStringList &args, QString *error)
         destino = s == u"on" ? 1 : 0;
         return true;
     };
-    if (!onoff("--norma", g.chkNorma) || !onoff("--cilindrada", g.chkCilindrada))
+    if (!onoff("--cilindrada", g.chkCilindrada) || !Correcciones(args, g, &falta, error))
         return false;
     if (falta) {
         *error = QStringLiteral("an option is missing its value");

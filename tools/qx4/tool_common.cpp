@@ -2,6 +2,8 @@
 
 #include "app/core.h"
 #include "base/settings_store.h"
+#include "base/numbers.h"
+#include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 
 using namespace qx4;
@@ -40,6 +43,38 @@ QString Json(const QString &s)
     }
     o += u'"';
     return o;
+}
+
+QString NumeroJson(double v) { return std::isfinite(v) ? TextoCorto(v) : QStringLiteral("null"); }
+QString NumeroJson(float v) { return std::isfinite(v) ? TextoCorto(v) : QStringLiteral("null"); }
+
+// The row's results as numbers beside the cell texts: the peaks with their x in the units
+// shown, whether the zero-lag evaluation found them, and the atmospheric correction used.
+QString ValoresJson(const Nucleo &n, int r)
+{
+    const FilaEnsayo &f = n.tabla->filas[size_t(r)];
+    const Unidades &u = *n.unidades;
+    const int x = n.g.optX;
+    const QString unidad_x = x == 2 ? QStringLiteral("rpm") : x == 1 ? u.unidad_velocidad : QStringLiteral("s");
+    const CorreccionAtmosferica c = CorreccionDeFila(n, r);
+    QString o = QStringLiteral("{");
+    auto campo = [&](const char *k, const QString &v) {
+        if (o.size() > 1)
+            o += QStringLiteral(", ");
+        o += Json(QLatin1String(k)) + QStringLiteral(": ") + v;
+    };
+    const bool e = f.picos.evaluado;
+    campo("peak_power", e ? NumeroJson(f.picos.pot) : QStringLiteral("null"));
+    campo("peak_power_x", e ? NumeroJson(f.picos.x_pot) : QStringLiteral("null"));
+    campo("peak_torque", e ? NumeroJson(f.picos.par) : QStringLiteral("null"));
+    campo("peak_torque_x", e ? NumeroJson(f.picos.x_par) : QStringLiteral("null"));
+    campo("power_unit", Json(u.unidad_pot));
+    campo("torque_unit", Json(u.unidad_par));
+    campo("x_unit", Json(unidad_x));
+    campo("zero_lag", f.picos.cero_retardo ? QStringLiteral("true") : QStringLiteral("false"));
+    campo("correction_standard", c.activa ? Json(NombreNorma(c.norma)) : QStringLiteral("null"));
+    campo("correction_factor", NumeroJson(c.factor));
+    return o + u'}';
 }
 
 } // namespace
@@ -177,7 +212,7 @@ void ImprimirFilas(Herramienta &h, const QList<int> &filas, bool json)
                 h.out << (c ? ", " : "") << Json(QString::fromLatin1(kNombresColumnas[c])) << ": "
                       << Json(t.Celda(r, c));
             }
-            h.out << "}}";
+            h.out << "}, \"values\": " << ValoresJson(*h.n, r) << '}';
         }
         h.out << (primera ? "]\n" : "\n]\n");
         h.out.flush();
@@ -191,13 +226,13 @@ void ImprimirFilas(Herramienta &h, const QList<int> &filas, bool json)
     QStringList cab;
     for (int c : columnas)
         cab << (t.Celda(0, c).isEmpty() ? QString::fromLatin1(kNombresColumnas[c]) : t.Celda(0, c));
-    cab << QStringLiteral("File");
+    cab << QStringLiteral("Correction") << QStringLiteral("File");
     tabla << cab;
     for (int r : filas) {
         QStringList l;
         for (int c : columnas)
             l << t.Celda(r, c);
-        l << fichero(r);
+        l << TextoCorreccion(CorreccionDeFila(*h.n, r)) << fichero(r);
         tabla << l;
     }
     QList<int> anchos(cab.size(), 0);
