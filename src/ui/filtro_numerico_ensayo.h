@@ -33,6 +33,8 @@ protected:
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter stands for Tab: the edit is taken when the focus leaves.
             if (FiltroTeclaNumerica(13) == 0) {
+                // The value is taken now, whether or not the focus can move.
+                Q_EMIT box->editingFinished();
                 QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                 QCoreApplication::sendEvent(box, &tab);
             }

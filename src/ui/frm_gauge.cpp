@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -247,11 +246,6 @@ void frmGauge::Construir()
         }
     });
     connect(cmdEmpezar, &QPushButton::clicked, this, [this] { cmdEmpezar_Click(); });
-    // The window's keys, whichever box holds the focus.
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(f5, &QShortcut::activated, this, [this] { cmdEmpezar_Click(); });
-    auto *f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
-    connect(f7, &QShortcut::activated, this, [this] { AbrirRelacion(); });
     resize(1380, 860);
 }
 
@@ -498,6 +492,12 @@ void frmGauge::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         focusNextChild();
+        return;
+    case Qt::Key_F5:
+        cmdEmpezar_Click();
+        return;
+    case Qt::Key_F7:
+        AbrirRelacion();
         return;
     default:
         QDialog::keyPressEvent(e);

@@ -124,7 +124,6 @@ void frmMensaje::Mostrar(int m)
     Pintar();
     adjustSize();
     show();
-    raise();
     activateWindow();
     setFocus();
 }

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qx4 {
@@ -112,8 +111,6 @@ frmRatio::frmRatio(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     connect(cmdMostrar, &QPushButton::clicked, this, [this] { cmdMostrar_Click(); });
     connect(txtNum, &QLineEdit::textChanged, this, [this] { Calculadora(); });
     connect(txtLongitud, &QLineEdit::textChanged, this, [this] { Calculadora(); });
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(f5, &QShortcut::activated, this, [this] { cmdTerminar_Click(); });
     Timer1.setInterval(kIntervaloMs);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     // The unit's button while the test runs.
@@ -179,6 +176,10 @@ void frmRatio::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (e->key() == Qt::Key_F5) {
+        cmdTerminar_Click();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

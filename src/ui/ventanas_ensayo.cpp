@@ -30,7 +30,6 @@ void VentanasRun::MostrarPantallaGauge()
     gauge = new frmGauge(n, *this, principal);
     gauge->Cargar();
     gauge->show();
-    gauge->raise();
     gauge->activateWindow();
     gauge->Activar();
     Q_EMIT PantallaGaugeAbierta();
@@ -55,7 +54,6 @@ void VentanasRun::MostrarVentanaEnsayo()
     if (!ensayo)
         ensayo = new frmEnsayo(n, principal);
     ensayo->show();
-    ensayo->raise();
     ensayo->activateWindow();
     Q_EMIT VentanaEnsayoAbierta();
 }
@@ -90,12 +88,11 @@ void VentanasRun::RefrescarMensaje()
 void VentanasRun::AbrirPruebaRelacion()
 {
     const GlobalState &g = n.g;
-    if (ratio || g.grabando || gauge)
+    if (ratio || g.grabando || PantallaGaugeVisible())
         return;
     ratio = new frmRatio(n, principal);
     ratio->Cargar();
     ratio->show();
-    ratio->raise();
     ratio->activateWindow();
     Q_EMIT PruebaRelacionAbierta();
 }
