@@ -135,8 +135,9 @@ private Q_SLOTS:
         QVERIFY(b.n->g.grabando);
         QVERIFY(!b.n->g.pantalla_gauge);
         QCOMPARE(iniciado.count(), 1);
-        // The live screen is unloaded ("S"), then the run asks for the stream again.
-        QCOMPARE(b.puerto->Tomar(), QByteArray("SR"));
+        // The live screen gives way to the run without stopping the stream ("S" would
+        // restart it with stale frames and a zero frame inside the run): only "R".
+        QCOMPARE(b.puerto->Tomar(), QByteArray("R"));
         QCOMPARE(b.ventanas->llamadas, (QStringList{"gauge", "gauge-close", "run"}));
         TablaEnsayos &t = *b.n->tabla;
         QCOMPARE(t.num_ensayos, 1);

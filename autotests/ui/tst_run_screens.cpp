@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,17 @@ struct Banco {
     float Valor(QWidget *w, const char *p = "Value") const { return w->property(p).toFloat(); }
 };
 
+// With QX4_CAPTURAS set to a folder, the windows are saved there as they are met (9-<name>.png).
+void Captura(QWidget *w, const char *nombre)
+{
+    const QString carpeta = qEnvironmentVariable("QX4_CAPTURAS");
+    if (carpeta.isEmpty() || !w)
+        return;
+    QCoreApplication::processEvents();
+    w->grab().save(QDir(carpeta).filePath(QStringLiteral("9-%1.png").arg(QLatin1String(nombre))));
+
+}
+
 } // namespace
 
 class tst_run_screens : public QObject {
@@ -120,6 +132,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(Val(g.relRPM->property("Value1").toString()) - 40) < 3, kEspera);
         // Refreshes are paced: many call-outs, far fewer repaints.
         QTRY_VERIFY_WITH_TIMEOUT(g.repintado->pedidos > 4 * g.repintado->pintados, kEspera);
+        Captura(&g, "gauge");
 
         QTest::keyClick(&g, Qt::Key_F5);
         QVERIFY(b.n.g.grabando);
@@ -128,7 +141,9 @@ private Q_SLOTS:
         QCOMPARE(b.n.tabla->num_ensayos, 1);
         QSignalSpy parado(b.n.control.get(), &ControlEnsayo::EnsayoParado);
         b.sim.Orden("pull");
-        QVERIFY(parado.wait(60000));
+        QTRY_VERIFY_WITH_TIMEOUT(b.Valor(b.Ensayo()->relRPM) > 5000, 60000);
+        Captura(b.Ensayo(), "ensayo");
+        QVERIFY(parado.count() || parado.wait(60000));
         QCOMPARE(parado[0][0].toBool(), true);
         QVERIFY(!b.n.g.grabando);
         QTRY_VERIFY(!b.Ensayo());
@@ -164,6 +179,7 @@ private Q_SLOTS:
         QCOMPARE(m->lblMensaje->text(), b.n.T(195));
         QTRY_VERIFY_WITH_TIMEOUT(m->semaforo->verde(), kEspera);
         QVERIFY(std::abs(Val(m->txtActual->text()) - 2000) < 200);
+        Captura(m, "semaforo");
         QVERIFY(!b.n.g.grabando);
         QSignalSpy iniciado(b.n.control.get(), &ControlEnsayo::EnsayoIniciado);
         QSignalSpy parado(b.n.control.get(), &ControlEnsayo::EnsayoParado);
@@ -219,6 +235,7 @@ private Q_SLOTS:
         r->cmdMostrar_Click();
         QVERIFY(r->Frame2->isVisible());
         QVERIFY(r->height() > alto);
+        Captura(r, "ratio");
         QTest::keyClicks(r->txtLongitud, QStringLiteral("x"));
         QCOMPARE(r->txtLongitud->text(), QStringLiteral("2.0")); // letters do not go in
         r->txtLongitud->setText(QStringLiteral("0"));
@@ -237,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(b.n.g.grabando);
         b.sim.Orden("pull");
         QVERIFY(parado.wait(60000));
-        QCOMPARE(Val(b.n.tabla->Celda(1, col_ratio)), double(medido));
+        QCOMPARE(b.n.tabla->Celda(1, col_ratio), TextoCorto(medido));
     }
 
     // Escape leaves the ratio test without taking the ratio.
@@ -294,6 +311,7 @@ private Q_SLOTS:
         QVERIFY(m->lblMensaje->text().startsWith(QStringLiteral("Caliente el motor")));
         QVERIFY(!m->semaforo->isVisible());
         QVERIFY(m->Timer1.isActive());
+        Captura(m, "calentamiento");
         QCOMPARE(m->Timer1.interval(), 5000);
         m->chkWarmup->click();
         QTRY_VERIFY_WITH_TIMEOUT(!b.v->mensaje, 10000);
@@ -527,6 +545,8 @@ private Q_SLOTS:
         QTRY_COMPARE(b.Valor(g->relRPM), 4321.0f);
         QCOMPARE(g->relRPM->findChild<QLabel *>(QStringLiteral("lblValor0"))->text(), QStringLiteral("4321"));
         QCOMPARE(g->relRPM->property("Caption").toString(), b.n.T(109));
+        if (!rota)
+            Captura(g, "gauge-sin-biblioteca");
         g->termo1->setProperty("Value", 5000.0f);
         QCOMPARE(b.Valor(g->termo1), g->termo1->property("Max").toFloat());
         // The running-test window too, without a second message.

@@ -108,7 +108,10 @@ void ControlEnsayo::BotonPulsado()
                 ventanas->CerrarMensaje();
                 MensajeCerrado();
             }
-            DescargarPantallaGauge();
+            // The stream goes on into the run: a stop and restart here would bring frames
+            // sent before the stop into the run, followed by the unit's zero frame of the
+            // restart, a drop to standstill in the middle of the samples.
+            DescargarPantallaGauge(false);
             ventanas->CerrarPantallaGauge();
             mensaje_mostrado = false;
             IniciarEnsayo();
@@ -247,7 +250,7 @@ void ControlEnsayo::ActivarPantallaGauge()
     }
 }
 
-void ControlEnsayo::DescargarPantallaGauge()
+void ControlEnsayo::DescargarPantallaGauge(bool parar_equipo)
 {
     GlobalState &g = n.g;
     g.pantalla_gauge = 0;
@@ -255,7 +258,7 @@ void ControlEnsayo::DescargarPantallaGauge()
         ventanas->CerrarMensaje();
         MensajeCerrado();
     }
-    if (g.puerto_abierto)
+    if (g.puerto_abierto && parar_equipo)
         n.enlace->Enviar("S");
     g.grabando = 0;
 }
