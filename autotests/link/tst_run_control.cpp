@@ -135,8 +135,9 @@ private Q_SLOTS:
         QVERIFY(b.n->g.grabando);
         QVERIFY(!b.n->g.pantalla_gauge);
         QCOMPARE(iniciado.count(), 1);
-        // The live screen is unloaded ("S"), then the run asks for the stream again.
-        QCOMPARE(b.puerto->Tomar(), QByteArray("SR"));
+        // The live screen gives way to the run without stopping the stream ("S" would
+        // restart it with stale frames and a zero frame inside the run): only "R".
+        QCOMPARE(b.puerto->Tomar(), QByteArray("R"));
         QCOMPARE(b.ventanas->llamadas, (QStringList{"gauge", "gauge-close", "run"}));
         TablaEnsayos &t = *b.n->tabla;
         QCOMPARE(t.num_ensayos, 1);
@@ -312,6 +313,9 @@ private Q_SLOTS:
 
     void unidadCalladaEnEnsayo()
     {
+        // A unit that sends nothing for a while (a standing roller) does not end the run: it
+        // keeps recording, the status bar says the unit is silent, and the samples that come
+        // afterwards join the same run.
         Banco b;
         b.Abrir(2);
         ALaPantalla(b);
@@ -320,11 +324,18 @@ private Q_SLOTS:
         Tirada(b, 200);
         b.n->enlace->TickRun(); // frames came in this interval
         QVERIFY(b.n->g.grabando);
+        b.puerto->Tomar();
         b.n->enlace->TickRun(); // a whole interval without a frame
+        b.n->enlace->TickRun(); // and another
+        QVERIFY(b.n->g.grabando);
+        QCOMPARE(interrumpido.count(), 0);
+        QVERIFY(b.n->estado[3].contains(QStringLiteral("silent")));
+        QVERIFY(!b.n->enlace->conectado);
+        QCOMPARE(b.puerto->Tomar(), QByteArray("RR")); // the stream is still asked for
+        Tirada(b, 200);
+        b.Pulsar();
         QVERIFY(!b.n->g.grabando);
-        QCOMPARE(interrumpido.count(), 1);
-        QVERIFY(b.n->avisos_por_defecto.registro.last().contains(QStringLiteral("stopped sending")));
-        QVERIFY(b.n->num_muestras >= 199);
+        QVERIFY(b.n->num_muestras >= 399);
         QVERIFY(QFileInfo::exists(QDir(b.n->g.path).filePath(QStringLiteral("TEST_001.qx4"))));
     }
 

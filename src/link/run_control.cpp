@@ -138,7 +138,10 @@ void ControlEnsayo::BotonPulsado()
                 ventanas->CerrarMensaje();
                 MensajeCerrado();
             }
-            DescargarPantallaGauge();
+            // The stream goes on into the run: a stop and restart here would bring frames
+            // sent before the stop into the run, followed by the unit's zero frame of the
+            // restart, a drop to standstill in the middle of the samples.
+            DescargarPantallaGauge(false);
             ventanas->CerrarPantallaGauge();
             mensaje_mostrado = false;
             IniciarEnsayo();
@@ -301,7 +304,7 @@ void ControlEnsayo::ActivarPantallaGauge()
     }
 }
 
-void ControlEnsayo::DescargarPantallaGauge()
+void ControlEnsayo::DescargarPantallaGauge(bool parar_equipo)
 {
     GlobalState &g = n.g;
     g.pantalla_gauge = 0;
@@ -309,7 +312,7 @@ void ControlEnsayo::DescargarPantallaGauge()
         ventanas->CerrarMensaje();
         MensajeCerrado();
     }
-    if (g.puerto_abierto)
+    if (g.puerto_abierto && parar_equipo)
         n.enlace->Enviar("S");
     g.grabando = 0;
 }

@@ -59,7 +59,8 @@ public:
 
     // Live screen: activation and unload.
     void ActivarPantallaGauge();
-    void DescargarPantallaGauge();
+    // parar_equipo false: the run starts, the unit keeps streaming (no "S").
+    void DescargarPantallaGauge(bool parar_equipo = true);
     // The frame decoder's and poll cycle's refresh of the live screen; also runs the
     // automatic-start check while that message shows.
     void RefrescarPantallaGauge();

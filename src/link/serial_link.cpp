@@ -438,10 +438,10 @@ void Enlace::TickRun()
         }
     } else {
         if (g.grabando) {
-            // A whole interval without a roller frame while recording: the unit is gone.
-            n.control->InterrumpirEnsayo(QStringLiteral(
-                "The dyno unit stopped sending data. The test was stopped and the samples "
-                "recorded so far were kept."));
+            // A unit may send nothing for a while during a run (the roller standing on a
+            // period-measuring unit): the run goes on, and only a lost device ends it.
+            n.Estado(3, QStringLiteral("The dyno unit is silent; still recording, press the button to stop."));
+            MostrarConexion(false);
         }
         if (g.pantalla_gauge) {
             n.valor_rodillo = 0;

@@ -1,0 +1,110 @@
+#include "ui/frm_ensayo.h"
+
+#include "app/core.h"
+#include "compute/units.h"
+#include "link/pantalla_gauge.h"
+#include "link/run_control.h"
+#include "ui/controles_ensayo.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qx4 {
+
+frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
+{
+    setObjectName(QStringLiteral("frmEnsayo"));
+    setWindowTitle(QStringLiteral("Running test..."));
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *raiz = new QVBoxLayout(this);
+    auto *diales = new QHBoxLayout;
+    relKMH = BibliotecaGauge::Crear(n, "QXgauge.reloj", this, QStringLiteral("relKMH"));
+    relRPM = BibliotecaGauge::Crear(n, "QXgauge.reloj", this, QStringLiteral("relRPM"));
+    for (QWidget *w : {relKMH, relRPM}) {
+        w->setMinimumSize(460, 420);
+        diales->addWidget(w);
+    }
+    raiz->addLayout(diales, 1);
+    lblMuestras = NuevaLectura(this, QStringLiteral("lblMuestras"), 40);
+    raiz->addWidget(lblMuestras);
+    auto *ayuda = new QLabel(QStringLiteral("F5, Enter, Esc or the unit's button: stop the test"), this);
+    ayuda->setFont(FuenteGrande(24, false));
+    ayuda->setAlignment(Qt::AlignCenter);
+    raiz->addWidget(ayuda);
+
+    const GlobalState &g = n.g;
+    const Unidades &u = *n.unidades;
+    relKMH->setProperty("Caption", n.T(196));
+    relKMH->setProperty("Max", g.imperial ? 200.0f : 300.0f);
+    relKMH->setProperty("Texto0", u.unidad_velocidad);
+    relKMH->setProperty("Texto1", QStringLiteral("RPM"));
+    relRPM->setProperty("Caption", n.T(109));
+    relRPM->setProperty("Max", 12000.0f);
+    relRPM->setProperty("Texto0", QStringLiteral("RPM"));
+    relRPM->setProperty("Texto1", QStringLiteral("REL"));
+
+    tmrRPM.setInterval(kIntervaloMs);
+    connect(&tmrRPM, &QTimer::timeout, this, [this] { tmrRPM_Timer(); });
+    tmrRPM.start();
+    tmrRPM_Timer();
+}
+
+void frmEnsayo::tmrRPM_Timer()
+{
+    ++refrescos;
+    RefrescoGauge r(n);
+    const LecturasGauge l = r.Lecturas();
+    relKMH->setProperty("Value", l.kmh);
+    relKMH->setProperty("Value1", l.kmh_texto);
+    relRPM->setProperty("Value", l.rpm);
+    if (l.ratio_nuevo)
+        relRPM->setProperty("Value1", l.ratio_texto);
+    const int mps = n.g.muestras_por_segundo > 0 ? n.g.muestras_por_segundo : 50;
+    lblMuestras->setText(QStringLiteral("%1 s   %2 samples").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo));
+}
+
+void frmEnsayo::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F5:
+        close();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void frmEnsayo::reject() { close(); }
+
+void frmEnsayo::CerrarDesdeNucleo()
+{
+    cerrado_ = true;
+    tmrRPM.stop();
+    close();
+}
+
+void frmEnsayo::closeEvent(QCloseEvent *e)
+{
+    if (!cerrado_ && n.g.grabando) {
+        // The press stops the run, which closes this window through the run control. A press
+        // the debounce swallowed leaves the run going: the window stays, so it can still be
+        // stopped.
+        n.control->BotonPulsado();
+        if (n.g.grabando) {
+            e->ignore();
+            return;
+        }
+    }
+    cerrado_ = true;
+    tmrRPM.stop();
+    e->accept();
+}
+
+} // namespace qx4

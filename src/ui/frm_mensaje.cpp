@@ -1,0 +1,180 @@
+#include "ui/frm_mensaje.h"
+
+#include "app/core.h"
+#include "link/run_control.h"
+#include "ui/controles_ensayo.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace qx4 {
+
+Semaforo::Semaforo(QWidget *padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("semaforo"));
+    setMinimumSize(150, 150);
+}
+
+void Semaforo::setVerde(bool v)
+{
+    if (v != verde_) {
+        verde_ = v;
+        update();
+    }
+}
+
+void Semaforo::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int d = std::min(width(), height()) - 8;
+    const QRect r((width() - d) / 2, (height() - d) / 2, d, d);
+    p.setPen(QPen(Qt::black, 6));
+    p.setBrush(verde_ ? QColor(0, 200, 40) : QColor(230, 20, 20));
+    p.drawEllipse(r);
+}
+
+frmMensaje::frmMensaje(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
+{
+    setObjectName(QStringLiteral("frmMensaje"));
+    setWindowTitle(QStringLiteral("Veltramox"));
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    repintado_ = new Repintado(this, [this] { Pintar(); });
+
+    auto *raiz = new QVBoxLayout(this);
+    auto *arriba = new QHBoxLayout;
+    semaforo = new Semaforo(this);
+    arriba->addWidget(semaforo);
+    lblMensaje = new QLabel(this);
+    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    lblMensaje->setFont(FuenteGrande(34));
+    lblMensaje->setWordWrap(true);
+    lblMensaje->setMinimumWidth(620);
+    arriba->addWidget(lblMensaje, 1);
+    raiz->addLayout(arriba);
+    auto *rpm = new QHBoxLayout;
+    lblObjetivo = new QLabel(this);
+    lblObjetivo->setObjectName(QStringLiteral("lblObjetivo"));
+    lblObjetivo->setFont(FuenteGrande(28, false));
+    txtActual = new QLineEdit(this);
+    txtActual->setObjectName(QStringLiteral("txtActual"));
+    txtActual->setReadOnly(true);
+    txtActual->setFont(FuenteGrande(64));
+    txtActual->setAlignment(Qt::AlignRight);
+    txtActual->setMinimumWidth(300);
+    rpm->addWidget(lblObjetivo, 1);
+    rpm->addWidget(txtActual);
+    rpm->addWidget(new QLabel(QStringLiteral("RPM"), this));
+    raiz->addLayout(rpm);
+    chkAutomatico = new QCheckBox(QStringLiteral("Desactivar Inicio automatico"), this);
+    chkAutomatico->setObjectName(QStringLiteral("chkAutomatico"));
+    chkWarmup = new QCheckBox(QStringLiteral("No volver a ver este mensaje"), this);
+    chkWarmup->setObjectName(QStringLiteral("chkWarmup"));
+    auto *ayuda = new QLabel(QStringLiteral("Any key or the unit's button: go on    Esc: back"), this);
+    ayuda->setFont(FuenteGrande(20, false));
+    for (QWidget *w : {static_cast<QWidget *>(chkAutomatico), static_cast<QWidget *>(chkWarmup)}) {
+        w->setFont(FuenteGrande(22, false));
+        // Every key belongs to the window: it is the button.
+        w->setFocusPolicy(Qt::NoFocus);
+        raiz->addWidget(w);
+    }
+    raiz->addWidget(ayuda);
+    setFocusPolicy(Qt::StrongFocus);
+
+    connect(chkAutomatico, &QCheckBox::toggled, this, [this](bool b) {
+        if (b)
+            n.g.automatico = 0;
+    });
+    connect(chkWarmup, &QCheckBox::toggled, this, [this](bool b) {
+        if (b)
+            n.g.warmup = 0;
+    });
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(kCierreMs);
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        if (mensaje == 1)
+            close();
+    });
+}
+
+void frmMensaje::Mostrar(int m)
+{
+    mensaje = m;
+    const bool automatico = m == 2 && n.g.automatico;
+    if (m == 1) {
+        lblMensaje->setText(QStringLiteral("Caliente el motor y pulse el bot\u00f3n para comenzar el ensayo."));
+        Timer1.start();
+    } else {
+        Timer1.stop();
+        lblMensaje->setText(automatico ? n.T(195)
+                                       : QStringLiteral("Con el motor por debajo de las RPM indicadas, acelere al m\u00e1ximo."));
+    }
+    semaforo->setVisible(automatico);
+    lblObjetivo->setVisible(m == 2);
+    txtActual->setVisible(m == 2);
+    chkAutomatico->setVisible(m == 2);
+    lblObjetivo->setText(QStringLiteral("Start above %1 RPM").arg(n.g.auto_rpm));
+    Pintar();
+    adjustSize();
+    show();
+    activateWindow();
+    setFocus();
+}
+
+void frmMensaje::Refrescar() { repintado_->Pedir(); }
+
+void frmMensaje::Pintar()
+{
+    const ControlEnsayo &c = *n.control;
+    semaforo->setVerde(c.semaforo_verde);
+    const QString t = QString::number(c.txtActual);
+    if (txtActual->text() != t)
+        txtActual->setText(t);
+}
+
+void frmMensaje::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        n.control->cancelado = true;
+        close();
+        return;
+    }
+    // Modifiers alone and repeats of a held key are no press.
+    if (e->isAutoRepeat() || e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control || e->key() == Qt::Key_Alt ||
+        e->key() == Qt::Key_Meta || e->key() == Qt::Key_unknown)
+        return;
+    n.control->BotonPulsado();
+}
+
+void frmMensaje::reject()
+{
+    n.control->cancelado = true;
+    close();
+}
+
+void frmMensaje::CerrarDesdeNucleo()
+{
+    cerrado_ = true;
+    close();
+}
+
+void frmMensaje::closeEvent(QCloseEvent *e)
+{
+    Timer1.stop();
+    if (chkWarmup->isChecked())
+        n.g.warmup = 0;
+    if (!cerrado_) {
+        cerrado_ = true;
+        n.control->MensajeCerrado();
+    }
+    e->accept();
+}
+
+} // namespace qx4
