@@ -88,9 +88,6 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
     auto *col = new QVBoxLayout(fraCanales_);
     lstCanales_ = new QListWidget(fraCanales_);
     lstCanales_->setObjectName(QStringLiteral("lstCanales"));
-    QFont grande = lstCanales_->font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.25); // read from the vehicle
-    lstCanales_->setFont(grande);
     col->addWidget(lstCanales_, 1);
     cmdConfigurar_ = new QPushButton(QStringLiteral("Configurar"), fraCanales_);
     cmdConfigurar_->setObjectName(QStringLiteral("cmdConfigurar"));
