@@ -109,6 +109,25 @@ Tabla LeerTabla(const LienzoGrabador &l, double x0, const QString &texto_valores
     return t;
 }
 
+// The X values of the normal rows.
+std::vector<double> XsNormales(const Tabla &t)
+{
+    std::vector<double> xs;
+    for (const Fila &f : t.filas)
+        if (f.Normal())
+            xs.push_back(f.X());
+    return xs;
+}
+
+// Normal rows at primera, primera + paso, ...
+void EnPasos(const Tabla &t, double primera, double paso)
+{
+    const std::vector<double> xs = XsNormales(t);
+    QVERIFY(xs.size() > 4);
+    for (size_t i = 0; i < xs.size(); ++i)
+        QCOMPARE(xs[i], primera + paso * double(i));
+}
+
 } // namespace
 
 class TstReport : public QObject {
@@ -206,10 +225,7 @@ void TstReport::pasoEnSegundos()
     QCOMPARE(t.cabecera.front().Celda(X0()), QStringLiteral("T"));
     // The first row comes with the first sample past 0 s; each next one a step later, at the
     // first sample beyond the threshold (samples are 0.02 s apart).
-    std::vector<double> xs;
-    for (const Fila &f : t.filas)
-        if (f.Normal())
-            xs.push_back(f.X());
+    const std::vector<double> xs = XsNormales(t);
     QVERIFY(xs.front() > 0 && xs.front() <= 0.02 + 1e-9);
     for (size_t i = 1; i < xs.size(); ++i) {
         const double umbral = paso * double(i);
@@ -295,13 +311,7 @@ void TstReport::umbralEnRpm()
     Pagina();
     const Tabla t = LeerTabla(*papel_, X0(), Valores());
     QCOMPARE(t.cabecera.front().Celda(X0()), QStringLiteral("RPM"));
-    std::vector<double> xs;
-    for (const Fila &f : t.filas)
-        if (f.Normal())
-            xs.push_back(f.X());
-    QVERIFY(xs.size() > 4);
-    for (size_t i = 0; i < xs.size(); ++i)
-        QCOMPARE(xs[i], primera + paso * double(i));
+    EnPasos(t, primera, paso);
     // Whole rpm, and the time in column 4 of a test without its channel ("T").
     QCOMPARE(t.filas.front().Celda(X0()), QString::number(int(primera)));
     QVERIFY(t.filas.front().Celda(X0() + 2700).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))));
@@ -319,13 +329,7 @@ void TstReport::umbralEnVelocidad()
     const double v4 = double(b->n.tabla->MuestrasEnsayos[0](4, 0)) * b->n.computo->factorVelocidad;
     const double primera = std::floor((v4 + 5) / 10) * 10;
     const double paso = b->n.graficos->paso_x / 2.0;
-    std::vector<double> xs;
-    for (const Fila &f : t.filas)
-        if (f.Normal())
-            xs.push_back(f.X());
-    QVERIFY(xs.size() > 4);
-    for (size_t i = 0; i < xs.size(); ++i)
-        QCOMPARE(xs[i], primera + paso * double(i));
+    EnPasos(t, primera, paso);
     QVERIFY(t.filas.front().Celda(X0()).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d$"))));
 }
 

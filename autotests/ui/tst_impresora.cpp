@@ -46,6 +46,8 @@ private Q_SLOTS:
 
 private:
     int Ensayo();
+    // The extra channels window of a listed test, shown.
+    std::unique_ptr<frmCanales> Canales();
     std::unique_ptr<Banco> b;
 };
 
@@ -60,6 +62,15 @@ int TstImpresora::Ensayo()
     const int r = b->Anadir(Tirada(50, 8, 5, 20000, 4.6, 4), QStringLiteral("01AJ"));
     b->n.tabla->filas[size_t(r)].seleccionado = true;
     return r;
+}
+
+std::unique_ptr<frmCanales> TstImpresora::Canales()
+{
+    Ensayo();
+    auto f = std::make_unique<frmCanales>(b->n);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    return f;
 }
 
 void TstImpresora::barrasDeLaVista_data()
@@ -268,10 +279,8 @@ void TstImpresora::dialogoDeImpresora()
 
 void TstImpresora::canalesLista()
 {
-    Ensayo();
-    frmCanales f(b->n);
-    f.setAttribute(Qt::WA_DeleteOnClose, false);
-    f.show();
+    const auto ventana = Canales();
+    frmCanales &f = *ventana;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto *lst = f.findChild<QListWidget *>(QStringLiteral("lstCanales"));
     QVERIFY(lst);
@@ -292,10 +301,8 @@ void TstImpresora::canalesLista()
 
 void TstImpresora::canalesZoom()
 {
-    Ensayo();
-    frmCanales f(b->n);
-    f.setAttribute(Qt::WA_DeleteOnClose, false);
-    f.show();
+    const auto ventana = Canales();
+    frmCanales &f = *ventana;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto *pic = f.findChild<QWidget *>(QStringLiteral("picCanales"));
     auto *scroll = f.findChild<QScrollBar *>(QStringLiteral("scroll"));
@@ -324,10 +331,8 @@ void TstImpresora::canalesZoom()
 
 void TstImpresora::canalesCursor()
 {
-    Ensayo();
-    frmCanales f(b->n);
-    f.setAttribute(Qt::WA_DeleteOnClose, false);
-    f.show();
+    const auto ventana = Canales();
+    frmCanales &f = *ventana;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     auto *pic = f.findChild<QWidget *>(QStringLiteral("picCanales"));
     auto *linea = f.findChild<QWidget *>(QStringLiteral("linea"));
@@ -343,10 +348,8 @@ void TstImpresora::canalesCursor()
 
 void TstImpresora::canalesRedibujoTrasCambioDeTamano()
 {
-    Ensayo();
-    frmCanales f(b->n);
-    f.setAttribute(Qt::WA_DeleteOnClose, false);
-    f.show();
+    const auto ventana = Canales();
+    frmCanales &f = *ventana;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.resize(900, 600);
     auto *tmr = f.findChild<QTimer *>(QStringLiteral("tmrResize"));

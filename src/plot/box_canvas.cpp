@@ -1,5 +1,7 @@
 #include "plot/box_canvas.h"
 
+#include "plot/clip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,27 +19,11 @@ void LienzoRecuadro::Limpiar() { d_.Caja(X(0), Y(0), X(au_), Y(hu_), fondo_, tru
 
 void LienzoRecuadro::Linea(double x1, double y1, double x2, double y2, int32_t color)
 {
-    // Liang-Barsky against the box.
     const double dx = x2 - x1, dy = y2 - y1;
     if (!(std::isfinite(dx) && std::isfinite(dy)))
         return;
     double t0 = 0, t1 = 1;
-    auto recortar = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double r = q / p;
-        if (p < 0) {
-            if (r > t1)
-                return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0)
-                return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    if (!recortar(-dx, x1) || !recortar(dx, au_ - x1) || !recortar(-dy, y1) || !recortar(dy, hu_ - y1))
+    if (!RecortarSegmento(x1, y1, dx, dy, 0, au_, 0, hu_, t0, t1))
         return;
     d_.Linea(X(x1 + t0 * dx), Y(y1 + t0 * dy), X(x1 + t1 * dx), Y(y1 + t1 * dy), color);
 }

@@ -240,18 +240,24 @@ void TablaValores(Nucleo &n, Pagina &p)
     En(p, x0 + 3400, n.T(166));
     Fin(p, x0);
     Negrita(p, false);
-    for (int r = 1; r <= t.num_ensayos && r < int(t.filas.size()); ++r) {
-        if (!t.filas[size_t(r)].seleccionado)
-            continue;
-        L.ColorTinta(color ? ColorEnsayo(n.colores, r, 0) : kNegro);
+    // One line per selected test, in its power colour when printing in colour.
+    auto por_ensayo = [&](auto linea_de) {
+        for (int r = 1; r <= t.num_ensayos && r < int(t.filas.size()); ++r) {
+            if (!t.filas[size_t(r)].seleccionado)
+                continue;
+            L.ColorTinta(color ? ColorEnsayo(n.colores, r, 0) : kNegro);
+            linea_de(r);
+            Fin(p, x0);
+        }
+        L.ColorTinta(kNegro);
+        Fin(p, x0);
+    };
+    por_ensayo([&](int r) {
         En(p, x0, CeldaDe(n, r, col_nombre));
         En(p, x0 + 2000, CeldaDe(n, r, col_pot_max));
         L.ColorTinta(color ? ColorEnsayo(n.colores, r, 1) : kNegro);
         En(p, x0 + 3400, CeldaDe(n, r, col_par_max));
-        Fin(p, x0);
-    }
-    L.ColorTinta(kNegro);
-    Fin(p, x0);
+    });
 
     // Ambient conditions of each selected test.
     Negrita(p, true);
@@ -261,10 +267,7 @@ void TablaValores(Nucleo &n, Pagina &p)
     En(p, x0 + 3200, n.T(4));
     Fin(p, x0);
     Negrita(p, false);
-    for (int r = 1; r <= t.num_ensayos && r < int(t.filas.size()); ++r) {
-        if (!t.filas[size_t(r)].seleccionado)
-            continue;
-        L.ColorTinta(color ? ColorEnsayo(n.colores, r, 0) : kNegro);
+    por_ensayo([&](int r) {
         const double temp = Val(CeldaDe(n, r, col_temp));
         En(p, x0, g.imperial ? TextoCorto(std::floor(temp * u.factor_temperatura + u.offset_temperatura)) +
                                    QStringLiteral(" \u00baF")
@@ -273,10 +276,7 @@ void TablaValores(Nucleo &n, Pagina &p)
         En(p, x0 + 2100, FormatoDecimal(Val(CeldaDe(n, r, col_presion)) * u.factor_presion, 1) + u' ' +
                              u.unidad_presion);
         En(p, x0 + 3200, CeldaDe(n, r, col_fecha));
-        Fin(p, x0);
-    }
-    L.ColorTinta(kNegro);
-    Fin(p, x0);
+    });
 
     if (t.num_ensayos >= 1) {
         Titulo(p, x0, n.T(167), CeldaDe(n, actual, col_nombre));
