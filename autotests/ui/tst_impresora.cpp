@@ -327,6 +327,13 @@ void TstImpresora::canalesZoom()
     QCOMPARE(int(v.zoom), 1);
     QCOMPARE(v.desplazamiento, 0);
     QVERIFY(!scroll->isVisible());
+    // The same from the keyboard, with the channel list holding the focus.
+    f.findChild<QWidget *>(QStringLiteral("lstCanales"))->setFocus();
+    QTest::keyClick(f.focusWidget(), Qt::Key_Plus);
+    QCOMPARE(int(v.zoom), 2);
+    QVERIFY(scroll->isVisible());
+    QTest::keyClick(f.focusWidget(), Qt::Key_Minus);
+    QCOMPARE(int(v.zoom), 1);
 }
 
 void TstImpresora::canalesCursor()

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -121,6 +122,18 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
         if (!cargando_)
             DibujarCanales();
     });
+
+    // Zoom from the keyboard too, about the middle of the plot: "+" in, "-" out. Shortcuts, so
+    // that the channel list's type-ahead does not take the keys.
+    for (const bool mas : {true, false}) {
+        auto *atajo = new QShortcut(QKeySequence(mas ? Qt::Key_Plus : Qt::Key_Minus), this);
+        atajo->setObjectName(mas ? QStringLiteral("atajoZoomMas") : QStringLiteral("atajoZoomMenos"));
+        connect(atajo, &QShortcut::activated, this, [this, mas] {
+            vista_.PulsarRaton((vista_.margen + double(vista_.fin_x)) / 2, !mas);
+            SeguirScroll();
+            DibujarCanales();
+        });
+    }
 
     AplicarTextos(n.idioma, this);
     resize(1100, 700);
