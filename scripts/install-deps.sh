@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, and nothing when all are there.
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-      xvfb xauth socat libbenchmark-dev fonts-dejavu-core)
+      xvfb xauth socat libbenchmark-dev fonts-dejavu-core
+      fonts-liberation2 poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

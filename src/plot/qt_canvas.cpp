@@ -1,6 +1,7 @@
 #include "plot/qt_canvas.h"
 
 #include "base/colours.h"
+#include "plot/clip.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -145,23 +146,7 @@ bool QtLienzo::LineaDirecta(double x1, double y1, double x2, double y2, int anch
     double t0 = 0, t1 = 1;
     const bool dentro = x1 >= lo_x && x1 <= hi_x && x2 >= lo_x && x2 <= hi_x && y1 >= lo_y && y1 <= hi_y &&
                         y2 >= lo_y && y2 <= hi_y;
-    auto recortar = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double r = q / p;
-        if (p < 0) {
-            if (r > t1)
-                return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0)
-                return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    if (!dentro && (!recortar(-dx, x1 - lo_x) || !recortar(dx, hi_x - x1) || !recortar(-dy, y1 - lo_y) ||
-                    !recortar(dy, hi_y - y1)))
+    if (!dentro && !RecortarSegmento(x1, y1, dx, dy, lo_x, hi_x, lo_y, hi_y, t0, t1))
         return true; // wholly outside
     // Inside the clip rectangle every coordinate is at least 0: adding a half and truncating
     // rounds it.

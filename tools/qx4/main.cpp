@@ -1,6 +1,7 @@
 // qx4: the dyno program's core without windows. Inspects, evaluates, exports and plots test
 // files with the user's settings and the program-folder tables, and records runs.
 #include "record.h"
+#include "report_cmd.h"
 #include "tool_common.h"
 
 #include "app/core.h"
@@ -40,9 +41,17 @@ Commands:
   plot FILE... -o OUT.png   the curve area with these tests listed and selected, its scales
                             fitted to them (drawn twice, as "Rescalar" does)
       --size WxH            picture size in pixels (default 1200x800)
+  report FILE... -o OUT     the page "Print" prints with these tests opened in this order
+                            (all selected, the last one current), as OUT.pdf or OUT.png
+      --paper a4|letter     paper size (default a4)
+      --landscape           landscape (default: the setting menu/apaisado)
+  channels FILE -o OUT      the extra channels view of a test as OUT.png, or its printed
+                            page as OUT.pdf
+      --size WxH            picture size in pixels (default 1200x800)
+      --channel CODE        the channel selected in the view (default the roller)
   record ...                record a run from the acquisition unit (qx4 record --help)
 
-Evaluation options (results, export-*, plot), for this run only:
+Evaluation options (results, export-*, plot, report, channels), for this run only:
   --x seconds|speed|rpm     the X quantity (time, road or roller speed, engine speed)
   --units 0-3               0 CV/KGM, 1 KW/N*M, 2 HP/FT*LB, 3 HP/N*M
   --imperial | --metric     mph, inHg and F, or km/h, mbar and C
@@ -336,7 +345,8 @@ int main(int argc, char **argv)
     static const QStringList comandos = {QStringLiteral("info"),         QStringLiteral("results"),
                                          QStringLiteral("export-speed"), QStringLiteral("export-power"),
                                          QStringLiteral("export-csv"),   QStringLiteral("plot"),
-                                         QStringLiteral("record")};
+                                         QStringLiteral("record"),
+                                         QStringLiteral("report"),       QStringLiteral("channels")};
     if (!comandos.contains(cmd))
         return Uso(h, QStringLiteral("unknown command %1").arg(cmd));
     if (!CrearNucleo(h))
@@ -347,6 +357,12 @@ int main(int argc, char **argv)
         return ComandoResults(h, args);
     if (cmd == u"plot")
         return ComandoPlot(h, args);
+    if (cmd == u"report" || cmd == u"channels") {
+        QString e;
+        if (!OpcionesEvaluacion(h, args, &e))
+            return Uso(h, e);
+        return cmd == u"report" ? ComandoReport(h, args) : ComandoChannels(h, args);
+    }
     if (cmd == u"record") {
         IniciarNucleo(h);
         return ComandoRecord(h, args);

@@ -1,0 +1,532 @@
+#include "plot/report.h"
+
+#include "app/core.h"
+#include "base/channel_table.h"
+#include "base/colours.h"
+#include "base/numbers.h"
+#include "base/samples.h"
+#include "compute/proceso.h"
+#include "compute/row_access.h"
+#include "compute/units.h"
+#include "plot/box_canvas.h"
+#include "plot/canvas.h"
+#include "plot/plot.h"
+#include "plot/qt_canvas.h"
+#include "runs/test_table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace qx4 {
+
+namespace {
+
+const QString kTimes = QStringLiteral("Times");
+constexpr double kPuntosTabla = 9, kPuntosGrafico = 8.25;
+
+// The classic Print statement on the page: text at the current position, which moves on.
+void Poner(Pagina &p, const QString &texto)
+{
+    p.L.Texto(p.x, p.y, texto);
+    p.x += p.L.AnchoTexto(texto);
+}
+
+void En(Pagina &p, double x, const QString &texto)
+{
+    p.x = x;
+    Poner(p, texto);
+}
+
+// End of line: the next line starts at x0.
+void Fin(Pagina &p, double x0)
+{
+    p.y += p.L.AltoTexto(QStringLiteral("Ag"));
+    p.x = x0;
+}
+
+void Negrita(Pagina &p, bool negrita) { p.L.Fuente(kTimes, kPuntosTabla, negrita); }
+
+// A heading in bold followed by its value in normal type, on one line.
+void Titulo(Pagina &p, double x0, const QString &titulo, const QString &valor)
+{
+    Negrita(p, true);
+    En(p, x0, titulo);
+    Negrita(p, false);
+    Poner(p, valor);
+    Fin(p, x0);
+}
+
+// The row whose test name, comment and bench inertia the text block shows: the grid's row, or
+// the current test when the grid has none.
+int FilaSeleccionada(const Nucleo &n)
+{
+    const auto &t = *n.tabla;
+    return t.EsFila(t.fila_actual) ? t.fila_actual : t.ensayo_actual;
+}
+
+// The matrix column of a report column's channel for the test whose channel list is codigos
+// (the channel map is that test's), -1 when the test lacks it.
+int ColumnaInforme(const Nucleo &n, const QString &clave, const QString &codigos)
+{
+    if (clave.trimmed().isEmpty() || !codigos.contains(clave))
+        return -1;
+    const int linea = n.canal.LineaDeCodigo(clave);
+    return linea >= 0 ? n.canal.columna_canal[size_t(linea)] : -1;
+}
+
+int DecimalesDe(const Nucleo &n, const QString &clave)
+{
+    return clave.trimmed().isEmpty() ? 0 : n.canal.Decimales(n.canal.LineaDeCodigo(clave));
+}
+
+// The X step of the table in seconds mode, by the length of the test.
+double PasoSegundos(double largo)
+{
+    if (largo > 26)
+        return 2;
+    if (largo > 13)
+        return 1;
+    if (largo > 10)
+        return 0.5;
+    if (largo > 2.6)
+        return 0.2;
+    return 0.1;
+}
+
+// The samples of a row fed one by one to the step, as the redraw pass feeds them.
+struct Alimentador {
+    Nucleo &n;
+    const Muestras &m;
+    int col_rpm, linea_A, col_A, linea_J, col_J;
+
+    Alimentador(Nucleo &nucleo, const Muestras &matriz) : n(nucleo), m(matriz)
+    {
+        const auto &c = n.canal;
+        col_rpm = c.linea_canal1 >= 0 && c.linea_canal1 < kMaxCanales ? c.columna_canal[size_t(c.linea_canal1)] : -1;
+        linea_A = c.linea_canalA;
+        col_A = c.columna_canalA;
+        linea_J = c.linea_canalJ;
+        col_J = c.columna_canalJ;
+    }
+    void operator()(int64_t i) const
+    {
+        n.muestra_actual = int32_t(i);
+        n.valor_rodillo = m(i, 0);
+        n.valor_rpm = m.Leer(i, col_rpm);
+        if (linea_A >= 0 && linea_A < kMaxCanales && col_A >= 0)
+            n.canal.valor_canal[size_t(linea_A)] = m.Leer(i, col_A);
+        if (linea_J >= 0 && linea_J < kMaxCanales && col_J >= 0)
+            n.canal.valor_canal[size_t(linea_J)] = m.Leer(i, col_J);
+        n.computo->Proceso(true);
+    }
+};
+
+} // namespace
+
+QString NombreCanal(const Nucleo &n, const QString &clave)
+{
+    if (clave.isEmpty())
+        return {};
+    const int linea = n.canal.LineaDeCodigo(clave);
+    return linea >= 0 && linea < kMaxCanales ? n.canal.nombre_canal[size_t(linea)] : QString();
+}
+
+QString NombreNormaCorreccion(const Nucleo &n) { return n.T(160); }
+
+QImage CargarLogo(const Nucleo &n, QString *error)
+{
+    const QString fichero = n.RutaPrograma(QStringLiteral("logo.gif"));
+    QImageReader r(fichero);
+    QImage im = r.read();
+    if (im.isNull() && error) {
+        const QString motivo = QFileInfo::exists(fichero) ? r.errorString() : QStringLiteral("File not found");
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fichero), motivo);
+    }
+    return im;
+}
+
+bool PintarLogo(Nucleo &n, Lienzo &pagina)
+{
+    QString error;
+    const QImage logo = CargarLogo(n, &error);
+    if (logo.isNull()) {
+        n.avisos->Mensaje(error, QStringLiteral("Veltramox"), Icono::Aviso);
+        return false;
+    }
+    pagina.Imagen(0, 0, 0.6 * n.g.ancho_pagina, 0.1 * n.g.alto_pagina, logo);
+    return true;
+}
+
+void PrepararPagina(Nucleo &n, Lienzo &pagina)
+{
+    if (n.g.logo)
+        PintarLogo(n, pagina);
+}
+
+void ImprimirInforme(Nucleo &n, Lienzo &pagina)
+{
+    auto &g = n.g;
+    auto &gr = *n.graficos;
+    const double W = g.ancho_pagina, H = g.alto_pagina;
+
+    // The chart in its box, in the coordinate system of the screen's curve area.
+    LienzoRecuadro grafico(pagina, 0.05 * W, 0.12 * H, 0.5 * W, 0.7 * H, gr.ancho, gr.alto);
+    grafico.Fuente(kTimes, kPuntosGrafico, false);
+    grafico.ColorFondo(0xFFFFFF);
+    grafico.Limpiar();
+    Lienzo *antes = gr.lienzo;
+    gr.lienzo = &grafico;
+    g.imprimiendo = -1;
+    gr.RedibujarTodo();
+    g.imprimiendo = 0;
+    gr.lienzo = antes;
+
+    pagina.EstiloLinea(0);
+    pagina.AnchoLinea(1);
+    pagina.ColorTinta(kNegro);
+    pagina.Fuente(kTimes, kPuntosGrafico, false);
+    Pagina p(pagina);
+    p.y = 0.02 * H;
+    TablaValores(n, p);
+}
+
+void TablaValores(Nucleo &n, Pagina &p)
+{
+    auto &g = n.g;
+    auto &t = *n.tabla;
+    auto &c = *n.computo;
+    const auto &u = *n.unidades;
+    Lienzo &L = p.L;
+    const double x0 = 0.6 * g.ancho_pagina;
+    const int sel = FilaSeleccionada(n);
+    const int actual = t.ensayo_actual;
+
+    L.ColorTinta(kNegro);
+    Negrita(p, false);
+    p.x = x0;
+
+    // Bench.
+    Titulo(p, x0, n.T(157), g.banco);
+    Titulo(p, x0, n.T(158), CeldaDe(n, sel, col_inercia));
+    Fin(p, x0);
+
+    // Conditions.
+    Negrita(p, false);
+    auto linea = [&](const QString &s) {
+        En(p, x0, s);
+        Fin(p, x0);
+    };
+    if (g.chkCilindrada)
+        linea(n.T(159));
+    if (g.chkNorma)
+        linea(NombreNormaCorreccion(n));
+    if (g.loadcell)
+        linea(n.T(161));
+    if (!g.parmotor)
+        linea(n.T(163));
+    Fin(p, x0);
+
+    // Peaks of each selected test.
+    const bool color = g.colores_impresora != 0;
+    Negrita(p, true);
+    En(p, x0, n.T(164));
+    En(p, x0 + 2000, n.T(165));
+    En(p, x0 + 3400, n.T(166));
+    Fin(p, x0);
+    Negrita(p, false);
+    // One line per selected test, in its power colour when printing in colour.
+    auto por_ensayo = [&](auto linea_de) {
+        for (int r = 1; r <= t.num_ensayos && r < int(t.filas.size()); ++r) {
+            if (!t.filas[size_t(r)].seleccionado)
+                continue;
+            L.ColorTinta(color ? ColorEnsayo(n.colores, r, 0) : kNegro);
+            linea_de(r);
+            Fin(p, x0);
+        }
+        L.ColorTinta(kNegro);
+        Fin(p, x0);
+    };
+    por_ensayo([&](int r) {
+        En(p, x0, CeldaDe(n, r, col_nombre));
+        En(p, x0 + 2000, CeldaDe(n, r, col_pot_max));
+        L.ColorTinta(color ? ColorEnsayo(n.colores, r, 1) : kNegro);
+        En(p, x0 + 3400, CeldaDe(n, r, col_par_max));
+    });
+
+    // Ambient conditions of each selected test.
+    Negrita(p, true);
+    En(p, x0, QStringLiteral("TEMP"));
+    En(p, x0 + 1000, n.T(10));
+    En(p, x0 + 2100, n.T(11));
+    En(p, x0 + 3200, n.T(4));
+    Fin(p, x0);
+    Negrita(p, false);
+    por_ensayo([&](int r) {
+        const double temp = Val(CeldaDe(n, r, col_temp));
+        En(p, x0, g.imperial ? TextoCorto(std::floor(temp * u.factor_temperatura + u.offset_temperatura)) +
+                                   QStringLiteral(" \u00baF")
+                             : FormatoDecimal(temp, 1) + QStringLiteral(" \u00baC"));
+        En(p, x0 + 1000, CeldaDe(n, r, col_humedad) + QStringLiteral(" %"));
+        En(p, x0 + 2100, FormatoDecimal(Val(CeldaDe(n, r, col_presion)) * u.factor_presion, 1) + u' ' +
+                             u.unidad_presion);
+        En(p, x0 + 3200, CeldaDe(n, r, col_fecha));
+    });
+
+    if (t.num_ensayos >= 1) {
+        Titulo(p, x0, n.T(167), CeldaDe(n, actual, col_nombre));
+        Fin(p, x0);
+    }
+    const QString comentario = CeldaDe(n, sel, col_comentarios);
+    if (!comentario.isEmpty()) {
+        Negrita(p, true);
+        En(p, x0, n.T(143));
+        Fin(p, x0);
+        Negrita(p, false);
+        for (const QString &parte : comentario.split(u'|')) {
+            En(p, x0 + 200, parte);
+            Fin(p, x0);
+        }
+    }
+
+    // The table of the current test. Its channel map decides report columns 4 and 5.
+    const bool segundos = g.optX != 1 && g.optX != 2;
+    const QString codigos = CeldaDe(n, actual, col_canales);
+    MapaCanales(n.canal, codigos);
+    ColumnasInforme cols;
+    cols.col4 = ColumnaInforme(n, g.columnas[4], codigos);
+    cols.col5 = ColumnaInforme(n, g.columnas[5], codigos);
+    cols.dec4 = DecimalesDe(n, g.columnas[4]);
+    cols.dec5 = DecimalesDe(n, g.columnas[5]);
+
+    // Table heading. A heading wider than its column puts its unit on a second line, and a
+    // name that is still too wide gets a smaller type, so that no heading runs into the next.
+    struct Cabecera {
+        double x;
+        QString nombre, unidad;
+    };
+    const Cabecera cabeceras[5] = {
+        {x0, segundos ? QStringLiteral("T") : g.optX == 1 ? u.unidad_velocidad : QStringLiteral("RPM"), {}},
+        {x0 + 900, n.T(168), u.unidad_pot},
+        {x0 + 1800, n.T(169), u.unidad_par},
+        {x0 + 2700, cols.col4 >= 0 ? NombreCanal(n, g.columnas[4]) : segundos ? QString() : QStringLiteral("T"), {}},
+        {x0 + 3600, cols.col5 >= 0 ? NombreCanal(n, g.columnas[5]) : QString(), {}},
+    };
+    bool dos_lineas = false;
+    const double y_cabecera = p.y;
+    for (int k = 0; k < 5; ++k) {
+        const Cabecera &c = cabeceras[k];
+        // Room up to the next heading that is there, or to the paper's edge.
+        double hasta_x = g.ancho_pagina - 100.0;
+        for (int j = k + 1; j < 5; ++j)
+            if (!cabeceras[j].nombre.isEmpty()) {
+                hasta_x = cabeceras[j].x;
+                break;
+            }
+        const double ancho_columna = hasta_x - c.x - 60;
+        Negrita(p, true);
+        const QString entera = c.unidad.isEmpty() ? c.nombre : c.nombre + QStringLiteral(" (") + c.unidad + u')';
+        if (L.AnchoTexto(entera) <= ancho_columna) {
+            p.y = y_cabecera;
+            En(p, c.x, entera);
+            continue;
+        }
+        double puntos = kPuntosTabla;
+        while (puntos > 6 && L.AnchoTexto(c.nombre) > ancho_columna) {
+            puntos -= 0.5;
+            L.Fuente(kTimes, puntos, true);
+        }
+        p.y = y_cabecera;
+        En(p, c.x, c.nombre);
+        Negrita(p, true);
+        if (!c.unidad.isEmpty()) {
+            dos_lineas = true;
+            p.y = y_cabecera + L.AltoTexto(QStringLiteral("Ag"));
+            En(p, c.x, u'(' + c.unidad + u')');
+        }
+    }
+    p.y = y_cabecera;
+    Fin(p, x0);
+    if (dos_lineas)
+        Fin(p, x0);
+    Negrita(p, false);
+
+    const Muestras *m = MatrizDe(n, actual);
+    const int64_t cuenta = CLng(Val(CeldaDe(n, actual, col_muestras)));
+    const int64_t hasta = m ? std::min<int64_t>(cuenta - 2, int64_t(m->filas()) - 1) : -1;
+    if (m && hasta >= 5) {
+        if (g.loadcell)
+            n.muestras = *m; // the load cell's torque is read from the working matrix
+        cols.m = m;
+
+        // The peaks are this test's own, found by the very pass that prints the rows: a pass
+        // over it first.
+        Alimentador muestra(n, *m);
+        auto pasada = [&](auto despues) {
+            c.InicioProceso();
+            for (int64_t i = 4; i <= hasta; ++i) {
+                muestra(i);
+                if (i == 4) {
+                    c.primer_punto = false; // the table releases the smoothing after one sample
+                    continue;                // which only primes the step
+                }
+                if (!despues(i))
+                    break;
+            }
+        };
+        pasada([](int64_t) { return true; });
+        float x_pot = c.x_pot_max, x_par = c.x_par_max;
+        const float pot_max = c.pot_max, par_max = c.par_max;
+        const float pot_perdidas = c.pot_perdidas, par_perdidas = c.par_perdidas;
+
+        c.InicioProceso(); // for the factors of this test
+        double umbral = 0, paso = 0;
+        if (segundos) {
+            paso = PasoSegundos(double(cuenta) / std::max<int>(1, c.muestras_por_segundo));
+        } else if (g.optX == 1) {
+            const double v = double((*m)(4, 0)) * c.factorVelocidad;
+            umbral = std::floor((v + 5) / 10) * 10;
+            paso = double(n.graficos->paso_x) / 2;
+        } else {
+            static constexpr double pasos[3] = {250, 500, 1000};
+            paso = g.rpm_step >= 0 && g.rpm_step <= 2 ? pasos[g.rpm_step] : 250;
+            umbral = RedondearA(double((*m)(4, 0)) * c.factorRPM, paso);
+        }
+
+        const double tope = 0.9 * g.alto_pagina, fin_pagina = 0.9 * L.Alto();
+        pasada([&](int64_t i) {
+            const double x = c.x_actual;
+            cols.muestra = i;
+            if (x > umbral && p.y <= tope) {
+                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : umbral, c.potencia_actual, c.par_actual, c.tiempo,
+                             fila_normal);
+                umbral += paso;
+            }
+            if (x_pot != 0 && x >= x_pot && x - paso <= x_pot) {
+                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : x_pot, pot_max, c.par_actual, c.tiempo,
+                             fila_pico_potencia);
+                x_pot = 0;
+            }
+            if (x_par != 0 && x >= x_par && x - paso <= x_par) {
+                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : x_par, c.potencia_actual, par_max, c.tiempo,
+                             fila_pico_par);
+                x_par = 0;
+            }
+            return p.y <= fin_pagina;
+        });
+
+        if (g.perdidas) {
+            const int d_pot = n.canal.Decimales(n.canal.linea_canal2);
+            const int d_par = n.canal.Decimales(n.canal.linea_canal3);
+            auto perdidas = [&](int texto, double potencia, double par) {
+                Negrita(p, true);
+                En(p, x0, n.T(texto));
+                Negrita(p, false);
+                En(p, x0 + 1500, FormatoDecimal(potencia, d_pot) + u' ' + u.unidad_pot);
+                En(p, x0 + 2500, FormatoDecimal(par, d_par) + u' ' + u.unidad_par);
+                Fin(p, x0);
+            };
+            Fin(p, x0);
+            perdidas(170, pot_perdidas, par_perdidas);
+            perdidas(171, double(pot_max) - pot_perdidas, double(par_max) - par_perdidas);
+        }
+    }
+    L.ColorTinta(kNegro);
+    Negrita(p, false);
+}
+
+void ImprimirFila(Nucleo &n, Pagina &p, double x0, const ColumnasInforme &columnas, double x, float potencia,
+                  float par, double tiempo, int tipo)
+{
+    const auto &g = n.g;
+    Lienzo &L = p.L;
+    const bool segundos = g.optX != 1 && g.optX != 2;
+    const int dec_x = segundos ? 2 : (g.optX == 1 && g.vehiculo) ? 1 : 0;
+    auto marca = [&](bool pico) {
+        L.ColorTinta(pico ? kRojo : kNegro);
+        Negrita(p, pico);
+    };
+
+    marca(tipo > 0);
+    En(p, x0, FormatoDecimal(x, dec_x));
+    marca(tipo == fila_pico_potencia);
+    En(p, x0 + 900, FormatoDecimal(potencia, n.canal.Decimales(n.canal.linea_canal2)));
+    marca(tipo == fila_pico_par);
+    En(p, x0 + 1800, FormatoDecimal(par, n.canal.Decimales(n.canal.linea_canal3)));
+    marca(false);
+
+    const Muestras *m = columnas.m;
+    if (columnas.col4 >= 0 && m)
+        En(p, x0 + 2700, FormatoDecimal(m->Leer(columnas.muestra, columnas.col4), columnas.dec4));
+    else if (!segundos)
+        En(p, x0 + 2700, FormatoDecimal(tiempo, 2));
+    if (columnas.col5 >= 0 && m)
+        En(p, x0 + 3600, FormatoDecimal(m->Leer(columnas.muestra, columnas.col5), columnas.dec5));
+    Fin(p, x0);
+}
+
+TamanoPapel Papel(const QString &nombre, bool apaisado)
+{
+    QPageSize::PageSizeId id;
+    if (nombre.compare(QLatin1String("a4"), Qt::CaseInsensitive) == 0)
+        id = QPageSize::A4;
+    else if (nombre.compare(QLatin1String("letter"), Qt::CaseInsensitive) == 0)
+        id = QPageSize::Letter;
+    else
+        return {};
+    const QSizeF mm = QPageSize(id).size(QPageSize::Millimeter);
+    TamanoPapel t{std::round(mm.width() / 25.4 * 1440), std::round(mm.height() / 25.4 * 1440)};
+    if (apaisado)
+        std::swap(t.ancho, t.alto);
+    return t;
+}
+
+bool GuardarPagina(const QString &fichero, double ancho, double alto, const std::function<void(Lienzo &)> &dibujar,
+                   QString *error, int dpi)
+{
+    auto fallo = [&](const QString &motivo) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(fichero, motivo);
+        return false;
+    };
+    if (!(ancho > 0 && alto > 0))
+        return fallo(QStringLiteral("no page size"));
+    QSaveFile f(fichero);
+    if (!f.open(QIODevice::WriteOnly))
+        return fallo(f.errorString());
+    if (fichero.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QPdfWriter pdf(&f);
+        pdf.setCreator(QStringLiteral("Veltramox QX-4"));
+        pdf.setPageSize(QPageSize(QSizeF(ancho / 20, alto / 20), QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(600);
+        QtLienzo L(&pdf, ancho, alto);
+        dibujar(L);
+        L.Terminar();
+    } else {
+        const int w = int(std::ceil(ancho / 1440 * dpi)), h = int(std::ceil(alto / 1440 * dpi));
+        QImage im(w, h, QImage::Format_RGB32);
+        if (im.isNull())
+            return fallo(QStringLiteral("the picture is too large"));
+        im.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        im.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+        im.fill(Qt::white);
+        {
+            QtLienzo L(&im, ancho, alto);
+            dibujar(L);
+            L.Terminar();
+        }
+        if (!im.save(&f, "PNG"))
+            return fallo(QStringLiteral("the picture could not be written"));
+    }
+    if (!f.commit())
+        return fallo(f.errorString());
+    return true;
+}
+
+} // namespace qx4

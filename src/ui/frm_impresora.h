@@ -1,0 +1,69 @@
+// Print setup and the print preview window frmImpresora: the page at full size in a viewport
+// scrolled with the scroll bars, Page Up / Page Down, or by dragging the page.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+#include <functional>
+
+class QLabel;
+class QPrinter;
+class QScrollBar;
+class QWidget;
+
+namespace qx4 {
+
+class Nucleo;
+class Lienzo;
+
+class frmImpresora : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmImpresora(Nucleo &n, QWidget *parent = nullptr);
+
+    // The page (pic1): white, ancho x alto twips at screen resolution.
+    void PrepararPagina(double ancho_twips, double alto_twips);
+    QImage &Pagina() { return pagina_; }
+    // Shows the page as drawn.
+    void MostrarPagina();
+    // The layout step: viewport, scroll bars and their ranges from the window's size.
+    void Disponer();
+
+    // Twips per screen pixel of this window.
+    double TwipsPorPixel() const;
+
+    static constexpr int kPaso = 1000;      // SmallChange of the scroll bars
+    static constexpr int kPasoTecla = 2000; // Page Up / Page Down
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    Nucleo &n;
+    QWidget *pic0_;
+    QLabel *pic1_;
+    QScrollBar *hscr_, *vscr_;
+    QImage pagina_;
+    double ancho_ = 0, alto_ = 0; // the page in twips
+    QPoint origen_;               // where the left button went down on the page
+};
+
+// The print setup. With vista_previa false: the system's printer dialog on printer, with the
+// orientation of the settings (cancel: true, nothing else happens); the chosen orientation is
+// kept. The page size comes from the printer when one is there; without any printer installed
+// the user is told, and the dialog still prints to a PDF file. Returns true when cancelled.
+bool PrepararImpresion(Nucleo &n, bool vista_previa, QPrinter *printer, QWidget *padre);
+
+// One printed page: the print setup, then the logo and dibujar on the preview window's page
+// (shown modal) or on the printer (the document is then sent). False when cancelled.
+bool ImprimirPagina(Nucleo &n, bool vista_previa, QWidget *padre, const std::function<void(Lienzo &)> &dibujar);
+// The same on a printer that is set up already (no dialog): the print path of the above.
+void ImprimirEn(Nucleo &n, QPrinter &printer, const std::function<void(Lienzo &)> &dibujar);
+
+// "&Imprimir" and "&Vista previa": the report page.
+bool ImprimirInforme(Nucleo &n, bool vista_previa, QWidget *padre);
+
+} // namespace qx4
