@@ -172,14 +172,19 @@ FalloEntrada ValidarConfiguracion(const Nucleo &n, const EntradaConfiguracion &e
     return {};
 }
 
+// Text that is no number is left for "Aceptar" to name.
 QString LimitarFiltroA(const QString &texto)
 {
+    if (!EsNumero(texto))
+        return texto;
     const double v = Val(texto);
     return v < 0 ? QStringLiteral("0") : v > 50 ? QStringLiteral("50") : texto;
 }
 
 QString LimitarFiltroV(const QString &texto)
 {
+    if (!EsNumero(texto))
+        return texto;
     const double v = Val(texto);
     return v < 2 ? QStringLiteral("2") : v > 50 ? QStringLiteral("50") : texto;
 }
