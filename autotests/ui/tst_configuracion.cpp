@@ -73,6 +73,7 @@ private Q_SLOTS:
     void colores();
     void reiniciarGuardaCopia();
     void idiomaAlMomento();
+    void unidadesYTeclas();
 };
 
 void tst_configuracion::seConservaTrasReiniciar_data()
@@ -282,6 +283,8 @@ void tst_configuracion::bancos()
 void tst_configuracion::colores()
 {
     ProgramaPrueba p;
+    for (int i = 1; i <= 9; ++i)
+        p.n().tabla->AnadirEnsayo(QStringLiteral("T%1").arg(i));
     frmConfiguracion d(p.n());
     Abrir(d);
     auto *grd = d.findChild<QTableWidget *>(QStringLiteral("grd"));
@@ -317,6 +320,20 @@ void tst_configuracion::colores()
     // Tests 3, 11, 19 ... share the slot.
     QCOMPARE(ColorEnsayo(p.n().colores, 11, 3), esperado);
     QCOMPARE(p.n().ajustes.GetSetting(QStringLiteral("color"), QStringLiteral("color0203")), QString::number(esperado));
+    {
+        // The power colour of test 1 (and 9) reaches the test table's rows at once.
+        frmConfiguracion d3(p.n());
+        Abrir(d3);
+        auto *g3 = d3.findChild<QTableWidget *>(QStringLiteral("grd"));
+        MostrarPestana(g3);
+        d3.elegir_color = [](const QColor &) { return QColor(200, 0, 100); };
+        Q_EMIT g3->cellDoubleClicked(0, 0);
+        QTest::mouseClick(d3.findChild<QPushButton *>(QStringLiteral("cmdGrabarColor")), Qt::LeftButton);
+        QCOMPARE(p.n().colores.En(0, 0), RGBClasico(200, 0, 100));
+        QCOMPARE(p.n().tabla->filas[1].color_pot, RGBClasico(200, 0, 100));
+        QCOMPARE(p.n().tabla->filas[9].color_pot, RGBClasico(200, 0, 100));
+        QCOMPARE(p.n().tabla->filas[2].color_pot, ColorEnsayo(p.n().colores, 2, 0));
+    }
 
     p.Arrancar();
     QCOMPARE(ColorEnsayo(p.n().colores, 3, 3), esperado);
@@ -372,6 +389,47 @@ void tst_configuracion::idiomaAlMomento()
     QCOMPARE(tab->tabText(2), QStringLiteral("Colores"));
     QCOMPARE(chk->text(), QStringLiteral("Celula de carga"));
     QCOMPARE(d.windowTitle(), QStringLiteral("Configuración"));
+}
+
+void tst_configuracion::unidadesYTeclas()
+{
+    ProgramaPrueba p;
+    frmConfiguracion d(p.n());
+    Abrir(d);
+    auto *pot = d.findChild<QComboBox *>(QStringLiteral("cmbPot"));
+    // Imperial while kW is chosen keeps kW; otherwise the unit set follows the system.
+    QVERIFY(PonerControl(&d, QStringLiteral("cmbPot"), QStringLiteral("KW,N*M")));
+    QVERIFY(PonerControl(&d, QStringLiteral("optUnidades1"), QString()));
+    QCOMPARE(pot->currentText(), QStringLiteral("KW,N*M"));
+    QVERIFY(PonerControl(&d, QStringLiteral("cmbPot"), QStringLiteral("HP,N*M")));
+    QVERIFY(PonerControl(&d, QStringLiteral("optUnidades0"), QString()));
+    QCOMPARE(pot->currentText(), QStringLiteral("CV,KG*M"));
+    QVERIFY(PonerControl(&d, QStringLiteral("optUnidades1"), QString()));
+    QCOMPARE(pot->currentText(), QStringLiteral("HP,FT*LB"));
+
+    // The start rpm box is open only with the automatic start.
+    auto *rpm = d.findChild<QLineEdit *>(QStringLiteral("txtRPMini"));
+    QVERIFY(!rpm->isEnabled());
+    QVERIFY(PonerControl(&d, QStringLiteral("chkInicioAuto"), QStringLiteral("1")));
+    QVERIFY(rpm->isEnabled());
+    QVERIFY(PonerControl(&d, QStringLiteral("chkInicioAuto"), QStringLiteral("0")));
+    QVERIFY(!rpm->isEnabled());
+
+    // Enter moves on as Tab does, on a box and on a check box; Esc closes without applying.
+    auto *fa = d.findChild<QLineEdit *>(QStringLiteral("txtFiltroA"));
+    MostrarPestana(fa);
+    fa->setFocus();
+    QTest::keyClick(fa, Qt::Key_Return);
+    QCOMPARE(d.focusWidget(), d.findChild<QWidget *>(QStringLiteral("txtFiltroV")));
+    auto *warm = d.findChild<QCheckBox *>(QStringLiteral("chkWarm"));
+    warm->setFocus();
+    QTest::keyClick(warm, Qt::Key_Enter);
+    QVERIFY(d.focusWidget() != warm);
+    const int16_t esc = p.n().g.escalapot;
+    QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(p.n().g.escalapot, esc);
 }
 
 QTEST_MAIN(tst_configuracion)
