@@ -132,9 +132,14 @@ void InstalarVentanasConfiguracion(frmMain &w)
     QAction *filtrar = w.Accion(QStringLiteral("mnFiltrar"));
     enlazar("mnFiltrar", [v, filtrar] { v->Filtrar(filtrar); });
     // mnEncendido (Ctrl+E) is a hidden item that does nothing.
-    auto *ctrlZ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &w);
-    ctrlZ->setObjectName(QStringLiteral("atajoTools"));
-    QObject::connect(ctrlZ, &QShortcut::activated, v, [v] { v->Tools(); });
+    // Ctrl+Z: the main window's hidden "mnTools" action when it has one, else a shortcut of ours.
+    if (w.Accion(QStringLiteral("mnTools"))) {
+        enlazar("mnTools", [v] { v->Tools(); });
+    } else {
+        auto *ctrlZ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &w);
+        ctrlZ->setObjectName(QStringLiteral("atajoTools"));
+        QObject::connect(ctrlZ, &QShortcut::activated, v, [v] { v->Tools(); });
+    }
 }
 
 } // namespace qx4
