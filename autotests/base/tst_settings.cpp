@@ -3,6 +3,7 @@
 #include "base/global_state.h"
 #include "base/settings_store.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,7 +21,9 @@ private Q_SLOTS:
     void leerSiNo();
     void menuCanales();
     void menuPuertos();
-    void celulaDeCargaLeidaDosVeces();
+    void celulaDeCargaSobreviveAlReinicio();
+    void clavesDeVersionesAnteriores_data();
+    void clavesDeVersionesAnteriores();
     void clavesEscritasNoLeidas();
     void ocupadoNoEscribe();
     void idaYVuelta();
@@ -53,7 +56,7 @@ void tst_settings::almacenVacio()
     QCOMPARE(g.des, 1.01f);
     QCOMPARE(g.filtrov, 2.0f);
     QCOMPARE(g.filtro, 7.0f);
-    QCOMPARE(int(g.loadcell), 0); // menu/celula's default wins
+    QCOMPARE(int(g.loadcell), 0); // a fresh store has no load cell, as before
     QCOMPARE(int(g.vehiculo), -1);
     QCOMPARE(int(g.chkNorma), 1);
     QCOMPARE(int(g.chkRPM), 1);
@@ -161,18 +164,61 @@ void tst_settings::menuPuertos()
     QVERIFY(!g.mnCom[4].enabled);
 }
 
-void tst_settings::celulaDeCargaLeidaDosVeces()
+void tst_settings::celulaDeCargaSobreviveAlReinicio()
 {
-    AlmacenAjustes a(ini());
+    // What the operator sets is what the next start finds, and older versions, which read
+    // menu/celula, find it too.
+    for (Flag v : {Flag(-1), Flag(0), Flag(1)}) {
+        init();
+        AlmacenAjustes a(ini());
+        GlobalState g;
+        CargarINI(g, a);
+        g.loadcell = v;
+        GuardarINI(g, a);
+        a.Sincronizar();
+        QCOMPARE(a.GetSetting(QStringLiteral("main"), QStringLiteral("loadcell")), QString::number(v));
+        QCOMPARE(a.GetSetting(QStringLiteral("menu"), QStringLiteral("celula")), QString::number(v));
+        GlobalState g2;
+        CargarINI(g2, a);
+        QCOMPARE(g2.loadcell != 0, v != 0);
+    }
+}
+
+void tst_settings::clavesDeVersionesAnteriores_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("loadcell");
+    QTest::addColumn<QString>("column4");
+    QTest::addColumn<QString>("column5");
+    QTest::addColumn<int>("rpm_step");
+    QTest::newRow("fresh store") << QByteArray() << 0 << "A" << " " << 0;
+    QTest::newRow("old store: main only") << QByteArray("[main]\ncolumn4=B\ncolumn5=C\nrpm_step=2\n") << 0 << "B" << "C" << 2;
+    QTest::newRow("old store: menu/celula only") << QByteArray("[menu]\ncelula=1\n") << -1 << "A" << " " << 0;
+    QTest::newRow("main/loadcell written wins over menu/celula")
+        << QByteArray("[main]\nloadcell=-1\n[menu]\ncelula=0\n") << -1 << "A" << " " << 0;
+    QTest::newRow("menu wins over main") << QByteArray("[main]\ncolumn4=B\nrpm_step=2\n[menu]\ncolumn4=D\nrpm_step=1\n")
+                                         << 0 << "D" << " " << 1;
+}
+
+void tst_settings::clavesDeVersionesAnteriores()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, loadcell);
+    QFETCH(QString, column4);
+    QFETCH(QString, column5);
+    QFETCH(int, rpm_step);
+    {
+        QFile f(this->ini());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    AlmacenAjustes a(this->ini());
     GlobalState g;
     CargarINI(g, a);
-    g.loadcell = -1;
-    GuardarINI(g, a);
-    a.Sincronizar();
-    QCOMPARE(a.GetSetting(QStringLiteral("main"), QStringLiteral("loadcell")), QStringLiteral("-1"));
-    GlobalState g2;
-    CargarINI(g2, a);
-    QCOMPARE(int(g2.loadcell), 0);
+    QCOMPARE(g.loadcell != 0, loadcell != 0);
+    QCOMPARE(g.columnas[4], column4);
+    QCOMPARE(g.columnas[5], column5);
+    QCOMPARE(int(g.rpm_step), rpm_step);
 }
 
 void tst_settings::clavesEscritasNoLeidas()
@@ -189,10 +235,13 @@ void tst_settings::clavesEscritasNoLeidas()
     QCOMPARE(a.GetSetting(QStringLiteral("main"), QStringLiteral("comentario")), QStringLiteral("hello"));
     QCOMPARE(a.GetSetting(QStringLiteral("menu"), QStringLiteral("des")), QStringLiteral("1.01"));
     QVERIFY(a.Contiene(QStringLiteral("main"), QStringLiteral("t_muestreo_max")));
+    // Older versions read them from "main".
+    QCOMPARE(a.GetSetting(QStringLiteral("main"), QStringLiteral("column4")), QStringLiteral("B"));
+    QCOMPARE(a.GetSetting(QStringLiteral("main"), QStringLiteral("rpm_step")), QStringLiteral("3"));
     GlobalState g2;
     CargarINI(g2, a);
-    QCOMPARE(g2.columnas[4], QStringLiteral("A"));
-    QCOMPARE(int(g2.rpm_step), 0);
+    QCOMPARE(g2.columnas[4], QStringLiteral("B"));
+    QCOMPARE(int(g2.rpm_step), 3);
     QCOMPARE(g2.comentario, QString());
 }
 

@@ -125,8 +125,11 @@ void CargarINI(GlobalState &g, const AlmacenAjustes &store)
     g.warmup = r.si("menu", "warmup", "1");
     g.useclamp = r.si("menu", "useclamp", "1");
     g.perdidas = r.si("menu", "perdidas", "0");
-    // The load cell flag kept is the one of the menu section; main/loadcell only seeds it.
-    g.loadcell = r.si("menu", "celula", "0");
+    // The load cell flag is written to main/loadcell; menu/celula is what older versions kept
+    // it in, so it only counts for a store that has no main/loadcell yet.
+    g.loadcell = store.Contiene(QStringLiteral("main"), QStringLiteral("loadcell"))
+                     ? r.si("main", "loadcell", "1")
+                     : r.si("menu", "celula", "0");
     g.canales = r.txt("menu", "canales", QStringLiteral("0"));
     g.idioma = r.txt("menu", "idioma", QStringLiteral("English"));
     g.imperial = r.si("menu", "imperial", "0");
@@ -135,11 +138,11 @@ void CargarINI(GlobalState &g, const AlmacenAjustes &store)
     g.chkRPM = LeerSiNo(r.txt("menu", "verrpm", QStringLiteral("1"))) ? 1 : 0;
     g.chkTermopar = LeerSiNo(r.txt("menu", "vertermo", QStringLiteral("0"))) ? 1 : 0;
     g.chkLambda = LeerSiNo(r.txt("menu", "verlambda", QStringLiteral("0"))) ? 1 : 0;
-    // Columns 4 and 5 and the step are read from "main" but written to "menu": what a user
-    // chooses there does not survive a restart, as users of the program have always known it.
-    g.columnas[4] = r.txt("main", "column4", QStringLiteral("A"));
-    g.columnas[5] = r.txt("main", "column5", QStringLiteral(" "));
-    g.rpm_step = CInt(r.num("main", "rpm_step", "0"));
+    // Columns 4 and 5 and the step are written to "menu"; older versions read them from
+    // "main", where a store written by them may still hold them.
+    g.columnas[4] = r.txt("menu", "column4", r.txt("main", "column4", QStringLiteral("A")));
+    g.columnas[5] = r.txt("menu", "column5", r.txt("main", "column5", QStringLiteral(" ")));
+    g.rpm_step = CInt(Val(r.txt("menu", "rpm_step", r.txt("main", "rpm_step", QStringLiteral("0")))));
     g.distribuidor = r.txt("main", "distribuidor", QString());
     g.norma = r.txt("menu", "norma", QStringLiteral("iso1585")).trimmed().toLower();
     g.cero_retardo = r.si("menu", "cero_retardo", "0");
@@ -169,6 +172,7 @@ void GuardarINI(const GlobalState &g, AlmacenAjustes &store)
     num("main", "vehiculo", g.vehiculo);
     num("main", "parmotor", g.parmotor);
     num("main", "loadcell", g.loadcell);
+    num("menu", "celula", g.loadcell); // where older versions read it
     put("main", "path", g.path);
     put("main", "ensayo", g.ensayo);
     num("main", "temperatura", g.temperatura);
@@ -221,6 +225,10 @@ void GuardarINI(const GlobalState &g, AlmacenAjustes &store)
     put("menu", "column4", g.columnas[4]);
     put("menu", "column5", g.columnas[5]);
     num("menu", "rpm_step", g.rpm_step);
+    // Older versions read these three from "main".
+    put("main", "column4", g.columnas[4]);
+    put("main", "column5", g.columnas[5]);
+    num("main", "rpm_step", g.rpm_step);
     num("menu", "apaisado", g.apaisado);
     num("menu", "des", g.des);
     put("menu", "norma", g.norma);

@@ -1,6 +1,9 @@
 #include "base/settings_store.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace qx4 {
 
@@ -56,5 +59,43 @@ QStringList AlmacenAjustes::Claves(const QString &section) const
 void AlmacenAjustes::Sincronizar() { s_->sync(); }
 
 QString AlmacenAjustes::Ubicacion() const { return s_->fileName(); }
+
+void AlmacenAjustes::BorrarSeccion(const QString &section)
+{
+    if (!section.isEmpty())
+        s_->remove(section);
+}
+
+QString AlmacenAjustes::CopiarYBorrarTodo()
+{
+    s_->sync();
+    QString copia;
+    if (s_->format() == QSettings::IniFormat) {
+        copia = s_->fileName() + QStringLiteral(".bak");
+        QFile::remove(copia);
+        // A store that was never written has no file yet: an empty copy says so.
+        const bool ok = QFile::exists(s_->fileName()) ? QFile::copy(s_->fileName(), copia)
+                                                       : [&] {
+                                                             QFile f(copia);
+                                                             return f.open(QIODevice::WriteOnly);
+                                                         }();
+        if (!ok)
+            return {};
+    } else {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QDir().mkpath(dir);
+        copia = QDir(dir).filePath(QStringLiteral("QX4.ini.bak"));
+        QFile::remove(copia);
+        QSettings bak(copia, QSettings::IniFormat);
+        for (const QString &k : s_->allKeys())
+            bak.setValue(k, s_->value(k));
+        bak.sync();
+        if (bak.status() != QSettings::NoError)
+            return {};
+    }
+    s_->clear();
+    s_->sync();
+    return copia;
+}
 
 } // namespace qx4

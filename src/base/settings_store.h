@@ -27,6 +27,12 @@ public:
     QStringList Claves(const QString &section) const;
     void Sincronizar();
     QString Ubicacion() const;
+    // Removes a whole section with its keys.
+    void BorrarSeccion(const QString &section);
+    // Keeps a copy of the whole store beside it (an INI file; the registry is copied key by key
+    // into an INI file in the user's application data), then empties the store. Returns where
+    // the copy is, empty when it could not be written: then nothing is deleted.
+    QString CopiarYBorrarTodo();
 
 private:
     std::unique_ptr<QSettings> s_;
