@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +47,28 @@ private Q_SLOTS:
         QTRY_COMPARE(av.Cajas().size(), size_t(1));
         av.Mensaje(QStringLiteral("A"), QStringLiteral("T"), Icono::Informacion);
         QTRY_COMPARE(av.Cajas().size(), size_t(2));
+    }
+
+    void sobreLaVentanaModal()
+    {
+        // Over a modal window (the live screen, a dialog) the box belongs to it, so it is not
+        // left behind it; the box goes with its OK, the window stays.
+        QWidget principal;
+        AvisosVentana av(&principal);
+        QDialog pantalla(&principal);
+        pantalla.setWindowModality(Qt::ApplicationModal);
+        pantalla.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &pantalla);
+        av.Mensaje(QStringLiteral("lost unit"), QStringLiteral("Veltramox"), Icono::Aviso);
+        QTRY_COMPARE(av.Cajas().size(), size_t(1));
+        QCOMPARE(av.Cajas()[0]->parentWidget(), &pantalla);
+        av.Cajas()[0]->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(av.Cajas().empty());
+        QVERIFY(pantalla.isVisible());
+        pantalla.hide();
+        av.Mensaje(QStringLiteral("lost unit"), QStringLiteral("Veltramox"), Icono::Aviso);
+        QTRY_COMPARE(av.Cajas().size(), size_t(1));
+        QCOMPARE(av.Cajas()[0]->parentWidget(), &principal);
     }
 
     void pendientesAlTerminar()
