@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cstddef>
 #include <cmath>
 
@@ -71,16 +72,25 @@ void CalcularCeroRetardo(const EntradaCeroRetardo &e, SerieCeroRetardo &s)
     s.alfa.resize(n);
     double *const w = s.omega.data(), *const a = s.alfa.data();
 
-    // Speed: the step's filter forward, then the same filter backward over its output.
+    // Speed: the step's filter forward, then the same filter backward over its output. As in
+    // the step, a value that is not a finite single (an unreadable sample) leaves the filter
+    // where it was, so that one bad sample does not spread over the test.
+    auto cabe = [](double v) { return std::fabs(v) <= double(FLT_MAX); };
     const double fv = e.filtrov, peso = 1 / (fv + 1), escala = kRadPorRpm * e.des;
     double y = double(m(e.desde, 0)) * escala;
+    if (!cabe(y))
+        y = 0;
     for (size_t j = 0; j < n; ++j) {
-        const double x = double(m(e.desde + int64_t(j), 0)) * escala;
-        y = j == 0 || !std::isfinite(y) ? x : (fv * y + x) * peso;
+        const double o = (fv * y + double(m(e.desde + int64_t(j), 0)) * escala) * peso;
+        if (j > 0 && cabe(o))
+            y = o;
         w[j] = y;
     }
-    for (size_t j = n - 1; j-- > 0;)
-        w[j] = (fv * w[j + 1] + w[j]) * peso;
+    for (size_t j = n - 1; j-- > 0;) {
+        const double o = (fv * w[j + 1] + w[j]) * peso;
+        if (cabe(o))
+            w[j] = o;
+    }
 
     // Acceleration: the difference centred on the sample (one-sided at the ends), so that it
     // belongs to the sample's time as the speed does.
