@@ -206,22 +206,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("cc3");
         QTest::addColumn<double>("ieq");
         QTest::addColumn<bool>("vehiculo");
-        QTest::newRow("displacement unknown") << 3 << -1 << 0.0 << true;
-        QTest::newRow("displacement, no engine inertia") << 3 << 600 << 0.0 << true;
-        QTest::newRow("displacement and engine inertia") << 4 << 600 << 0.25 << true;
-        QTest::newRow("type 1") << 1 << -1 << 0.0 << true;
-        QTest::newRow("engine test") << 3 << -1 << 0.0 << false;
+        QTest::addColumn<QString>("norma");
+        QTest::addColumn<bool>("cero");
+        QTest::newRow("displacement unknown") << 3 << -1 << 0.0 << true << "iso1585" << false;
+        QTest::newRow("displacement, no engine inertia") << 3 << 600 << 0.0 << true << "iso1585" << false;
+        QTest::newRow("displacement and engine inertia") << 4 << 600 << 0.25 << true << "iso1585" << false;
+        QTest::newRow("type 1") << 1 << -1 << 0.0 << true << "iso1585" << false;
+        QTest::newRow("engine test") << 3 << -1 << 0.0 << false << "iso1585" << false;
+        QTest::newRow("SAE J1349, zero-lag") << 4 << -1 << 0.0 << true << "sae-j1349" << true;
+        QTest::newRow("DIN 70020, type 1, zero-lag") << 1 << 250 << 0.0 << true << "din70020" << true;
     }
     // A run evaluates the same once saved and reloaded: every column of its row, with both
-    // compensations on.
+    // compensations on, by each standard and evaluation.
     void recarga()
     {
         QFETCH(int, tipo);
         QFETCH(int, cc3);
         QFETCH(double, ieq);
         QFETCH(bool, vehiculo);
+        QFETCH(QString, norma);
+        QFETCH(bool, cero);
         Banco b(qx4test::AjustesTirada());
         GlobalState &g = b.n->g;
+        g.norma = norma;
+        g.cero_retardo = cero ? 1 : 0;
         g.cc3 = int16_t(cc3);
         g.ieq = float(ieq);
         g.chkCilindrada = 1;
