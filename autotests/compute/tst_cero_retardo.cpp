@@ -22,6 +22,7 @@ private Q_SLOTS:
     void muestrasMalas();
     void pasadaComoPasosSueltos();
     void nuncaEnVivo();
+    void conCeldaDeCarga();
 };
 
 void TstCeroRetardo::rampaSinRetardo_data()
@@ -211,6 +212,30 @@ void TstCeroRetardo::nuncaEnVivo()
     QCOMPARE(a.n.computo->potencia_actual, b.n.computo->potencia_actual);
     // While the live screen is up, no zero-lag series is prepared either.
     QVERIFY(!a.n.computo->PrepararCeroRetardo(a.n.muestras, 0, 100));
+}
+
+// With a load cell the pass goes sample by sample; it takes the zero-lag values all the same,
+// and the brake torque still counts.
+void TstCeroRetardo::conCeldaDeCarga()
+{
+    auto pico = [](bool cero, float freno) {
+        Banco b;
+        b.n.g.loadcell = -1;
+        b.n.g.cero_retardo = cero ? 1 : 0;
+        Muestras m = Tirada(50, 8, 6, 15000, 4.6, 3);
+        for (int i = 0; i < m.filas(); ++i)
+            m(i, 2) = freno; // N m held back by the brake
+        b.Anadir(m, QStringLiteral("01I"), 50);
+        b.n.graficos->RedibujarGraficas();
+        [&] { QVERIFY(b.n.canal.columna_canalI == 2); }();
+        return std::pair{b.n.tabla->filas[1].picos.pot, b.n.tabla->filas[1].picos.cero_retardo};
+    };
+    const auto causal = pico(false, 0), cero = pico(true, 0), frenado = pico(true, 40);
+    QVERIFY(!causal.second);
+    QVERIFY(cero.second && frenado.second);
+    QVERIFY(cero.first != causal.first);
+    // The brake's torque adds to the acceleration's: more power at the same speeds.
+    QVERIFY2(frenado.first > cero.first * 1.05f, qPrintable(QStringLiteral("%1 %2").arg(frenado.first).arg(cero.first)));
 }
 
 QTEST_GUILESS_MAIN(TstCeroRetardo)
