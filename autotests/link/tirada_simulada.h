@@ -72,8 +72,8 @@ inline TiradaSimulada GrabarTirada(Banco &b, int tipo)
     return r;
 }
 
-// The power curve of a stored test, sample by sample, as the redraw pass evaluates it (the
-// zero-lag evaluation when the setting is on).
+// The power curve of a stored test, sample by sample, as the printed values table evaluates it
+// (the zero-lag evaluation when the setting is on).
 struct Curva {
     std::vector<float> x, potencia, par;
 };
@@ -91,6 +91,9 @@ inline Curva CurvaDe(qx4::Nucleo &n, int fila)
         n.valor_rodillo = n.muestras(i, 0);
         n.valor_rpm = n.muestras.Leer(i, 1);
         n.computo->Proceso(true);
+        // Nothing is drawn: as the printed values table does, the smoothing cascade is
+        // released after the first sample instead of at the first point placed.
+        n.computo->primer_punto = false;
         c.x.push_back(n.computo->x_actual);
         c.potencia.push_back(n.computo->potencia_actual);
         c.par.push_back(n.computo->par_actual);

@@ -20,17 +20,14 @@ using qx4test::Banco;
 
 namespace {
 
-// Least-squares parabola through the points (x, y) whose x lies in one of the two ranges.
-std::array<double, 3> Parabola(const qx4test::Curva &c, size_t fin, double a0, double a1, double b0, double b1)
+// Least-squares parabola through the points i of the two index ranges, in u = x - centre.
+std::array<double, 3> Parabola(const qx4test::Curva &c, size_t a0, size_t a1, size_t b0, size_t b1, double centre)
 {
-    // Normal equations in u = x - centre, so that they stay well conditioned.
-    const double centre = (a1 + b0) / 2;
     double s[5] = {}, t[3] = {};
-    for (size_t i = 0; i < fin; ++i) {
-        const double x = c.x[i];
-        if (!((x > a0 && x < a1) || (x > b0 && x < b1)))
+    for (size_t i = a0; i <= b1; ++i) {
+        if (i > a1 && i < b0)
             continue;
-        const double u = x - centre, y = c.potencia[i];
+        const double u = c.x[i] - centre, y = c.potencia[i];
         double p = 1;
         for (int k = 0; k < 5; ++k, p *= u) {
             s[k] += p;
@@ -52,14 +49,14 @@ std::array<double, 3> Parabola(const qx4test::Curva &c, size_t fin, double a0, d
             v -= m[i][k] * r[size_t(k)];
         r[size_t(i)] = v / m[i][i];
     }
-    // Back to a polynomial in u; the caller evaluates at x - centre.
-    return {r[0], r[1], r[2]};
+    return r;
 }
 
 // Deepest dip of the power curve where the number of pulses per measurement changes, as a
-// fraction of the peak: at each such engine speed the curve is compared with a parabola
-// through its flanks, over four samples at a time (the counter's quantisation is noise that
-// a single sample may show; a lag that jumps bends several samples at once).
+// fraction of the peak. At each such engine speed the samples that follow (the smoothing
+// spreads a dip over some twenty of them) are compared with a parabola through the samples
+// on both sides, four at a time: the counter's quantisation is noise a single sample may
+// show, a lag that jumps bends several samples at once.
 double BacheMaximo(const qx4test::Curva &c, double rpm_por_cambio, double *x_bache)
 {
     const size_t kTramo = 4;
@@ -68,23 +65,21 @@ double BacheMaximo(const qx4test::Curva &c, double rpm_por_cambio, double *x_bac
         return 0;
     // Only the pull counts: up to the highest engine speed.
     const size_t fin = size_t(std::max_element(c.x.begin(), c.x.end()) - c.x.begin());
-    const double x_fin = c.x[fin] * 0.97;
+    // From the first sample of the pull, where the power passes 30 % of its peak.
+    const auto inicio = std::find_if(c.potencia.begin(), c.potencia.end(), [&](float p) { return p >= 0.3f * *pico; });
+    const auto desde = c.x.begin() + (inicio - c.potencia.begin());
     double peor = 0;
-    for (double e = rpm_por_cambio; e < x_fin; e += rpm_por_cambio) {
-        std::vector<double> resto;
-        double p_e = 0;
-        const auto f = Parabola(c, fin, e - 400, e - 50, e + 150, e + 500);
-        const double centre = (e - 50 + e + 150) / 2;
-        for (size_t i = 0; i < fin; ++i) {
-            if (c.x[i] < e - 30 || c.x[i] > e + 120)
-                continue;
-            const double u = c.x[i] - centre;
-            const double ajuste = f[0] + u * (f[1] + u * f[2]);
-            p_e = ajuste;
-            resto.push_back(c.potencia[i] - ajuste);
-        }
-        if (p_e < 0.3 * *pico)
+    for (double e = rpm_por_cambio; e < c.x[fin]; e += rpm_por_cambio) {
+        const size_t i_e =
+            size_t(std::find_if(desde, c.x.begin() + long(fin), [&](float x) { return x >= e; }) - c.x.begin());
+        if (i_e < size_t(desde - c.x.begin()) + 70 || i_e + 90 > fin)
             continue;
+        const auto f = Parabola(c, i_e - 70, i_e - 8, i_e + 35, i_e + 90, e);
+        std::vector<double> resto;
+        for (size_t i = i_e - 4; i <= i_e + 30; ++i) {
+            const double u = c.x[i] - e;
+            resto.push_back(c.potencia[i] - (f[0] + u * (f[1] + u * f[2])));
+        }
         for (size_t i = 0; i + kTramo <= resto.size(); ++i) {
             double suma = 0;
             for (size_t k = 0; k < kTramo; ++k)
@@ -133,7 +128,9 @@ private Q_SLOTS:
         QTest::newRow("type 4") << 4;
     }
     // Where the number of pulses per measurement changes, the resampled roller speed must not
-    // bend: the power curve of a pull has no dip deeper than 0.5 % of its peak.
+    // bend: the power curve of a pull has no dip deeper than 0.5 % of its peak. The check asks
+    // for 0.3 %: a lag that jumps left 0.5 % on type 3 and 2.4 % on type 4 (with the curve
+    // smoothed as shown); what remains is the counter's noise, below 0.2 %.
     void sinBaches()
     {
         QFETCH(int, tipo);
@@ -153,7 +150,7 @@ private Q_SLOTS:
               "deepest dip %.2f %% at %.0f rpm",
               tipo, t.verdad.peak_power_w / 1000, t.verdad.peak_power_rpm, t.verdad.peak_torque_nm,
               t.verdad.peak_torque_rpm, p.pot / des / des, p.x_pot, p.par / des, p.x_par, bache * 100, x);
-        QVERIFY2(bache < 0.005, qPrintable(QStringLiteral("a dip of %1 % at %2 rpm").arg(bache * 100).arg(x)));
+        QVERIFY2(bache < 0.003, qPrintable(QStringLiteral("a dip of %1 % at %2 rpm").arg(bache * 100).arg(x)));
     }
 
     void ceroRetardo_data()
@@ -209,22 +206,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("cc3");
         QTest::addColumn<double>("ieq");
         QTest::addColumn<bool>("vehiculo");
-        QTest::newRow("displacement unknown") << 3 << -1 << 0.0 << true;
-        QTest::newRow("displacement, no engine inertia") << 3 << 600 << 0.0 << true;
-        QTest::newRow("displacement and engine inertia") << 4 << 600 << 0.25 << true;
-        QTest::newRow("type 1") << 1 << -1 << 0.0 << true;
-        QTest::newRow("engine test") << 3 << -1 << 0.0 << false;
+        QTest::addColumn<QString>("norma");
+        QTest::addColumn<bool>("cero");
+        QTest::newRow("displacement unknown") << 3 << -1 << 0.0 << true << "iso1585" << false;
+        QTest::newRow("displacement, no engine inertia") << 3 << 600 << 0.0 << true << "iso1585" << false;
+        QTest::newRow("displacement and engine inertia") << 4 << 600 << 0.25 << true << "iso1585" << false;
+        QTest::newRow("type 1") << 1 << -1 << 0.0 << true << "iso1585" << false;
+        QTest::newRow("engine test") << 3 << -1 << 0.0 << false << "iso1585" << false;
+        QTest::newRow("SAE J1349, zero-lag") << 4 << -1 << 0.0 << true << "sae-j1349" << true;
+        QTest::newRow("DIN 70020, type 1, zero-lag") << 1 << 250 << 0.0 << true << "din70020" << true;
     }
     // A run evaluates the same once saved and reloaded: every column of its row, with both
-    // compensations on.
+    // compensations on, by each standard and evaluation.
     void recarga()
     {
         QFETCH(int, tipo);
         QFETCH(int, cc3);
         QFETCH(double, ieq);
         QFETCH(bool, vehiculo);
+        QFETCH(QString, norma);
+        QFETCH(bool, cero);
         Banco b(qx4test::AjustesTirada());
         GlobalState &g = b.n->g;
+        g.norma = norma;
+        g.cero_retardo = cero ? 1 : 0;
         g.cc3 = int16_t(cc3);
         g.ieq = float(ieq);
         g.chkCilindrada = 1;

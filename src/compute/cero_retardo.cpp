@@ -1,9 +1,11 @@
 #include "compute/cero_retardo.h"
 
+#include "base/compiler.h"
 #include "base/samples.h"
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cstddef>
 #include <cmath>
 
@@ -15,20 +17,21 @@ constexpr double kRadPorRpm = 0.104719755119; // 2 pi / 60
 constexpr int kMaxEtapas = 50;
 
 // One pass of the acceleration cascade over v, in place, in the given direction: stage k is
-// (stage k + stage k-1) / 2, all stages primed with the first value met. N stages known when
-// compiled keep the stages in registers; N < 0 takes `etapas`.
+// (stage k + stage k-1) / 2, all stages primed with the first value met. With N stages known
+// when compiled the stages stay in registers; N < 0 takes `etapas`.
 template <int N>
 void Cascada(double *v, size_t n, int etapas, bool hacia_atras)
 {
+    std::array<double, (N < 0 ? kMaxEtapas : N) + 1> st;
     const int k_max = N >= 0 ? N : etapas;
-    std::array<double, kMaxEtapas + 1> st;
     st.fill(hacia_atras ? v[n - 1] : v[0]);
     const ptrdiff_t paso = hacia_atras ? -1 : 1;
     double *x = hacia_atras ? v + n - 1 : v;
     for (size_t j = 0; j < n; ++j, x += paso) {
         double anterior = *x;
+        QX4_UNROLL(16)
         for (int k = 1; k <= k_max; ++k) {
-            st[size_t(k)] = (st[size_t(k)] + anterior) * 0.5;
+            st[size_t(k)] = 0.5 * st[size_t(k)] + 0.5 * anterior;
             anterior = st[size_t(k)];
         }
         *x = anterior;
@@ -71,16 +74,27 @@ void CalcularCeroRetardo(const EntradaCeroRetardo &e, SerieCeroRetardo &s)
     s.alfa.resize(n);
     double *const w = s.omega.data(), *const a = s.alfa.data();
 
-    // Speed: the step's filter forward, then the same filter backward over its output.
-    const double fv = e.filtrov, peso = 1 / (fv + 1), escala = kRadPorRpm * e.des;
-    double y = double(m(e.desde, 0)) * escala;
-    for (size_t j = 0; j < n; ++j) {
-        const double x = double(m(e.desde + int64_t(j), 0)) * escala;
-        y = j == 0 || !std::isfinite(y) ? x : (fv * y + x) * peso;
+    // Speed: the step's filter forward, then the same filter backward over its output. As in
+    // the step, a value that is not a finite single (an unreadable sample) leaves the filter
+    // where it was, so that one bad sample does not spread over the test.
+    auto cabe = [](double v) { return std::fabs(v) <= double(FLT_MAX); };
+    // (fv y + x) / (fv + 1) written so that the recurrence is one multiply-add.
+    const double fv = e.filtrov, peso = 1 / (fv + 1), previo = fv * peso, escala = kRadPorRpm * e.des * peso;
+    double y = double(m(e.desde, 0)) * kRadPorRpm * e.des;
+    if (!cabe(y))
+        y = 0;
+    w[0] = y;
+    for (size_t j = 1; j < n; ++j) {
+        const double o = previo * y + double(m(e.desde + int64_t(j), 0)) * escala;
+        if (cabe(o))
+            y = o;
         w[j] = y;
     }
-    for (size_t j = n - 1; j-- > 0;)
-        w[j] = (fv * w[j + 1] + w[j]) * peso;
+    for (size_t j = n - 1; j-- > 0;) {
+        const double o = previo * w[j + 1] + peso * w[j];
+        if (cabe(o))
+            w[j] = o;
+    }
 
     // Acceleration: the difference centred on the sample (one-sided at the ends), so that it
     // belongs to the sample's time as the speed does.

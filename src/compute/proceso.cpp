@@ -68,11 +68,15 @@ inline float Cascada(float *e, int etapas, float suma)
 
 // Samples that arrive from the unit come at its rate; a stored test is evaluated at its own.
 // Here, not in TasaActual alone, so that the step gets it inline.
+inline bool EnVivo(const Nucleo &n)
+{
+    const auto &g = n.g;
+    return g.grabando || ((g.pantalla_gauge || g.prueba_relacion) && !n.graficos->en_pasada);
+}
 inline int16_t Tasa(const Nucleo &n, int16_t propia)
 {
     const auto &g = n.g;
-    const bool en_vivo = g.grabando || ((g.pantalla_gauge || g.prueba_relacion) && !n.graficos->en_pasada);
-    const int16_t t = en_vivo ? g.muestras_por_segundo : propia;
+    const int16_t t = EnVivo(n) ? g.muestras_por_segundo : propia;
     return t > 0 ? t : int16_t(50);
 }
 
@@ -260,8 +264,9 @@ void Computo::Proceso(bool nodraw)
             etapas_alfa[size_t(k)] = anterior;
     }
     alfa = anterior;
-    if (cero_activo_ && cero_.Cubre(n.muestra_actual)) {
-        // The filters above keep running; the values are the zero-lag ones.
+    if (cero_activo_ && cero_.Cubre(n.muestra_actual) && !EnVivo(n)) {
+        // The filters above keep running; the values are the zero-lag ones. Samples from the
+        // unit always take the causal values.
         const size_t k = size_t(n.muestra_actual - cero_.desde);
         omega = cero_.omega[k];
         alfa = cero_.alfa[k];
@@ -527,7 +532,7 @@ bool Computo::PrepararCeroRetardo(const Muestras &m, int64_t desde, int64_t hast
 {
     const auto &g = n.g;
     cero_activo_ = false;
-    if (!g.cero_retardo || g.grabando)
+    if (!g.cero_retardo || EnVivo(n))
         return false;
     const auto &c = n.canal;
     EntradaCeroRetardo e;
