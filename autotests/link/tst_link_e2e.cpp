@@ -291,6 +291,40 @@ private Q_SLOTS:
         QVERIFY2(dec > SumaTramas(verdad) / 2, qPrintable(g.err));
     }
 
+    // 5 % of the bytes garbage: the pull is recorded whole (it ends on the unit's button, its
+    // length that of the clean pull) and its peak stays near the clean one.
+    void tiradaConRuido_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("type 1") << 1;
+        QTest::newRow("type 3") << 3;
+        QTest::newRow("type 4") << 4;
+    }
+
+    void tiradaConRuido()
+    {
+        QFETCH(int, tipo);
+        double pico[2] = {0, 0}, muestras[2] = {0, 0};
+        for (int ruido = 0; ruido < 2; ++ruido) {
+            Ajustes();
+            Simulador sim;
+            QVERIFY(sim.Iniciar(QStringList{QStringLiteral("--type"), QString::number(tipo), QStringLiteral("--noise"),
+                                            ruido ? QStringLiteral("0.05") : QStringLiteral("0")} +
+                                kPullCorto));
+            const Grabacion g = Grabar(sim.dispositivo, {QStringLiteral("--name"), QStringLiteral("pull")});
+            const QJsonObject verdad = sim.Terminar();
+            QVERIFY2(g.rc == 0, qPrintable(g.err));
+            QCOMPARE(verdad.value(QStringLiteral("buttons_sent")).toInt(), 1);
+            QVERIFY(QFileInfo::exists(g.fichero));
+            pico[ruido] = Val(g.fila.value(QStringLiteral("col_pot_max")).toString());
+            muestras[ruido] = Val(g.fila.value(QStringLiteral("col_muestras")).toString());
+        }
+        QVERIFY2(qAbs(muestras[1] / muestras[0] - 1) < 0.03,
+                 qPrintable(QStringLiteral("%1 samples against %2").arg(muestras[1]).arg(muestras[0])));
+        QVERIFY2(qAbs(pico[1] / pico[0] - 1) < 0.15,
+                 qPrintable(QStringLiteral("%1 against %2").arg(pico[1]).arg(pico[0])));
+    }
+
     void unidadMuda()
     {
         // A pseudo-terminal with nobody behind it.
