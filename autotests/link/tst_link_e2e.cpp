@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace qx4;
 
 namespace {
@@ -64,6 +67,24 @@ public:
                 return d.object();
         }
         return {};
+    }
+    // Waits (asking its status) until the simulator has streamed more than s seconds; returns
+    // the seconds of its last status line.
+    double Transmitido(double s, QByteArray *linea = nullptr)
+    {
+        double segundos = 0;
+        QByteArray l;
+        for (int i = 0; i < 300 && segundos <= s; ++i) {
+            QTest::qWait(100);
+            p.write("status\n");
+            l.clear();
+            while (!l.contains("stream_seconds") && p.waitForReadyRead(5000))
+                l = p.readLine();
+            segundos = QJsonDocument::fromJson(l).object().value(QStringLiteral("stream_seconds")).toDouble();
+        }
+        if (linea)
+            *linea = l;
+        return segundos;
     }
     bool EsperarFin(int ms)
     {
@@ -368,16 +389,8 @@ private Q_SLOTS:
         const QString diario = QDir(carpeta).filePath(QStringLiteral("CRASH.qx4-journal"));
         // The journal is there once the run records; then four seconds of the pull.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(diario).size() > 0, 30000);
-        double segundos = 0;
         QByteArray linea;
-        for (int i = 0; i < 200 && segundos <= 4; ++i) {
-            QTest::qWait(100);
-            sim.p.write("status\n");
-            linea.clear();
-            while (!linea.contains("stream_seconds") && sim.p.waitForReadyRead(5000))
-                linea = sim.p.readLine();
-            segundos = QJsonDocument::fromJson(linea).object().value(QStringLiteral("stream_seconds")).toDouble();
-        }
+        const double segundos = sim.Transmitido(4, &linea);
         q.kill(); // SIGKILL: no handler runs
         QVERIFY(q.waitForFinished(10000));
         QCOMPARE(q.exitStatus(), QProcess::CrashExit);
@@ -403,6 +416,57 @@ private Q_SLOTS:
         // The pull was under way: the roller moved and the test has power.
         QVERIFY(n.muestras(int64_t(muestras) - 1, 0) > 500);
         QVERIFY(Val(n.tabla->Celda(1, col_pot_max)) > 1);
+    }
+
+    // SIGTERM and SIGHUP stop "qx4 record" as Ctrl+C does: the run is saved and reported. A
+    // file-size limit is a write error with its cause, not a death by SIGXFSZ.
+    void senales_data()
+    {
+        QTest::addColumn<int>("senal");
+        QTest::addColumn<int>("limite"); // RLIMIT_FSIZE of the recorder, 0 none
+        QTest::newRow("SIGINT") << int(SIGINT) << 0;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 0;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 0;
+        QTest::newRow("file-size limit") << int(SIGINT) << 2500;
+    }
+
+    void senales()
+    {
+        QFETCH(int, senal);
+        QFETCH(int, limite);
+        Simulador sim;
+        QVERIFY(sim.Iniciar({QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--script"),
+                             QStringLiteral("--idle-time"), QStringLiteral("0.3"), QStringLiteral("--rundown"),
+                             QStringLiteral("30")}));
+        QProcess q;
+        q.setProgram(kBin + QStringLiteral("/qx4"));
+        q.setArguments({QStringLiteral("--settings"), ajustes, QStringLiteral("--data"), kBin, QStringLiteral("--port"),
+                        sim.dispositivo, QStringLiteral("record"), QStringLiteral("--name"), QStringLiteral("sig")});
+        if (limite > 0)
+            q.setChildProcessModifier([limite] {
+                rlimit r{rlim_t(limite), rlim_t(limite)};
+                setrlimit(RLIMIT_FSIZE, &r);
+            });
+        q.start();
+        QVERIFY(q.waitForStarted(10000));
+        const QString diario = QDir(carpeta).filePath(QStringLiteral("SIG.qx4-journal"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(diario).size() > 0, 30000);
+        // Past the limit with the test file too; the others a second into the pull.
+        sim.Transmitido(limite > 0 ? 5 : 1.5);
+        ::kill(pid_t(q.processId()), senal);
+        QVERIFY(q.waitForFinished(20000));
+        sim.Terminar();
+        const QString err = QString::fromLocal8Bit(q.readAllStandardError());
+        QCOMPARE(q.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(err.contains(QStringLiteral(" frames decoded")), qPrintable(err));
+        if (limite == 0) {
+            QCOMPARE(q.exitCode(), 0);
+            QVERIFY(QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("SIG.qx4"))));
+            QVERIFY(!QFileInfo::exists(diario));
+        } else {
+            QCOMPARE(q.exitCode(), 1);
+            QVERIFY2(err.contains(QStringLiteral("File too large")), qPrintable(err));
+        }
     }
 
     void puertoQueVuelve()

@@ -86,6 +86,48 @@ private Q_SLOTS:
             QCOMPARE(m(i, 0), salida[i]);
     }
 
+    // A type or version message in the middle of a run is for the next run.
+    void tipoEnMitad_data()
+    {
+        QTest::addColumn<QByteArray>("mensaje");
+        QTest::addColumn<int>("tipo_despues");
+        QTest::addColumn<int>("mps_despues");
+        QTest::newRow("version 4") << QByteArray("%V-04\r") << 4 << 200;
+        QTest::newRow("identification of type 3") << QByteArray("%QX-3\r") << 3 << 50;
+    }
+
+    void tipoEnMitad()
+    {
+        QFETCH(QByteArray, mensaje);
+        QFETCH(int, tipo_despues);
+        QFETCH(int, mps_despues);
+        Banco b;
+        b.Abrir(2);
+        b.Pulsar();
+        b.Pulsar();
+        QVERIFY(b.n->g.grabando);
+        for (int k = 0; k < 100; ++k) {
+            b.Trama(0, 600 + 20 * k);
+            b.Trama(1, 1000 + 50 * k);
+            if (k == 50) {
+                b.n->equipo_responde = false; // a whole poll interval since the last answer
+                b.Llega(mensaje);
+                QCOMPARE(int(b.n->tipo_equipo), 2);
+                QCOMPARE(int(b.n->g.muestras_por_segundo), 50);
+                QVERIFY2(b.n->estado[3].contains(QStringLiteral("next")), qPrintable(b.n->estado[3]));
+            }
+        }
+        // The run kept its type: every roller frame made a sample at 50 per second.
+        QCOMPARE(b.n->muestra_rodillo, 100);
+        QCOMPARE(b.n->canal.factor_canal[0], 0.5f);
+        b.Pulsar();
+        QVERIFY(!b.n->g.grabando);
+        QCOMPARE(Val(b.n->tabla->Celda(1, col_muestras)), 100.0);
+        QCOMPARE(int(b.n->tipo_equipo), tipo_despues);
+        QCOMPARE(int(b.n->g.muestras_por_segundo), mps_despues);
+        QVERIFY(b.n->estado[3].contains(QString::number(tipo_despues)));
+    }
+
     // One sample of 3e38 in a stored test made every power value 1e36.
     void muestraAbsurdaEnFichero()
     {

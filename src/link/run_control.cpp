@@ -253,6 +253,7 @@ void ControlEnsayo::PararEnsayo()
                           QStringLiteral("Writing file"), Icono::Aviso);
     }
     n.graficos->RedibujarTodo();
+    n.enlace->AplicarTipoPendiente();
     parando_ = false;
     Q_EMIT EnsayoParado(ensayo_guardado);
 }

@@ -479,27 +479,37 @@ void Enlace::MensajeTexto(const QByteArray &texto)
 {
     GlobalState &g = n.g;
     TablaCanales &c = n.canal;
+    // A run is decoded to its end with the type and rates it started with (a message in the
+    // middle of it, a unit reset or line noise, would change its speeds and its length): what
+    // the unit says now applies to the next run.
+    const bool diferir = g.grabando && (texto.startsWith("%QX-") || texto.startsWith("%V-"));
+    int16_t &tipo = diferir ? (tipo_pendiente ? tipo_pendiente : (tipo_pendiente = n.tipo_equipo)) : n.tipo_equipo;
     if (texto.startsWith("%QX-")) {
         const QString quinto = TextoLatin1(texto.mid(4, 1));
         if (!n.equipo_responde)
-            n.tipo_equipo = CInt(Val(quinto));
-        if (n.tipo_equipo == 0) {
-            n.tipo_equipo = CInt(Val(quinto));
-            if (n.tipo_equipo == 0)
-                n.tipo_equipo = 1;
+            tipo = CInt(Val(quinto));
+        if (tipo == 0) {
+            tipo = CInt(Val(quinto));
+            if (tipo == 0)
+                tipo = 1;
         }
-        c.factor_canal[0] = 0.5f;
+        if (!diferir)
+            c.factor_canal[0] = 0.5f;
         n.equipo_responde = true;
         MostrarConexion(true);
         ReiniciarTmrRun();
     }
     if (texto.startsWith("%V-")) {
-        n.tipo_equipo = CInt(Val(TextoLatin1(texto.mid(3, 2))));
-        if (n.tipo_equipo == 4) {
+        tipo = CInt(Val(TextoLatin1(texto.mid(3, 2))));
+        if (tipo == 4 && !diferir) {
             g.muestras_por_segundo = 200;
             g.frecuencia_reloj = 3686400;
         }
+        version_pendiente = version_pendiente || diferir;
     }
+    if (diferir)
+        n.Estado(3, QStringLiteral("The unit reports type %1; the run goes on as it began, the next one uses it.")
+                        .arg(tipo_pendiente));
     if (texto.startsWith('$')) {
         n.equipo_responde = true;
         g.canales = QStringLiteral("01A");
@@ -535,6 +545,22 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         mostrar_canales = true;
         Q_EMIT CanalesRecibidos(informe);
     }
+}
+
+void Enlace::AplicarTipoPendiente()
+{
+    if (tipo_pendiente == 0)
+        return;
+    GlobalState &g = n.g;
+    n.tipo_equipo = tipo_pendiente;
+    n.canal.factor_canal[0] = 0.5f;
+    if (version_pendiente && tipo_pendiente == 4) {
+        g.muestras_por_segundo = 200;
+        g.frecuencia_reloj = 3686400;
+    }
+    n.Estado(3, QStringLiteral("Unit type %1 from the next run on.").arg(tipo_pendiente));
+    tipo_pendiente = 0;
+    version_pendiente = false;
 }
 
 void Enlace::MapaDesdeMenu()

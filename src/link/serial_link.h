@@ -78,6 +78,8 @@ public:
     void Recibir(const char *datos, qsizetype n);
     void MensajeTexto(const QByteArray &texto);
     void MapaDesdeMenu();
+    // The type (and rates) a unit reported while a run recorded, applied once it stopped.
+    void AplicarTipoPendiente();
 
     // --- poll cycle (tmrRun) ---
     void TickRun();
@@ -91,6 +93,8 @@ public:
     void mnActualizar_Click();
 
     Trama trama;
+    int16_t tipo_pendiente = 0;     // type reported during a run, for the next one; 0 none
+    bool version_pendiente = false; // it came with a version message (rates)
     bool lista_canales_recibida = false;
     bool mostrar_canales = false;
     bool conectado = false;       // what the connection panel shows
