@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace qx4;
 
 namespace {
@@ -64,6 +67,24 @@ public:
                 return d.object();
         }
         return {};
+    }
+    // Waits (asking its status) until the simulator has streamed more than s seconds; returns
+    // the seconds of its last status line.
+    double Transmitido(double s, QByteArray *linea = nullptr)
+    {
+        double segundos = 0;
+        QByteArray l;
+        for (int i = 0; i < 300 && segundos <= s; ++i) {
+            QTest::qWait(100);
+            p.write("status\n");
+            l.clear();
+            while (!l.contains("stream_seconds") && p.waitForReadyRead(5000))
+                l = p.readLine();
+            segundos = QJsonDocument::fromJson(l).object().value(QStringLiteral("stream_seconds")).toDouble();
+        }
+        if (linea)
+            *linea = l;
+        return segundos;
     }
     bool EsperarFin(int ms)
     {
@@ -291,6 +312,40 @@ private Q_SLOTS:
         QVERIFY2(dec > SumaTramas(verdad) / 2, qPrintable(g.err));
     }
 
+    // 5 % of the bytes garbage: the pull is recorded whole (it ends on the unit's button, its
+    // length that of the clean pull) and its peak stays near the clean one.
+    void tiradaConRuido_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("type 1") << 1;
+        QTest::newRow("type 3") << 3;
+        QTest::newRow("type 4") << 4;
+    }
+
+    void tiradaConRuido()
+    {
+        QFETCH(int, tipo);
+        double pico[2] = {0, 0}, muestras[2] = {0, 0};
+        for (int ruido = 0; ruido < 2; ++ruido) {
+            Ajustes();
+            Simulador sim;
+            QVERIFY(sim.Iniciar(QStringList{QStringLiteral("--type"), QString::number(tipo), QStringLiteral("--noise"),
+                                            ruido ? QStringLiteral("0.05") : QStringLiteral("0")} +
+                                kPullCorto));
+            const Grabacion g = Grabar(sim.dispositivo, {QStringLiteral("--name"), QStringLiteral("pull")});
+            const QJsonObject verdad = sim.Terminar();
+            QVERIFY2(g.rc == 0, qPrintable(g.err));
+            QCOMPARE(verdad.value(QStringLiteral("buttons_sent")).toInt(), 1);
+            QVERIFY(QFileInfo::exists(g.fichero));
+            pico[ruido] = Val(g.fila.value(QStringLiteral("col_pot_max")).toString());
+            muestras[ruido] = Val(g.fila.value(QStringLiteral("col_muestras")).toString());
+        }
+        QVERIFY2(qAbs(muestras[1] / muestras[0] - 1) < 0.03,
+                 qPrintable(QStringLiteral("%1 samples against %2").arg(muestras[1]).arg(muestras[0])));
+        QVERIFY2(qAbs(pico[1] / pico[0] - 1) < 0.15,
+                 qPrintable(QStringLiteral("%1 against %2").arg(pico[1]).arg(pico[0])));
+    }
+
     void unidadMuda()
     {
         // A pseudo-terminal with nobody behind it.
@@ -334,16 +389,8 @@ private Q_SLOTS:
         const QString diario = QDir(carpeta).filePath(QStringLiteral("CRASH.qx4-journal"));
         // The journal is there once the run records; then four seconds of the pull.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(diario).size() > 0, 30000);
-        double segundos = 0;
         QByteArray linea;
-        for (int i = 0; i < 200 && segundos <= 4; ++i) {
-            QTest::qWait(100);
-            sim.p.write("status\n");
-            linea.clear();
-            while (!linea.contains("stream_seconds") && sim.p.waitForReadyRead(5000))
-                linea = sim.p.readLine();
-            segundos = QJsonDocument::fromJson(linea).object().value(QStringLiteral("stream_seconds")).toDouble();
-        }
+        const double segundos = sim.Transmitido(4, &linea);
         q.kill(); // SIGKILL: no handler runs
         QVERIFY(q.waitForFinished(10000));
         QCOMPARE(q.exitStatus(), QProcess::CrashExit);
@@ -369,6 +416,57 @@ private Q_SLOTS:
         // The pull was under way: the roller moved and the test has power.
         QVERIFY(n.muestras(int64_t(muestras) - 1, 0) > 500);
         QVERIFY(Val(n.tabla->Celda(1, col_pot_max)) > 1);
+    }
+
+    // SIGTERM and SIGHUP stop "qx4 record" as Ctrl+C does: the run is saved and reported. A
+    // file-size limit is a write error with its cause, not a death by SIGXFSZ.
+    void senales_data()
+    {
+        QTest::addColumn<int>("senal");
+        QTest::addColumn<int>("limite"); // RLIMIT_FSIZE of the recorder, 0 none
+        QTest::newRow("SIGINT") << int(SIGINT) << 0;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 0;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 0;
+        QTest::newRow("file-size limit") << int(SIGINT) << 2500;
+    }
+
+    void senales()
+    {
+        QFETCH(int, senal);
+        QFETCH(int, limite);
+        Simulador sim;
+        QVERIFY(sim.Iniciar({QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--script"),
+                             QStringLiteral("--idle-time"), QStringLiteral("0.3"), QStringLiteral("--rundown"),
+                             QStringLiteral("30")}));
+        QProcess q;
+        q.setProgram(kBin + QStringLiteral("/qx4"));
+        q.setArguments({QStringLiteral("--settings"), ajustes, QStringLiteral("--data"), kBin, QStringLiteral("--port"),
+                        sim.dispositivo, QStringLiteral("record"), QStringLiteral("--name"), QStringLiteral("sig")});
+        if (limite > 0)
+            q.setChildProcessModifier([limite] {
+                rlimit r{rlim_t(limite), rlim_t(limite)};
+                setrlimit(RLIMIT_FSIZE, &r);
+            });
+        q.start();
+        QVERIFY(q.waitForStarted(10000));
+        const QString diario = QDir(carpeta).filePath(QStringLiteral("SIG.qx4-journal"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(diario).size() > 0, 30000);
+        // Past the limit with the test file too; the others a second into the pull.
+        sim.Transmitido(limite > 0 ? 5 : 1.5);
+        ::kill(pid_t(q.processId()), senal);
+        QVERIFY(q.waitForFinished(20000));
+        sim.Terminar();
+        const QString err = QString::fromLocal8Bit(q.readAllStandardError());
+        QCOMPARE(q.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(err.contains(QStringLiteral(" frames decoded")), qPrintable(err));
+        if (limite == 0) {
+            QCOMPARE(q.exitCode(), 0);
+            QVERIFY(QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("SIG.qx4"))));
+            QVERIFY(!QFileInfo::exists(diario));
+        } else {
+            QCOMPARE(q.exitCode(), 1);
+            QVERIFY2(err.contains(QStringLiteral("File too large")), qPrintable(err));
+        }
     }
 
     void puertoQueVuelve()

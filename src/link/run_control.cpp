@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/numbers.h"
 #include "compute/histogram.h"
+#include "compute/plausibilidad.h"
 #include "compute/proceso.h"
 #include "link/serial_link.h"
 #include "plot/plot.h"
@@ -213,6 +214,9 @@ void ControlEnsayo::PararEnsayo()
     const int32_t cuenta = std::clamp(n.muestra_rodillo, 0, n.muestras.filas());
     n.muestra_actual = cuenta;
     n.num_muestras = cuenta;
+    // What line noise slipped into the roller curve goes before the run is evaluated and saved.
+    DepurarRodillo(n.muestras, cuenta, n.canal.vmax_canal[0], g.inercia_banco,
+                   1.0 / (g.muestras_por_segundo > 0 ? g.muestras_por_segundo : 50));
     const int fila = tabla.ensayo_actual;
     if (fila >= 1 && fila <= tabla.num_ensayos) {
         tabla.Celda(fila, col_muestras) = QString::number(cuenta);
@@ -252,6 +256,7 @@ void ControlEnsayo::PararEnsayo()
                           QStringLiteral("Writing file"), Icono::Aviso);
     }
     n.graficos->RedibujarTodo();
+    n.enlace->AplicarTipoPendiente();
     parando_ = false;
     Q_EMIT EnsayoParado(ensayo_guardado);
 }

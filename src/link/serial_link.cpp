@@ -3,12 +3,14 @@
 #include "app/core.h"
 #include "base/numbers.h"
 #include "base/settings_store.h"
+#include "compute/plausibilidad.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
 #include "link/serial_port.h"
 #include "runs/test_table.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 namespace qx4 {
 
@@ -147,6 +149,13 @@ void Enlace::MostrarConexion(bool c)
 void Enlace::ReiniciarReceptor()
 {
     trama.fase = 0;
+    en_paso_ = kTramasEnPaso;
+    ruido_ = 0;
+    medidas_seguidas_ = 0;
+    periodo_sin_cierre_ = medida_buena_ = false;
+    perdida_cuenta_ = 0;
+    perdida_pulsos_ = 0;
+    tramas_motor_ = 0;
     modo_ = Modo::Selector;
     texto_.clear();
     resto_ampersand_ = 0;
@@ -252,27 +261,31 @@ void Enlace::Procesar()
             if (b == '$' || b == '%') {
                 // No message holds these: the one being collected was noise, a new one begins.
                 ++textos_descartados;
+                Basura();
                 texto_.clear();
                 texto_.append(char(b));
-            } else if (b != 13 && (b < 32 || b > 126)) {
+                continue;
+            }
+            if ((b != 13 && (b < 32 || b > 126)) ||
+                (texto_.size() == 1 && texto_[0] == '%' && b != 'Q' && b != 'V' && Ruidoso())) {
                 // The unit's messages are plain text: this one was noise, or was cut off and
-                // ran into frames. The byte is taken as a selector.
+                // ran into frames. On a noisy stream what followed its first byte is read again
+                // as frames; otherwise the byte that ended it is taken as a selector.
+                if (DevolverTexto())
+                    continue;
+                break;
+            }
+            texto_.append(char(b));
+            if (b == 13) {
+                modo_ = Modo::Selector;
+                const QByteArray texto = texto_;
+                texto_.clear();
+                MensajeTexto(texto);
+            } else if (texto_.size() >= kMaxTextoEquipo) {
                 ++textos_descartados;
+                Basura();
                 texto_.clear();
                 modo_ = Modo::Selector;
-                break;
-            } else {
-                texto_.append(char(b));
-                if (b == 13) {
-                    modo_ = Modo::Selector;
-                    const QByteArray texto = texto_;
-                    texto_.clear();
-                    MensajeTexto(texto);
-                } else if (texto_.size() >= kMaxTextoEquipo) {
-                    ++textos_descartados;
-                    texto_.clear();
-                    modo_ = Modo::Selector;
-                }
             }
             continue;
         case Modo::Ampersand:
@@ -300,11 +313,21 @@ void Enlace::Procesar()
                 t.canal_valido = true;
                 t.fase = 1;
             } else if (b >= 65) {
-                t.canal = int16_t(b - 65 + 4);
+                const int canal = b - 65 + 4;
+                // Out of step, a byte that names no channel the unit streams is a data byte:
+                // skipping it alone finds the next frame, reading it as a frame would lose one.
+                if (en_paso_ < kTramasEnPaso && Ruidoso() && !CanalEsperado(canal)) {
+                    ++tramas_descartadas;
+                    break;
+                }
+                t.canal = int16_t(canal);
                 t.canal_valido = t.canal <= 40;
                 t.fase = 1;
             } else if (b == '#') {
-                if (n.g.prueba_relacion) {
+                // Out of step, a "#" is as likely a data byte: taken only once frames line up.
+                if (en_paso_ < kTramasEnPaso) {
+                    ++botones_descartados;
+                } else if (n.g.prueba_relacion) {
                     Q_EMIT BotonEnPruebaRelacion();
                 } else if (n.g.ventana_modal) {
                     // The rest waits for the next receive event.
@@ -312,6 +335,8 @@ void Enlace::Procesar()
                 } else {
                     n.control->BotonPulsado();
                 }
+            } else {
+                Basura(); // a byte that starts nothing: the line is noisy
             }
             break;
         case 1:
@@ -320,40 +345,171 @@ void Enlace::Procesar()
             break;
         default:
             t.fase = 0;
-            if (t.canal_valido)
-                n.decodificador->DecodificarTrama(t.canal, t.byte_bajo, b);
-            else
+            if (!t.canal_valido) {
                 ++tramas_descartadas;
+                Basura();
+            } else {
+                en_paso_ = std::min(en_paso_ + 1, kTramasEnPaso);
+                if (ruido_ > 0)
+                    --ruido_;
+                if (t.canal == 0 || t.canal == 1 || ((t.canal == 10 || t.canal == 11) && n.tipo_equipo >= 3))
+                    TramaRodillo(t.canal, t.byte_bajo, b);
+                else
+                    n.decodificador->DecodificarTrama(t.canal, t.byte_bajo, b);
+            }
             break;
         }
     }
+}
+
+void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
+{
+    Decodificador &d = *n.decodificador;
+    if (n.tipo_equipo >= 3 && canal == 10) {
+        // Two period starts in a row: the measurement between them was lost. Its time goes
+        // into the next one, so that the run keeps its length and the curve its slope.
+        if (periodo_sin_cierre_ && medida_buena_)
+            PerderMedida();
+        periodo_sin_cierre_ = true;
+        d.DecodificarTrama(10, bajo, alto);
+        return;
+    }
+    if (n.tipo_equipo >= 3 && canal == 11) {
+        periodo_sin_cierre_ = false;
+        if (Ruidoso() && !MedidaPosible(bajo, alto)) {
+            ++medidas_descartadas;
+            Basura();
+            if (medida_buena_)
+                PerderMedida();
+            return;
+        }
+        medida_buena_ = true;
+        medida_bajo_ = bajo;
+        medida_alto_ = alto;
+        medida_periodo_ = trama.periodo_bajo;
+        medida_g_ = n.g.frecuencia_reloj > 0 ? (double(bajo) * 65536.0 + trama.periodo_bajo) / n.g.frecuencia_reloj : 0;
+        const int64_t cuenta = int64_t(bajo) * 65536 + trama.periodo_bajo + perdida_cuenta_;
+        const int pulsos = alto + perdida_pulsos_;
+        perdida_cuenta_ = 0;
+        perdida_pulsos_ = 0;
+        if (cuenta != int64_t(bajo) * 65536 + trama.periodo_bajo && cuenta < (int64_t(1) << 24) && pulsos <= 255) {
+            ++medidas_repuestas;
+            trama.periodo_bajo = int32_t(cuenta & 0xFFFF);
+            d.DecodificarTrama(11, uint8_t(cuenta >> 16), uint8_t(pulsos));
+        } else {
+            d.DecodificarTrama(11, bajo, alto);
+        }
+        return;
+    }
+    // Type 1 sends four engine frames to each roller frame: six or more without one means a
+    // roller frame was lost; it comes back as the speed between its neighbours.
+    if (n.tipo_equipo == 1 && canal == 0) {
+        const int raw = alto * 256 + bajo;
+        const int antes = rodillo_alto_ * 256 + rodillo_bajo_;
+        if (tramas_motor_ >= 6 && tramas_motor_ < 10 && medida_buena_ && raw > 0 && raw <= 65530 && antes > 0 &&
+            antes <= 65530) {
+            ++medidas_repuestas;
+            const int medio = int(std::lround(2.0 * antes * raw / (antes + raw)));
+            d.DecodificarTrama(0, uint8_t(medio & 0xFF), uint8_t(medio >> 8));
+        }
+        tramas_motor_ = 0;
+        medida_buena_ = true;
+        rodillo_bajo_ = bajo;
+        rodillo_alto_ = alto;
+    } else if (canal == 1) {
+        ++tramas_motor_;
+    }
+    d.DecodificarTrama(canal, bajo, alto);
+}
+
+void Enlace::PerderMedida()
+{
+    perdida_cuenta_ += int64_t(medida_bajo_) * 65536 + medida_periodo_;
+    perdida_pulsos_ += medida_alto_;
+}
+
+bool Enlace::Ruidoso() const { return ruido_ > 0 && (n.g.grabando || n.g.pantalla_gauge); }
+
+bool Enlace::CanalEsperado(int canal) const
+{
+    if (canal > 40)
+        return false;
+    if (canal == 40 || (n.tipo_equipo >= 3 && (canal == 10 || canal == 11)))
+        return true;
+    return canal < kMaxCanales && n.canal.columna_canal[size_t(canal)] >= 0;
+}
+
+bool Enlace::DevolverTexto()
+{
+    ++textos_descartados;
+    Basura();
+    modo_ = Modo::Selector;
+    if (!Ruidoso()) {
+        texto_.clear();
+        return false;
+    }
+    --pos_;
+    entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), texto_.begin() + 1, texto_.end());
+    texto_.clear();
+    return true;
+}
+
+bool Enlace::MedidaPosible(uint8_t bajo, uint8_t alto)
+{
+    const GlobalState &g = n.g;
+    const double gs = g.frecuencia_reloj > 0 ? (double(bajo) * 65536.0 + trama.periodo_bajo) / g.frecuencia_reloj : 0;
+    const double dientes_por_pulso = g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0;
+    // What the decoder ignores anyway is no concern here.
+    if (!(gs > 0 && gs < 2) || alto == 0 || !(dientes_por_pulso > 0))
+        return true;
+    const double rpm = alto / gs / dientes_por_pulso * 60;
+    // A measurement closes at the first pulse after a sample interval: far longer than the
+    // last one, it was not measured.
+    const double tope = medida_buena_ && medida_g_ > 0 ? 3 * medida_g_ + 2.0 / std::max<int>(g.muestras_por_segundo, 1) : 2;
+    if ((gs <= tope && RodilloPosible(rpm, trama.velocidad_anterior, n.canal.vmax_canal[0], g.inercia_banco, gs)) ||
+        (medidas_seguidas_ >= kMaxDescartadas && rpm <= n.canal.vmax_canal[0])) {
+        medidas_seguidas_ = 0;
+        return true;
+    }
+    ++medidas_seguidas_;
+    return false;
 }
 
 void Enlace::MensajeTexto(const QByteArray &texto)
 {
     GlobalState &g = n.g;
     TablaCanales &c = n.canal;
+    // A run is decoded to its end with the type and rates it started with (a message in the
+    // middle of it, a unit reset or line noise, would change its speeds and its length): what
+    // the unit says now applies to the next run.
+    const bool diferir = g.grabando && (texto.startsWith("%QX-") || texto.startsWith("%V-"));
+    int16_t &tipo = diferir ? (tipo_pendiente ? tipo_pendiente : (tipo_pendiente = n.tipo_equipo)) : n.tipo_equipo;
     if (texto.startsWith("%QX-")) {
         const QString quinto = TextoLatin1(texto.mid(4, 1));
         if (!n.equipo_responde)
-            n.tipo_equipo = CInt(Val(quinto));
-        if (n.tipo_equipo == 0) {
-            n.tipo_equipo = CInt(Val(quinto));
-            if (n.tipo_equipo == 0)
-                n.tipo_equipo = 1;
+            tipo = CInt(Val(quinto));
+        if (tipo == 0) {
+            tipo = CInt(Val(quinto));
+            if (tipo == 0)
+                tipo = 1;
         }
-        c.factor_canal[0] = 0.5f;
+        if (!diferir)
+            c.factor_canal[0] = 0.5f;
         n.equipo_responde = true;
         MostrarConexion(true);
         ReiniciarTmrRun();
     }
     if (texto.startsWith("%V-")) {
-        n.tipo_equipo = CInt(Val(TextoLatin1(texto.mid(3, 2))));
-        if (n.tipo_equipo == 4) {
+        tipo = CInt(Val(TextoLatin1(texto.mid(3, 2))));
+        if (tipo == 4 && !diferir) {
             g.muestras_por_segundo = 200;
             g.frecuencia_reloj = 3686400;
         }
+        version_pendiente = version_pendiente || diferir;
     }
+    if (diferir)
+        n.Estado(3, QStringLiteral("The unit reports type %1; the run goes on as it began, the next one uses it.")
+                        .arg(tipo_pendiente));
     if (texto.startsWith('$')) {
         n.equipo_responde = true;
         g.canales = QStringLiteral("01A");
@@ -389,6 +545,22 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         mostrar_canales = true;
         Q_EMIT CanalesRecibidos(informe);
     }
+}
+
+void Enlace::AplicarTipoPendiente()
+{
+    if (tipo_pendiente == 0)
+        return;
+    GlobalState &g = n.g;
+    n.tipo_equipo = tipo_pendiente;
+    n.canal.factor_canal[0] = 0.5f;
+    if (version_pendiente && tipo_pendiente == 4) {
+        g.muestras_por_segundo = 200;
+        g.frecuencia_reloj = 3686400;
+    }
+    n.Estado(3, QStringLiteral("Unit type %1 from the next run on.").arg(tipo_pendiente));
+    tipo_pendiente = 0;
+    version_pendiente = false;
 }
 
 void Enlace::MapaDesdeMenu()

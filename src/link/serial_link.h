@@ -78,6 +78,8 @@ public:
     void Recibir(const char *datos, qsizetype n);
     void MensajeTexto(const QByteArray &texto);
     void MapaDesdeMenu();
+    // The type (and rates) a unit reported while a run recorded, applied once it stopped.
+    void AplicarTipoPendiente();
 
     // --- poll cycle (tmrRun) ---
     void TickRun();
@@ -91,6 +93,8 @@ public:
     void mnActualizar_Click();
 
     Trama trama;
+    int16_t tipo_pendiente = 0;     // type reported during a run, for the next one; 0 none
+    bool version_pendiente = false; // it came with a version message (rates)
     bool lista_canales_recibida = false;
     bool mostrar_canales = false;
     bool conectado = false;       // what the connection panel shows
@@ -100,6 +104,17 @@ public:
     int puerto_perdido = 0;       // port number to reopen when its device comes back, 0 none
     int64_t tramas_descartadas = 0; // complete frames of a channel above 40
     int64_t textos_descartados = 0; // text messages dropped for want of a carriage return
+    bool LineaRuidosa() const { return Ruidoso(); }
+    // Line noise: "#" bytes taken for data while the receiver was out of step, and period
+    // measurements no roller could give.
+    int64_t botones_descartados = 0;
+    int64_t medidas_descartadas = 0;
+    // Roller measurements that noise took away, put back as a repeat of the last one, so that
+    // the run keeps its time.
+    int64_t medidas_repuestas = 0;
+    // Complete frames with valid selectors in a row needed after garbage before a "#" is
+    // the unit's button again.
+    static constexpr int kTramasEnPaso = 3;
     QTimer tmrRun;
     QTimer tmrReabrir;            // tries to reopen a lost device
     ProgramacionEquipo programacion;
@@ -118,6 +133,26 @@ private:
     void IntentarReabrir();
     void Procesar();
     void ReiniciarReceptor();
+    // A period measurement (channel 11 after 10) that a roller can give.
+    bool MedidaPosible(uint8_t bajo, uint8_t alto);
+    // Roller frames (channel 0, and the period pair 10/11 from type 3 on) with what noise took
+    // away put back before them.
+    void TramaRodillo(int canal, uint8_t bajo, uint8_t alto);
+    // A text message that turned out to be noise is dropped. On a noisy stream the bytes after
+    // its "$" or "%" and the one that ended it go back to the receiver (true).
+    bool DevolverTexto();
+    // The unit streams (a run or the live screen) and the line has shown garbage lately: the
+    // receiver then drops what no roller can do and finds frames again sooner.
+    bool Ruidoso() const;
+    // A channel the unit streams now (its column is set, or a fixed role of the unit type).
+    bool CanalEsperado(int canal) const;
+    void Basura()
+    {
+        en_paso_ = 0;
+        ruido_ = kTramasRuido;
+    }
+    // The last sound measurement stands in for one that was lost.
+    void PerderMedida();
 
     Nucleo &n;
     std::unique_ptr<PuertoSerie> puerto_;
@@ -131,6 +166,20 @@ private:
     std::vector<char> entrada_;
     size_t pos_ = 0;
     int profundidad_ = 0; // nesting of the receiver (a modal window opened by a handler)
+    int en_paso_ = kTramasEnPaso; // valid frames since the last garbage
+    static constexpr int kTramasRuido = 2000; // frames after garbage that the line counts as noisy
+    int ruido_ = 0;
+    int medidas_seguidas_ = 0;    // period measurements dropped in a row
+    // The last sound roller measurement, repeated for one that was lost.
+    bool periodo_sin_cierre_ = false; // a channel-10 frame waits for its channel 11
+    bool medida_buena_ = false;
+    uint8_t medida_bajo_ = 0, medida_alto_ = 0;
+    int32_t medida_periodo_ = 0;
+    double medida_g_ = 0;             // its length, s
+    int64_t perdida_cuenta_ = 0;      // clock counts and pulses of lost measurements, carried
+    int perdida_pulsos_ = 0;          // into the next sound one
+    int tramas_motor_ = 0;            // engine frames since the last roller frame (type 1)
+    uint8_t rodillo_bajo_ = 0, rodillo_alto_ = 0;
     std::array<char, 4096> lectura_{};
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "compute/plausibilidad.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "plot/plot.h"
@@ -505,6 +506,8 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
             }
         }
     }
+    // A damaged sample (3e38, a jump no roller makes) would make every power value absurd.
+    DepurarRodillo(n.muestras, cuenta, n.canal.vmax_canal[0], Val(celda(col_inercia)), 1.0 / f0);
     // The load pass: every sample drawn, the engine rpm taken as twice the roller.
     Computo::Tramo tramo;
     tramo.m = &n.muestras;

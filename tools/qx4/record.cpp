@@ -347,7 +347,9 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
     }
 
     h.err << "qx4 record: " << n.decodificador->tramas << " frames decoded, " << e.tramas_descartadas
-          << " frames of channels beyond 40 dropped, " << e.textos_descartados << " broken messages dropped\n";
+          << " frames of channels beyond 40 dropped, " << e.textos_descartados << " broken messages dropped, "
+          << e.botones_descartados << " button bytes out of step ignored, " << e.medidas_descartadas
+          << " impossible roller measurements dropped, " << e.medidas_repuestas << " lost ones repeated\n";
     h.err.flush();
     if (!iniciado)
         return Fallo(h, QStringLiteral("no run was recorded"));

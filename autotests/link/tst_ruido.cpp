@@ -1,0 +1,172 @@
+// Line noise must not end or void a run: a "#" is the unit's button only while the receiver is
+// in step, and roller samples no roller can make are dropped, live and when a stored test is
+// read.
+#include "link_fixture.h"
+
+#include "base/numbers.h"
+#include "compute/plausibilidad.h"
+#include "link/frame_decoder.h"
+#include "runs/test_file.h"
+#include "runs/test_table.h"
+
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+
+using namespace qx4;
+using qx4test::Banco;
+
+class tst_ruido : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void boton_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("pulsado");
+        QTest::newRow("the button on a quiet line") << QByteArray("#") << true;
+        QTest::newRow("after frames in step") << QByteArray("0\x10\x00" "1\x20\x00" "#", 7) << true;
+        QTest::newRow("right after a stray byte") << QByteArray("2#") << false;
+        QTest::newRow("right after a frame beyond channel 40") << QByteArray("z\x01\x02#", 4) << false;
+        QTest::newRow("after a broken message") << QByteArray("%Q\x01#", 4) << false;
+        QTest::newRow("garbage, then three frames in step")
+            << QByteArray("2" "0\x10\x00" "1\x20\x00" "0\x11\x00" "#", 11) << true;
+        QTest::newRow("garbage, then only two frames") << QByteArray("2" "0\x10\x00" "1\x20\x00" "#", 8) << false;
+    }
+
+    void boton()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, pulsado);
+        Banco b;
+        b.Abrir(2);
+        b.Llega(bytes);
+        QCOMPARE(b.ventanas->llamadas.contains(QStringLiteral("gauge")), pulsado);
+        QCOMPARE(b.n->enlace->botones_descartados, pulsado ? int64_t(0) : int64_t(1));
+    }
+
+    void depurar_data()
+    {
+        QTest::addColumn<QList<float>>("entrada");
+        QTest::addColumn<QList<float>>("salida");
+        const float inf = INFINITY;
+        const QList<float> rampa = {1000, 1010, 1020, 1030, 1040, 1050, 1060, 1070, 1080, 1090, 1100, 1110};
+        QTest::newRow("a smooth pull stays") << rampa << rampa;
+        QList<float> pico = rampa;
+        pico[5] = 3e38f;
+        QTest::newRow("beyond the channel's maximum") << pico << rampa;
+        QList<float> infinito = rampa;
+        infinito[5] = inf;
+        QTest::newRow("infinity") << infinito << rampa;
+        QList<float> salto = rampa;
+        salto[6] = 1500;
+        QTest::newRow("a jump no roller makes") << salto << rampa;
+        QList<float> ruido = rampa;
+        ruido[6] = 1095;
+        QTest::newRow("a spike within the physics, out of the curve") << ruido << rampa;
+        const QList<float> arranque = {0, 0, 0, 0, 816, 816, 817, 818, 820, 822, 825, 828};
+        QTest::newRow("a roller that starts from standstill") << arranque << arranque;
+        const QList<float> fin = {1000, 1010, 1020, 1030, 1040, 1050, -1, -1, -1, -1, -1, -1};
+        QTest::newRow("negative values that end a curve") << fin << fin;
+    }
+
+    void depurar()
+    {
+        QFETCH(QList<float>, entrada);
+        QFETCH(QList<float>, salida);
+        Muestras m;
+        QVERIFY(m.Redimensionar(entrada.size(), 2));
+        for (qsizetype i = 0; i < entrada.size(); ++i)
+            m(i, 0) = entrada[i];
+        DepurarRodillo(m, entrada.size(), 6000, 4.6, 0.02);
+        for (qsizetype i = 0; i < entrada.size(); ++i)
+            QCOMPARE(m(i, 0), salida[i]);
+    }
+
+    // A type or version message in the middle of a run is for the next run.
+    void tipoEnMitad_data()
+    {
+        QTest::addColumn<QByteArray>("mensaje");
+        QTest::addColumn<int>("tipo_despues");
+        QTest::addColumn<int>("mps_despues");
+        QTest::newRow("version 4") << QByteArray("%V-04\r") << 4 << 200;
+        QTest::newRow("identification of type 3") << QByteArray("%QX-3\r") << 3 << 50;
+    }
+
+    void tipoEnMitad()
+    {
+        QFETCH(QByteArray, mensaje);
+        QFETCH(int, tipo_despues);
+        QFETCH(int, mps_despues);
+        Banco b;
+        b.Abrir(2);
+        b.Pulsar();
+        b.Pulsar();
+        QVERIFY(b.n->g.grabando);
+        for (int k = 0; k < 100; ++k) {
+            b.Trama(0, 600 + 20 * k);
+            b.Trama(1, 1000 + 50 * k);
+            if (k == 50) {
+                b.n->equipo_responde = false; // a whole poll interval since the last answer
+                b.Llega(mensaje);
+                QCOMPARE(int(b.n->tipo_equipo), 2);
+                QCOMPARE(int(b.n->g.muestras_por_segundo), 50);
+                QVERIFY2(b.n->estado[3].contains(QStringLiteral("next")), qPrintable(b.n->estado[3]));
+            }
+        }
+        // The run kept its type: every roller frame made a sample at 50 per second.
+        QCOMPARE(b.n->muestra_rodillo, 100);
+        QCOMPARE(b.n->canal.factor_canal[0], 0.5f);
+        b.Pulsar();
+        QVERIFY(!b.n->g.grabando);
+        QCOMPARE(Val(b.n->tabla->Celda(1, col_muestras)), 100.0);
+        QCOMPARE(int(b.n->tipo_equipo), tipo_despues);
+        QCOMPARE(int(b.n->g.muestras_por_segundo), mps_despues);
+        QVERIFY(b.n->estado[3].contains(QString::number(tipo_despues)));
+    }
+
+    // One sample of 3e38 in a stored test made every power value 1e36.
+    void muestraAbsurdaEnFichero()
+    {
+        Banco b;
+        b.Abrir(2);
+        b.Pulsar();
+        b.Pulsar();
+        const double v = b.n->g.diametro / 1000 * 3.1415926535 / 60 * 3.6;
+        for (int k = 0; k < 300; ++k) {
+            const double rpm = 300 + 9.0 * k;
+            b.Trama(0, int(std::lround(rpm * 2)));
+            b.Trama(1, int(std::lround(40 * v * rpm)));
+        }
+        b.Pulsar();
+        QVERIFY(b.n->control->ensayo_guardado);
+        const QString fichero = b.n->control->fichero_guardado;
+        const double limpio = Val(b.n->tabla->Celda(1, col_pot_max));
+        QVERIFY(limpio > 0);
+
+        const CabeceraFichero c = LeerCabecera(fichero);
+        QVERIFY(c.ok);
+        QFile f(fichero);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(c.inicio_datos + 150 * 4));
+        const float absurdo = 3e38f;
+        quint32 u;
+        std::memcpy(&u, &absurdo, 4);
+        char bytes[4];
+        qToLittleEndian(u, bytes);
+        f.write(bytes, 4);
+        f.close();
+
+        b.n->tabla->QuitarTodos();
+        QVERIFY(b.n->ficheros->CargarEnsayo(fichero));
+        const double leido = Val(b.n->tabla->Celda(1, col_pot_max));
+        QVERIFY2(qAbs(leido / limpio - 1) < 0.01, qPrintable(QStringLiteral("%1 against %2").arg(leido).arg(limpio)));
+        QVERIFY(std::isfinite(b.n->muestras(150, 0)) && b.n->muestras(150, 0) < 6000);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ruido)
+#include "tst_ruido.moc"
