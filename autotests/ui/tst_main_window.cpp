@@ -160,6 +160,14 @@ void tst_main_window::botones()
     }
     QCOMPARE(v.w->Accion(QStringLiteral("cmdMenu6"))->toolTip(), QString(v.n->T(130)).remove(u'~'));
     QCOMPARE(v.w->Accion(QStringLiteral("cmdMenu1"))->toolTip(), QString(v.n->T(24)).remove(u'&'));
+    // New language texts reach the menus, the tooltips and the table headers.
+    v.n->idioma.textos[24] = QStringLiteral("&Load runs~Load dyno runs");
+    v.n->idioma.textos[14] = QStringLiteral("Run");
+    v.w->RefrescarTextos();
+    QCOMPARE(v.w->Accion(QStringLiteral("mnAbrir"))->text(), QStringLiteral("&Load runs"));
+    QCOMPARE(v.w->Accion(QStringLiteral("cmdMenu1"))->toolTip(), QStringLiteral("Load runsLoad dyno runs"));
+    QCOMPARE(v.w->findChild<QTableWidget *>(QStringLiteral("grd"))->horizontalHeaderItem(col_nombre)->text(),
+             QStringLiteral("Run"));
     // Button 3 with an empty table arms nothing.
     v.w->Accion(QStringLiteral("cmdMenu3"))->trigger();
     QVERIFY(!v.n->graficos->modo_corte);
