@@ -63,6 +63,7 @@ void frmMain::CrearTabla()
     grd_->verticalHeader()->setDefaultSectionSize(28);
     grd_->horizontalHeader()->setHighlightSections(false);
     grd_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grd_->setTabKeyNavigation(false); // Tab and Enter move on to the next control
     grd_->setIconSize(QSize(18, 18));
     QFont f = grd_->font();
     f.setPointSizeF(f.pointSizeF() + 0.5);
