@@ -195,7 +195,7 @@ QLabel *NuevaLectura(QWidget *padre, const QString &nombre, int pixeles)
     l->setFont(FuenteGrande(pixeles));
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
-    l->setMinimumWidth(pixeles * 3);
+    l->setMinimumWidth(pixeles * 2);
     QPalette p = l->palette();
     p.setColor(QPalette::Window, Qt::black);
     p.setColor(QPalette::WindowText, QColor(255, 70, 50));

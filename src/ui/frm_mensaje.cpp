@@ -68,10 +68,12 @@ frmMensaje::frmMensaje(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucle
     txtActual->setReadOnly(true);
     txtActual->setFont(FuenteGrande(64));
     txtActual->setAlignment(Qt::AlignRight);
-    txtActual->setMinimumWidth(300);
+    txtActual->setFixedWidth(260);
+    auto *unidad = new QLabel(QStringLiteral("RPM"), this);
+    unidad->setFont(FuenteGrande(28));
     rpm->addWidget(lblObjetivo, 1);
     rpm->addWidget(txtActual);
-    rpm->addWidget(new QLabel(QStringLiteral("RPM"), this));
+    rpm->addWidget(unidad);
     raiz->addLayout(rpm);
     chkAutomatico = new QCheckBox(QStringLiteral("Desactivar Inicio automatico"), this);
     chkAutomatico->setObjectName(QStringLiteral("chkAutomatico"));
