@@ -74,6 +74,12 @@ struct Banco {
         n->enlace->mnActualizar_Click();
         return QTest::qWaitFor([this] { return n->enlace->lista_canales_recibida; }, 10000);
     }
+    // The live screen without a unit (for the repaint timings).
+    frmGauge *AbrirGauge()
+    {
+        n->control->BotonPulsado();
+        return v->gauge;
+    }
     // The stream stopped, everything on the line read, the simulator's count in.
     void Terminar()
     {
@@ -144,8 +150,7 @@ void BM_GrabacionRitmoCompleto(benchmark::State &state) { Medir(state, true); }
 void BM_RepintadoGauge(benchmark::State &state)
 {
     Banco b;
-    b.n->control->BotonPulsado();
-    frmGauge *g = b.v->gauge;
+    frmGauge *g = b.AbrirGauge();
     if (!g) {
         state.SkipWithError("the screen did not open");
         return;
@@ -169,8 +174,7 @@ void BM_RepintadoGauge(benchmark::State &state)
 void BM_RepintadoDial(benchmark::State &state)
 {
     Banco b;
-    b.n->control->BotonPulsado();
-    frmGauge *g = b.v->gauge;
+    frmGauge *g = b.AbrirGauge();
     if (!g) {
         state.SkipWithError("the screen did not open");
         return;

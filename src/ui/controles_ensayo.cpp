@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "compute/units.h"
 
 #include <QDir>
 #include <QLabel>
@@ -178,6 +179,18 @@ void Repintado::Pedir()
         return;
     const qint64 falta = ultimo_.isValid() ? kIntervaloMs - ultimo_.elapsed() : 0;
     timer_.start(int(std::max<qint64>(0, falta)));
+}
+
+void RotularDiales(Nucleo &n, QWidget *relKMH, QWidget *relRPM)
+{
+    relKMH->setProperty("Caption", n.T(196));
+    relKMH->setProperty("Max", n.g.imperial ? 200.0f : 300.0f);
+    relKMH->setProperty("Texto0", n.unidades->unidad_velocidad);
+    relKMH->setProperty("Texto1", QStringLiteral("RPM"));
+    relRPM->setProperty("Caption", n.T(109));
+    relRPM->setProperty("Max", 12000.0f);
+    relRPM->setProperty("Texto0", QStringLiteral("RPM"));
+    relRPM->setProperty("Texto1", QStringLiteral("REL"));
 }
 
 QFont FuenteGrande(int pixeles, bool negrita)

@@ -270,14 +270,7 @@ void frmGauge::Cargar()
     g.ocupado = -1;
     lblTempUnidad->setText(g.imperial ? QStringLiteral("Farenheit") : QStringLiteral("\u00baC"));
     lblPresionUnidad->setText(u.unidad_presion);
-    relKMH->setProperty("Caption", n.T(196));
-    relKMH->setProperty("Max", g.imperial ? 200.0f : 300.0f);
-    relKMH->setProperty("Texto0", u.unidad_velocidad);
-    relKMH->setProperty("Texto1", QStringLiteral("RPM"));
-    relRPM->setProperty("Caption", n.T(109));
-    relRPM->setProperty("Max", 12000.0f);
-    relRPM->setProperty("Texto0", QStringLiteral("RPM"));
-    relRPM->setProperty("Texto1", QStringLiteral("REL"));
+    RotularDiales(n, relKMH, relRPM);
     lblPOTname->setText(u.unidad_pot);
     lblPARname->setText(u.unidad_par);
     n.rpm_por_relacion = 0;
