@@ -476,6 +476,16 @@ bool frmGauge::TomarCajas()
             return false;
         }
     }
+    const QString cc = cmbCC->currentText().trimmed();
+    if (!cc.isEmpty() && cc != QString::number(g.cc3)) {
+        QString inercia, mensaje;
+        if (!TomarCilindrada(n, cc, &inercia, &mensaje)) {
+            cmbCC->setEditText(g.cc3 >= 0 ? QString::number(g.cc3) : QString());
+            cmbCC->setFocus();
+            Aviso(mensaje);
+            return false;
+        }
+    }
     if (!g.useclamp)
         TomarRatio(n, txtRatio->text());
     RellenarCajas();
