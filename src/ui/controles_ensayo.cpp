@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "link/run_control.h"
 #include "compute/units.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ QWidget *BibliotecaGauge::Crear(Nucleo &n, const char *clase, QWidget *padre, co
                                                                    QString::fromLatin1(clase)
                                                              : c.error);
             Nucleo *pn = &n;
-            QTimer::singleShot(0, [pn, texto] { pn->avisos->Mensaje(texto, QStringLiteral("Veltramox"), Icono::Aviso); });
+            QTimer::singleShot(0, n.control.get(), [pn, texto] { pn->avisos->Mensaje(texto, QStringLiteral("Veltramox"), Icono::Aviso); });
         }
     }
     w->setObjectName(nombre);

@@ -376,7 +376,7 @@ void frmGauge::Aviso(const QString &texto)
 {
     // Not from inside an input's signal: the message box's own event loop would run there.
     Nucleo *pn = &n;
-    QTimer::singleShot(0, this, [pn, texto] { pn->avisos->Mensaje(texto, QStringLiteral("Veltramox"), Icono::Aviso); });
+    QTimer::singleShot(0, n.control.get(), [pn, texto] { pn->avisos->Mensaje(texto, QStringLiteral("Veltramox"), Icono::Aviso); });
 }
 
 void frmGauge::Campo_Salir(CampoGauge campo, QLineEdit *box)
