@@ -1,6 +1,7 @@
 // The link end to end over real pseudo-terminals: qx4-sim as the unit, the core's own port and
 // "qx4 record" as the program. Short pulls keep each case to a few seconds.
 #include "app/core.h"
+#include "pty_pair.h"
 #include "base/numbers.h"
 #include "base/settings_store.h"
 #include "link/serial_link.h"
@@ -349,21 +350,11 @@ private Q_SLOTS:
     void unidadMuda()
     {
         // A pseudo-terminal with nobody behind it.
-        QProcess socat;
-        socat.setProcessChannelMode(QProcess::MergedChannels);
-        socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0"),
-                                              QStringLiteral("pty,raw,echo=0")});
-        if (!socat.waitForStarted(5000))
+        ParPty par;
+        if (!par.Iniciar())
             QSKIP("socat is not installed");
-        QStringList ptys;
-        QByteArray err;
-        while (ptys.size() < 2 && socat.waitForReadyRead(10000)) {
-            err += socat.readAllStandardOutput();
-            ptys.clear();
-            for (const QByteArray &l : err.split('\n'))
-                if (l.contains("PTY is "))
-                    ptys << QString::fromLocal8Bit(l.mid(l.indexOf("PTY is ") + 7)).trimmed();
-        }
+        QProcess &socat = par.socat;
+        const QStringList &ptys = par.ptys;
         QCOMPARE(ptys.size(), 2);
         const Grabacion g = Grabar(ptys[0]);
         socat.terminate();

@@ -2,6 +2,7 @@
 // live screen and its dials, the running-test window, the message window with the traffic
 // light, the ratio test, the boxes' checks and a missing gauge library.
 #include "app/core.h"
+#include "pty_pair.h"
 #include "base/numbers.h"
 #include "compute/proceso.h"
 #include "link/frame_decoder.h"
@@ -476,21 +477,11 @@ private Q_SLOTS:
     // device going away ends it, kept and told. A pseudo-terminal pair with nobody writing.
     void unidadCalladaEnEnsayo()
     {
-        QProcess socat;
-        socat.setProcessChannelMode(QProcess::MergedChannels);
-        socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0"),
-                                              QStringLiteral("pty,raw,echo=0")});
-        if (!socat.waitForStarted(5000))
+        ParPty par;
+        if (!par.Iniciar())
             QSKIP("socat is not installed");
-        QStringList ptys;
-        QByteArray salida;
-        while (ptys.size() < 2 && socat.waitForReadyRead(10000)) {
-            salida += socat.readAllStandardOutput();
-            ptys.clear();
-            for (const QByteArray &l : salida.split('\n'))
-                if (l.contains("PTY is "))
-                    ptys << QString::fromLocal8Bit(l.mid(l.indexOf("PTY is ") + 7)).trimmed();
-        }
+        QProcess &socat = par.socat;
+        const QStringList &ptys = par.ptys;
         QCOMPARE(ptys.size(), 2);
         Banco b;
         b.n.enlace->EstablecerDispositivo(ptys[0]);

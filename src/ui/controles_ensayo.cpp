@@ -2,6 +2,8 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "link/run_control.h"
+#include "compute/units.h"
 
 #include <QDir>
 #include <QLabel>
@@ -82,7 +84,7 @@ QWidget *BibliotecaGauge::Crear(Nucleo &n, const char *clase, QWidget *padre, co
                                                                    QString::fromLatin1(clase)
                                                              : c.error);
             Nucleo *pn = &n;
-            QTimer::singleShot(0, [pn, texto] { pn->avisos->Mensaje(texto, QStringLiteral("Veltramox"), Icono::Aviso); });
+            QTimer::singleShot(0, n.control.get(), [pn, texto] { pn->avisos->Mensaje(texto, QStringLiteral("Veltramox"), Icono::Aviso); });
         }
     }
     w->setObjectName(nombre);
@@ -180,6 +182,18 @@ void Repintado::Pedir()
     timer_.start(int(std::max<qint64>(0, falta)));
 }
 
+void RotularDiales(Nucleo &n, QWidget *relKMH, QWidget *relRPM)
+{
+    relKMH->setProperty("Caption", n.T(196));
+    relKMH->setProperty("Max", n.g.imperial ? 200.0f : 300.0f);
+    relKMH->setProperty("Texto0", n.unidades->unidad_velocidad);
+    relKMH->setProperty("Texto1", QStringLiteral("RPM"));
+    relRPM->setProperty("Caption", n.T(109));
+    relRPM->setProperty("Max", 12000.0f);
+    relRPM->setProperty("Texto0", QStringLiteral("RPM"));
+    relRPM->setProperty("Texto1", QStringLiteral("REL"));
+}
+
 QFont FuenteGrande(int pixeles, bool negrita)
 {
     QFont f(QStringLiteral("Arial"));
@@ -195,7 +209,7 @@ QLabel *NuevaLectura(QWidget *padre, const QString &nombre, int pixeles)
     l->setFont(FuenteGrande(pixeles));
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
-    l->setMinimumWidth(pixeles * 3);
+    l->setMinimumWidth(pixeles * 2);
     QPalette p = l->palette();
     p.setColor(QPalette::Window, Qt::black);
     p.setColor(QPalette::WindowText, QColor(255, 70, 50));

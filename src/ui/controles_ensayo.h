@@ -76,6 +76,10 @@ private:
     QElapsedTimer ultimo_;
 };
 
+// The road speed and engine speed dials of the live screen and the running-test window: their
+// captions, scales and unit labels.
+void RotularDiales(Nucleo &n, QWidget *relKMH, QWidget *relRPM);
+
 // Fonts of the run screens: read from the vehicle, a metre away.
 QFont FuenteGrande(int pixeles, bool negrita = true);
 // A label for a value: big, bold, on a dark panel.

@@ -36,16 +36,7 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     ayuda->setAlignment(Qt::AlignCenter);
     raiz->addWidget(ayuda);
 
-    const GlobalState &g = n.g;
-    const Unidades &u = *n.unidades;
-    relKMH->setProperty("Caption", n.T(196));
-    relKMH->setProperty("Max", g.imperial ? 200.0f : 300.0f);
-    relKMH->setProperty("Texto0", u.unidad_velocidad);
-    relKMH->setProperty("Texto1", QStringLiteral("RPM"));
-    relRPM->setProperty("Caption", n.T(109));
-    relRPM->setProperty("Max", 12000.0f);
-    relRPM->setProperty("Texto0", QStringLiteral("RPM"));
-    relRPM->setProperty("Texto1", QStringLiteral("REL"));
+    RotularDiales(n, relKMH, relRPM);
 
     tmrRPM.setInterval(kIntervaloMs);
     connect(&tmrRPM, &QTimer::timeout, this, [this] { tmrRPM_Timer(); });

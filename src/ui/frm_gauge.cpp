@@ -45,6 +45,7 @@ QLineEdit *Caja(QWidget *padre, const QString &nombre, bool numerica, bool negat
     t->setObjectName(nombre);
     t->setFont(FuenteGrande(kFuenteCaja));
     t->setMinimumHeight(kFuenteCaja + 16);
+    t->setMinimumWidth(120);
     if (numerica) {
         FiltroNumericoEnsayo::Instalar(t, negativos);
         t->setAlignment(Qt::AlignRight);
@@ -80,14 +81,14 @@ void frmGauge::Construir()
     termo1 = BibliotecaGauge::Crear(n, "QXgauge.termo", this, QStringLiteral("termo1"));
     termo2 = BibliotecaGauge::Crear(n, "QXgauge.termo", this, QStringLiteral("termo2"));
     for (QWidget *w : {relKMH, relRPM})
-        w->setMinimumSize(360, 330);
+        w->setMinimumSize(350, 322);
     for (QWidget *w : {termo1, termo2})
-        w->setMinimumSize(110, 330);
+        w->setMinimumSize(100, 322);
     diales->addWidget(relKMH, 3);
     diales->addWidget(relRPM, 3);
     diales->addWidget(termo1, 1);
     diales->addWidget(termo2, 1);
-    izq->addLayout(diales, 3);
+    izq->addLayout(diales, 1);
 
     auto *potpar = new QGridLayout;
     lblPOTname = Etiqueta(this, QString(), 24);
@@ -98,7 +99,7 @@ void frmGauge::Construir()
     potpar->addWidget(lblPARname, 0, 1, Qt::AlignCenter);
     potpar->addWidget(lblPOT, 1, 0);
     potpar->addWidget(lblPAR, 1, 1);
-    izq->addLayout(potpar, 1);
+    izq->addLayout(potpar);
 
     auto *temps = new QGridLayout;
     for (int k = 0; k < LecturasGauge::kTemps; ++k) {
@@ -106,7 +107,7 @@ void frmGauge::Construir()
         lblTempName[size_t(k)]->setObjectName(QStringLiteral("lblTempName%1").arg(k + 1));
         lblTempName[size_t(k)]->setAlignment(Qt::AlignCenter);
         lblTemp[size_t(k)] = NuevaLectura(this, QStringLiteral("lblTemp%1").arg(k + 1), 34);
-        lblTemp[size_t(k)]->setMinimumWidth(120);
+        lblTemp[size_t(k)]->setMinimumWidth(100);
         temps->addWidget(lblTempName[size_t(k)], 0, k);
         temps->addWidget(lblTemp[size_t(k)], 1, k);
     }
@@ -115,23 +116,32 @@ void frmGauge::Construir()
         lblCHname[size_t(k)]->setObjectName(QStringLiteral("lblCHname%1").arg(k + 1));
         lblCHname[size_t(k)]->setAlignment(Qt::AlignCenter);
         lblCH[size_t(k)] = NuevaLectura(this, QStringLiteral("lblCH%1").arg(k + 1), 30);
-        lblCH[size_t(k)]->setMinimumWidth(120);
+        lblCH[size_t(k)]->setMinimumWidth(100);
         const int fila = 2 + (k / 4) * 2;
         temps->addWidget(lblCHname[size_t(k)], fila, k % 4);
         temps->addWidget(lblCH[size_t(k)], fila + 1, k % 4);
     }
-    izq->addLayout(temps, 2);
+    temps->setVerticalSpacing(2);
+    izq->addLayout(temps);
     raiz->addLayout(izq, 5);
 
     // Right: the data of the coming test.
     auto *der = new QVBoxLayout;
+    der->setContentsMargins(0, 0, 0, 0);
     auto *datos = new QGridLayout;
     int fila = 0;
     auto fila_de = [&](const QString &texto, QWidget *w, QWidget *extra = nullptr) {
         datos->addWidget(Etiqueta(this, texto), fila, 0);
-        datos->addWidget(w, fila, 1, 1, extra ? 1 : 2);
-        if (extra)
-            datos->addWidget(extra, fila, 2);
+        if (extra) {
+            if (qobject_cast<QLabel *>(extra))
+                extra->setFixedWidth(80);
+            auto *h = new QHBoxLayout;
+            h->addWidget(w, 1);
+            h->addWidget(extra);
+            datos->addLayout(h, fila, 1);
+        } else {
+            datos->addWidget(w, fila, 1);
+        }
         ++fila;
     };
     txtNombreEnsayo = Caja(this, QStringLiteral("txtNombreEnsayo"), false);
@@ -141,7 +151,7 @@ void frmGauge::Construir()
     cmdComments = new QPushButton(QStringLiteral("..."), this);
     cmdComments->setObjectName(QStringLiteral("cmdComments"));
     cmdComments->setFont(FuenteGrande(kFuenteCaja));
-    cmdComments->setFixedWidth(60);
+    cmdComments->setFixedWidth(80);
     fila_de(QStringLiteral("Comment"), txtComentario, cmdComments);
     cmbCC = new QComboBox(this);
     cmbCC->setObjectName(QStringLiteral("cmbCC"));
@@ -201,7 +211,10 @@ void frmGauge::Construir()
     auto *ayuda = Etiqueta(this, QStringLiteral("Esc: leave    F7: ratio test"), 18);
     ayuda->setAlignment(Qt::AlignCenter);
     der->addWidget(ayuda);
-    raiz->addLayout(der, 2);
+    auto *panel = new QWidget(this);
+    panel->setLayout(der);
+    panel->setFixedWidth(420);
+    raiz->addWidget(panel);
 
     // Enter belongs to the boxes (next box), never to a default button.
     for (QPushButton *b : findChildren<QPushButton *>()) {
@@ -246,7 +259,7 @@ void frmGauge::Construir()
         }
     });
     connect(cmdEmpezar, &QPushButton::clicked, this, [this] { cmdEmpezar_Click(); });
-    resize(1380, 860);
+    resize(1380, 870);
 }
 
 void frmGauge::Cargar()
@@ -257,14 +270,7 @@ void frmGauge::Cargar()
     g.ocupado = -1;
     lblTempUnidad->setText(g.imperial ? QStringLiteral("Farenheit") : QStringLiteral("\u00baC"));
     lblPresionUnidad->setText(u.unidad_presion);
-    relKMH->setProperty("Caption", n.T(196));
-    relKMH->setProperty("Max", g.imperial ? 200.0f : 300.0f);
-    relKMH->setProperty("Texto0", u.unidad_velocidad);
-    relKMH->setProperty("Texto1", QStringLiteral("RPM"));
-    relRPM->setProperty("Caption", n.T(109));
-    relRPM->setProperty("Max", 12000.0f);
-    relRPM->setProperty("Texto0", QStringLiteral("RPM"));
-    relRPM->setProperty("Texto1", QStringLiteral("REL"));
+    RotularDiales(n, relKMH, relRPM);
     lblPOTname->setText(u.unidad_pot);
     lblPARname->setText(u.unidad_par);
     n.rpm_por_relacion = 0;
@@ -291,9 +297,10 @@ void frmGauge::Cargar()
         const int canal = extras[size_t(k)];
         lblCH[size_t(k)]->setEnabled(canal >= 0);
         lblCHname[size_t(k)]->setEnabled(canal >= 0);
-        lblCHname[size_t(k)]->setText(canal >= 0 ? c.nombre_canal[size_t(canal)] + QStringLiteral(" ") +
-                                                       c.unidad_canal[size_t(canal)]
-                                                 : QString());
+        QString nombre = canal >= 0 ? c.nombre_canal[size_t(canal)] : QString();
+        if (canal >= 0 && c.unidad_canal[size_t(canal)] != QStringLiteral("-"))
+            nombre += u' ' + c.unidad_canal[size_t(canal)];
+        lblCHname[size_t(k)]->setText(nombre);
         lblCH[size_t(k)]->setText(canal >= 0 ? QString() : QStringLiteral("-"));
     }
     cmbCC->clear();
@@ -369,7 +376,7 @@ void frmGauge::Aviso(const QString &texto)
 {
     // Not from inside an input's signal: the message box's own event loop would run there.
     Nucleo *pn = &n;
-    QTimer::singleShot(0, this, [pn, texto] { pn->avisos->Mensaje(texto, QStringLiteral("Veltramox"), Icono::Aviso); });
+    QTimer::singleShot(0, n.control.get(), [pn, texto] { pn->avisos->Mensaje(texto, QStringLiteral("Veltramox"), Icono::Aviso); });
 }
 
 void frmGauge::Campo_Salir(CampoGauge campo, QLineEdit *box)
@@ -465,6 +472,16 @@ bool frmGauge::TomarCajas()
         if (!TomarCampo(n, campo, box->text(), &mensaje)) {
             box->setText(TextoCampo(n, campo));
             box->setFocus();
+            Aviso(mensaje);
+            return false;
+        }
+    }
+    const QString cc = cmbCC->currentText().trimmed();
+    if (!cc.isEmpty() && cc != QString::number(g.cc3)) {
+        QString inercia, mensaje;
+        if (!TomarCilindrada(n, cc, &inercia, &mensaje)) {
+            cmbCC->setEditText(g.cc3 >= 0 ? QString::number(g.cc3) : QString());
+            cmbCC->setFocus();
             Aviso(mensaje);
             return false;
         }

@@ -36,6 +36,8 @@ public:
     void CerrarDesdeNucleo();
     // The globals from the boxes; false (with a message) when a box holds a value out of range.
     bool TomarCajas();
+    // One repaint of the instruments from the current values (the paced half of Actualizar).
+    void Pintar();
 
     RefrescoGauge refresco;
     Repintado *repintado = nullptr;
@@ -59,7 +61,6 @@ protected:
 
 private:
     void Construir();
-    void Pintar();
     void cmdEmpezar_Click();
     void optPinza_Click(int index);
     void txtRatio_Validar();

@@ -56,7 +56,7 @@ frmMensaje::frmMensaje(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucle
     lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
     lblMensaje->setFont(FuenteGrande(34));
     lblMensaje->setWordWrap(true);
-    lblMensaje->setMinimumWidth(620);
+    lblMensaje->setMinimumWidth(760);
     arriba->addWidget(lblMensaje, 1);
     raiz->addLayout(arriba);
     auto *rpm = new QHBoxLayout;
@@ -68,10 +68,12 @@ frmMensaje::frmMensaje(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucle
     txtActual->setReadOnly(true);
     txtActual->setFont(FuenteGrande(64));
     txtActual->setAlignment(Qt::AlignRight);
-    txtActual->setMinimumWidth(300);
+    txtActual->setFixedWidth(260);
+    lblUnidad = new QLabel(QStringLiteral("RPM"), this);
+    lblUnidad->setFont(FuenteGrande(28));
     rpm->addWidget(lblObjetivo, 1);
     rpm->addWidget(txtActual);
-    rpm->addWidget(new QLabel(QStringLiteral("RPM"), this));
+    rpm->addWidget(lblUnidad);
     raiz->addLayout(rpm);
     chkAutomatico = new QCheckBox(QStringLiteral("Desactivar Inicio automatico"), this);
     chkAutomatico->setObjectName(QStringLiteral("chkAutomatico"));
@@ -119,6 +121,7 @@ void frmMensaje::Mostrar(int m)
     semaforo->setVisible(automatico);
     lblObjetivo->setVisible(m == 2);
     txtActual->setVisible(m == 2);
+    lblUnidad->setVisible(m == 2);
     chkAutomatico->setVisible(m == 2);
     lblObjetivo->setText(QStringLiteral("Start above %1 RPM").arg(n.g.auto_rpm));
     Pintar();

@@ -44,7 +44,7 @@ public:
     void CerrarDesdeNucleo();
 
     int mensaje = 0;
-    QLabel *lblMensaje = nullptr, *lblObjetivo = nullptr;
+    QLabel *lblMensaje = nullptr, *lblObjetivo = nullptr, *lblUnidad = nullptr;
     Semaforo *semaforo = nullptr;
     QLineEdit *txtActual = nullptr;
     QCheckBox *chkAutomatico = nullptr, *chkWarmup = nullptr;
