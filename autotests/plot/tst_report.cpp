@@ -156,6 +156,7 @@ private Q_SLOTS:
     void recuadroRecorta();
     void papel_data();
     void papel();
+    void sinEnsayos();
 
 private:
     // A listed test: a pull of `tirada` s and a run-down of `bajada` s after 1 s at w0.
@@ -647,6 +648,17 @@ void TstReport::papel()
     const TamanoPapel p = Papel(nombre, apaisado);
     QCOMPARE(p.ancho, ancho);
     QCOMPARE(p.alto, alto);
+}
+
+void TstReport::sinEnsayos()
+{
+    // Nothing listed: the bench and the headings, an empty chart, no table.
+    Pagina();
+    const QStringList t = papel_->Textos();
+    QVERIFY(t.contains(b->n.T(157)));
+    QVERIFY(t.contains(QStringLiteral("TEMP")));
+    QVERIFY(!t.contains(Valores()));
+    QVERIFY(!papel_->Lineas(Graficos::kColorRejillaImpresa).empty());
 }
 
 QTEST_GUILESS_MAIN(TstReport)
