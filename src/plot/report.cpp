@@ -359,7 +359,7 @@ void TablaValores(Nucleo &n, Pagina &p)
     const Muestras *m = MatrizDe(n, actual);
     const int64_t cuenta = CLng(Val(CeldaDe(n, actual, col_muestras)));
     const int64_t hasta = m ? std::min<int64_t>(cuenta - 2, int64_t(m->filas()) - 1) : -1;
-    if (m && hasta >= 5) {
+    if (m && m->columnas() >= 1 && hasta >= 5) {
         // The load cell's torque is read from the working matrix: it holds this test while the
         // table is made, and what it held before afterwards.
         Muestras trabajo;
