@@ -156,6 +156,8 @@ private Q_SLOTS:
     void recuadroRecorta();
     void papel_data();
     void papel();
+    void sinEnsayos();
+    void celulaDeCarga();
 
 private:
     // A listed test: a pull of `tirada` s and a run-down of `bajada` s after 1 s at w0.
@@ -647,6 +649,31 @@ void TstReport::papel()
     const TamanoPapel p = Papel(nombre, apaisado);
     QCOMPARE(p.ancho, ancho);
     QCOMPARE(p.alto, alto);
+}
+
+void TstReport::sinEnsayos()
+{
+    // Nothing listed: the bench and the headings, an empty chart, no table.
+    Pagina();
+    const QStringList t = papel_->Textos();
+    QVERIFY(t.contains(b->n.T(157)));
+    QVERIFY(t.contains(QStringLiteral("TEMP")));
+    QVERIFY(!t.contains(Valores()));
+    QVERIFY(!papel_->Lineas(Graficos::kColorRejillaImpresa).empty());
+}
+
+void TstReport::celulaDeCarga()
+{
+    // With the load cell the table reads the current test through the working matrix; the
+    // matrix the chart pass left there (the last test's) is there again afterwards.
+    b->n.g.loadcell = -1;
+    const int a = Ensayo(8, 4, QStringLiteral("01I"), 3);
+    const int d = Ensayo(6, 4, QStringLiteral("01I"), 3);
+    b->n.tabla->ensayo_actual = b->n.tabla->fila_actual = a;
+    Pagina();
+    QVERIFY(b->n.muestras == b->n.tabla->MuestrasEnsayos[size_t(d) - 1]);
+    QVERIFY(LeerTabla(*papel_, X0(), Valores()).filas.size() > 5);
+    QVERIFY(papel_->Textos().contains(b->n.T(161)));
 }
 
 QTEST_GUILESS_MAIN(TstReport)

@@ -21,9 +21,11 @@ struct Salida {
     QString out, err;
 };
 
-Salida Correr(const QString &programa, const QStringList &args, const QString &carpeta = QString())
+Salida Correr(const QString &programa, const QStringList &args, const QString &carpeta = QString(),
+              const QProcessEnvironment &entorno = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(entorno);
     if (!carpeta.isEmpty())
         p.setWorkingDirectory(carpeta);
     p.start(programa, args);
@@ -53,18 +55,20 @@ private Q_SLOTS:
     void uso();
     void sinLogo();
     void canales();
+    void comaDecimal();
 
 private:
-    Salida Qx4(QStringList args, const QString &datos = QStringLiteral(QX4_DATA_DIR));
+    Salida Qx4(QStringList args, const QString &datos = QStringLiteral(QX4_DATA_DIR),
+               const QProcessEnvironment &entorno = QProcessEnvironment::systemEnvironment());
     QString Poppler(const QString &programa);
     QTemporaryDir dir_;
     QString ini_, a_, b_;
 };
 
-Salida TstQx4Report::Qx4(QStringList args, const QString &datos)
+Salida TstQx4Report::Qx4(QStringList args, const QString &datos, const QProcessEnvironment &entorno)
 {
     args = QStringList{QStringLiteral("--data"), datos, QStringLiteral("--settings"), ini_} + args;
-    return Correr(QStringLiteral(QX4_BIN_DIR "/qx4"), args, dir_.path());
+    return Correr(QStringLiteral(QX4_BIN_DIR "/qx4"), args, dir_.path(), entorno);
 }
 
 QString TstQx4Report::Poppler(const QString &programa)
@@ -272,6 +276,23 @@ void TstQx4Report::canales()
         const Salida t = Correr(texto, {pdf, QStringLiteral("-")});
         QVERIFY2(t.out.contains(QStringLiteral("ENSAYO: A")) && t.out.contains(QStringLiteral("CANALES:")), qPrintable(t.out));
     }
+}
+
+void TstQx4Report::comaDecimal()
+{
+    // A user whose locale writes a decimal comma gets the same page.
+    const QString texto = Poppler(QStringLiteral("pdftotext"));
+    if (texto.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    e.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    const QString pdf = dir_.filePath(QStringLiteral("komma.pdf"));
+    QCOMPARE(Qx4({QStringLiteral("report"), a_, QStringLiteral("-o"), pdf}, QStringLiteral(QX4_DATA_DIR), e).codigo, 0);
+    const Salida t = Correr(texto, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY2(t.out.contains(QStringLiteral("1000.0 mbar")) && t.out.contains(QStringLiteral("Roller inertia: 4.6")),
+             qPrintable(t.out));
+    QVERIFY(!t.out.contains(QStringLiteral("1000,0")));
 }
 
 QTEST_GUILESS_MAIN(TstQx4Report)

@@ -2,6 +2,7 @@
 // bars, Page Up / Page Down, dragging the page, Escape; the preview and the printer paths of a
 // page (the printer writing a PDF file); the channels view's list, zoom, scroll and cursor.
 #include "../compute/banco.h"
+#include "ui_fixture.h"
 
 #include "base/channel_table.h"
 #include "plot/qt_canvas.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void canalesZoom();
     void canalesCursor();
     void canalesRedibujoTrasCambioDeTamano();
+    void menusDeLaVentanaPrincipal();
 
 private:
     int Ensayo();
@@ -369,6 +371,55 @@ void TstImpresora::canalesRedibujoTrasCambioDeTamano()
     QCOMPARE(f.Imagen().size(), pic->size());
     QCOMPARE(f.Vista().base_y, CLng(pic->height() * 15 - 500));
     QVERIFY(f.Imagen().pixel(f.Imagen().width() / 2, f.Imagen().height() / 2) != qRgb(1, 2, 3));
+}
+
+void TstImpresora::menusDeLaVentanaPrincipal()
+{
+    qx4test::Ventana v;
+    const QStringList ficheros = {v.Escribir(QStringLiteral("UNO.qx4")), v.Escribir(QStringLiteral("DOS.qx4"), 4000)};
+    QVERIFY(v.Arrancar(ficheros));
+    QCOMPARE(v.n->tabla->num_ensayos, 2);
+    // F11: the report in the preview window, modal, over the main window.
+    bool visto = false;
+    int tinta = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto *f = qobject_cast<frmImpresora *>(QApplication::activeModalWidget());
+        QVERIFY(f);
+        visto = true;
+        const QImage &p = f->Pagina();
+        for (int y = 0; y < p.height(); y += 2)
+            for (int x = 0; x < p.width(); x += 2)
+                tinta += p.pixel(x, y) != qRgb(255, 255, 255);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    QTest::keyClick(v.w.get(), Qt::Key_F11);
+    QTRY_VERIFY(visto);
+    QVERIFY(tinta > 5000);
+    // The toolbar's preview button opens the same window.
+    visto = false;
+    QTimer::singleShot(0, this, [&] {
+        visto = qobject_cast<frmImpresora *>(QApplication::activeModalWidget()) != nullptr;
+        if (QApplication::activeModalWidget())
+            QApplication::activeModalWidget()->close();
+    });
+    v.w->cmdMenu_Click(6);
+    QTRY_VERIFY(visto);
+
+    // "Ver canales": the view with its check mark; closing it clears the mark.
+    QAction *ver = v.w->Accion(QStringLiteral("mnVerCanales"));
+    QVERIFY(ver && ver->isCheckable());
+    ver->trigger();
+    QVERIFY(ver->isChecked());
+    auto *canales = v.w->findChild<frmCanales *>(QStringLiteral("frmCanales"));
+    QVERIFY(canales && canales->isVisible());
+    QCOMPARE(canales->findChild<QListWidget *>(QStringLiteral("lstCanales"))->count(), 3); // 0, 1, A
+    canales->close();
+    QVERIFY(!ver->isChecked());
+    QTRY_VERIFY(!v.w->findChild<frmCanales *>(QStringLiteral("frmCanales")));
+    ver->trigger();
+    QTRY_VERIFY(v.w->findChild<frmCanales *>(QStringLiteral("frmCanales")));
+    ver->trigger(); // unchecked: the view closes
+    QTRY_VERIFY(!v.w->findChild<frmCanales *>(QStringLiteral("frmCanales")));
 }
 
 QTEST_MAIN(TstImpresora)

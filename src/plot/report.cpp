@@ -359,9 +359,14 @@ void TablaValores(Nucleo &n, Pagina &p)
     const Muestras *m = MatrizDe(n, actual);
     const int64_t cuenta = CLng(Val(CeldaDe(n, actual, col_muestras)));
     const int64_t hasta = m ? std::min<int64_t>(cuenta - 2, int64_t(m->filas()) - 1) : -1;
-    if (m && hasta >= 5) {
-        if (g.loadcell)
-            n.muestras = *m; // the load cell's torque is read from the working matrix
+    if (m && m->columnas() >= 1 && hasta >= 5) {
+        // The load cell's torque is read from the working matrix: it holds this test while the
+        // table is made, and what it held before afterwards.
+        Muestras trabajo;
+        if (g.loadcell) {
+            trabajo = std::move(n.muestras);
+            n.muestras = *m;
+        }
         cols.m = m;
 
         // The peaks are this test's own, found by the very pass that prints the rows: a pass
@@ -435,6 +440,8 @@ void TablaValores(Nucleo &n, Pagina &p)
             perdidas(170, pot_perdidas, par_perdidas);
             perdidas(171, double(pot_max) - pot_perdidas, double(par_max) - par_perdidas);
         }
+        if (g.loadcell)
+            n.muestras = std::move(trabajo);
     }
     L.ColorTinta(kNegro);
     Negrita(p, false);

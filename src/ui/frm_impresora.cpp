@@ -22,10 +22,12 @@ namespace qx4 {
 
 namespace {
 
-// The page size of a printer, in twips, with the whole paper as the drawing area.
+// The page size of a printer, in twips. A PDF file takes the page to its edges; a real printer
+// cannot print there, so the page is fitted into the area it prints (the logo at the corner and
+// the right end of the text block would be cut off otherwise).
 void LeerPagina(Nucleo &n, QPrinter &printer)
 {
-    printer.setFullPage(true);
+    printer.setFullPage(printer.outputFormat() == QPrinter::PdfFormat);
     const QRectF r = printer.pageLayout().fullRectPoints();
     if (r.width() > 0 && r.height() > 0) {
         n.g.ancho_pagina = int32_t(std::lround(r.width() * 20));
