@@ -112,6 +112,8 @@ private Q_SLOTS:
     void rechazadoAntesDeEnviar_data();
     void rechazadoAntesDeEnviar();
     void equipoQueNoContesta();
+    void desdeLaLineaDeOrdenes_data();
+    void desdeLaLineaDeOrdenes();
 };
 
 void tst_programacion_equipo::programaElSimulador()
@@ -204,6 +206,48 @@ void tst_programacion_equipo::equipoQueNoContesta()
     QVERIFY(!n.enlace->programacion.Activo());
     QTest::qWait(0);
     QVERIFY(!pty.Recibido().contains('X'));
+}
+
+void tst_programacion_equipo::desdeLaLineaDeOrdenes_data()
+{
+    QTest::addColumn<QString>("dientes");
+    QTest::addColumn<QString>("prescalar");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("dientes_equipo");
+    QTest::addColumn<int>("prescalar_equipo");
+    QTest::newRow("60 teeth, prescaler 4") << "60" << "4" << 0 << 60 << 4;
+    QTest::newRow("255 teeth, prescaler 1") << "255" << "1" << 0 << 255 << 1;
+    QTest::newRow("300 teeth refused") << "300" << "4" << 1 << 110 << 16;
+    QTest::newRow("prescaler 0 refused") << "110" << "0" << 1 << 110 << 16;
+}
+
+void tst_programacion_equipo::desdeLaLineaDeOrdenes()
+{
+    // The same programming without windows: qx4 program on the simulator's line.
+    QFETCH(QString, dientes);
+    QFETCH(QString, prescalar);
+    QFETCH(int, codigo);
+    QFETCH(int, dientes_equipo);
+    QFETCH(int, prescalar_equipo);
+    Sim sim;
+    QVERIFY(sim.Iniciar({QStringLiteral("--type"), QStringLiteral("3")}));
+    QTemporaryDir dir;
+    QProcess q;
+    q.start(QStringLiteral(QX4_BIN_DIR "/qx4"),
+            {QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR), QStringLiteral("--settings"),
+             dir.filePath(QStringLiteral("s.ini")), QStringLiteral("--port"), sim.dispositivo, QStringLiteral("program"),
+             QStringLiteral("--teeth"), dientes, QStringLiteral("--prescaler"), prescalar});
+    QVERIFY(q.waitForFinished(30000));
+    QCOMPARE(q.exitCode(), codigo);
+    const QString out = QString::fromUtf8(q.readAllStandardOutput());
+    const QString err = QString::fromUtf8(q.readAllStandardError());
+    if (codigo == 0)
+        QCOMPARE(out.trimmed(), QStringLiteral("programmed: teeth %1, prescaler %2").arg(dientes, prescalar));
+    else
+        QVERIFY2(err.contains(QStringLiteral("1 to 255")) && out.isEmpty(), qPrintable(err));
+    const QJsonObject e = sim.Estado();
+    QCOMPARE(e.value(QStringLiteral("teeth")).toInt(), dientes_equipo);
+    QCOMPARE(e.value(QStringLiteral("prescaler")).toInt(), prescalar_equipo);
 }
 
 QTEST_MAIN(tst_programacion_equipo)

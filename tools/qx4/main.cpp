@@ -1,5 +1,6 @@
 // qx4: the dyno program's core without windows. Inspects, evaluates, exports and plots test
 // files with the user's settings and the program-folder tables, and records runs.
+#include "program.h"
 #include "record.h"
 #include "tool_common.h"
 
@@ -36,6 +37,9 @@ Commands:
                             fitted to them (drawn twice, as "Rescalar" does)
       --size WxH            picture size in pixels (default 1200x800)
   record ...                record a run from the acquisition unit (qx4 record --help)
+  program --teeth N --prescaler P
+                            write the number of teeth and the prescaler (1..255 each) into
+                            the acquisition unit on --port
 
 Evaluation options (results, export-*, plot), for this run only:
   --x seconds|speed|rpm     the X quantity (time, road or roller speed, engine speed)
@@ -48,7 +52,7 @@ Common options:
   --settings FILE           read the settings from this INI file instead of the user's store
   --data DIR                the program-folder tables (channels.ini, inertia.ini, lambda.ini,
                             the .lan files); default: the folder of this executable
-  --port DEVICE             serial device for record
+  --port DEVICE             serial device for record and program
   --help                    this text
 
 The settings store is only read, never written. Exit status: 0 success, 1 a file could not
@@ -306,7 +310,7 @@ int main(int argc, char **argv)
     static const QStringList comandos = {QStringLiteral("info"),         QStringLiteral("results"),
                                          QStringLiteral("export-speed"), QStringLiteral("export-power"),
                                          QStringLiteral("export-csv"),   QStringLiteral("plot"),
-                                         QStringLiteral("record")};
+                                         QStringLiteral("record"),       QStringLiteral("program")};
     if (!comandos.contains(cmd))
         return Uso(h, QStringLiteral("unknown command %1").arg(cmd));
     if (!CrearNucleo(h))
@@ -317,6 +321,8 @@ int main(int argc, char **argv)
         return ComandoResults(h, args);
     if (cmd == u"plot")
         return ComandoPlot(h, args);
+    if (cmd == u"program")
+        return ComandoProgram(h, args);
     if (cmd == u"record") {
         IniciarNucleo(h);
         return ComandoRecord(h, args);
