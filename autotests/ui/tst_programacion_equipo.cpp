@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace qx4;
 
@@ -65,6 +67,7 @@ public:
     QString dispositivo;
 };
 
+#ifdef Q_OS_UNIX
 // A pseudo-terminal that nobody answers on; its master side shows what was sent.
 struct PtyMudo {
     int maestro = -1;
@@ -92,6 +95,7 @@ struct PtyMudo {
         return r;
     }
 };
+#endif
 
 void Grabar(frmConfiguracion &d, const QString &dientes, const QString &prescalar)
 {
@@ -189,6 +193,9 @@ void tst_programacion_equipo::rechazadoAntesDeEnviar()
 
 void tst_programacion_equipo::equipoQueNoContesta()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("needs a POSIX pseudo-terminal");
+#else
     PtyMudo pty;
     QVERIFY(!pty.esclavo.isEmpty());
     ProgramaPrueba p;
@@ -206,6 +213,7 @@ void tst_programacion_equipo::equipoQueNoContesta()
     QVERIFY(!n.enlace->programacion.Activo());
     QTest::qWait(0);
     QVERIFY(!pty.Recibido().contains('X'));
+#endif
 }
 
 void tst_programacion_equipo::desdeLaLineaDeOrdenes_data()
