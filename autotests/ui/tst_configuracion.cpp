@@ -70,6 +70,8 @@ private Q_SLOTS:
     void aceptarRechazado_data();
     void aceptarRechazado();
     void bancos();
+    void eliminarBanco_data();
+    void eliminarBanco();
     void colores();
     void reiniciarGuardaCopia();
     void idiomaAlMomento();
@@ -278,6 +280,47 @@ void tst_configuracion::bancos()
     QCOMPARE(cmb2->itemText(0), QStringLiteral("DELTA"));
     QCOMPARE(d2.findChild<QLineEdit *>(QStringLiteral("txtDientes"))->text(), QStringLiteral("44"));
     QCOMPARE(int(p.n().g.dientes), 44);
+}
+
+void tst_configuracion::eliminarBanco_data()
+{
+    QTest::addColumn<int>("bancos");
+    QTest::addColumn<int>("quitado");
+    QTest::addColumn<QString>("quedan");
+    QTest::addColumn<int>("seleccion");
+    QTest::newRow("first of three") << 3 << 1 << "B C" << 1;
+    QTest::newRow("middle of three") << 3 << 2 << "A C" << 2;
+    QTest::newRow("last of three") << 3 << 3 << "A B" << 2;
+    QTest::newRow("first of two") << 2 << 1 << "B" << 1;
+    QTest::newRow("the only one stays") << 1 << 1 << "A" << 1;
+    QTest::newRow("outside the list") << 3 << 4 << "A B C" << 3;
+}
+
+void tst_configuracion::eliminarBanco()
+{
+    QFETCH(int, bancos);
+    QFETCH(int, quitado);
+    QFETCH(QString, quedan);
+    QFETCH(int, seleccion);
+    QByteArray ini = "[main]\nnumber_dynos=" + QByteArray::number(bancos) + "\nsel_dyno=" + QByteArray::number(bancos) + "\n";
+    for (int b = 1; b <= bancos; ++b)
+        ini += "[dyno" + QByteArray::number(b) + "]\nname=" + QByteArray(1, char('A' + b - 1)) + "\nteeth=" +
+               QByteArray::number(b * 10) + "\n";
+    ProgramaPrueba p(ini);
+    Bancos l(p.n());
+    l.Cargar();
+    l.Eliminar(quitado);
+    QCOMPARE(l.Nombres().join(u' '), quedan);
+    QCOMPARE(l.banco_sel, seleccion);
+    QCOMPARE(l.num_bancos, int(quedan.split(u' ').size()));
+    // Each bench keeps its own data under its new number; nothing is left past the last.
+    for (int b = 1; b <= l.num_bancos; ++b)
+        QCOMPARE(l.Leer(b).dientes, QString::number((quedan.split(u' ')[b - 1][0].unicode() - 'A' + 1) * 10));
+    QVERIFY(p.n().ajustes.Claves(QStringLiteral("dyno%1").arg(l.num_bancos + 1)).isEmpty());
+    Bancos otra(p.n());
+    otra.Cargar();
+    QCOMPARE(otra.Nombres(), l.Nombres());
+    QCOMPARE(otra.banco_sel, seleccion);
 }
 
 void tst_configuracion::colores()

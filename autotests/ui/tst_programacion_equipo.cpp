@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace qx4;
 
@@ -65,6 +67,7 @@ public:
     QString dispositivo;
 };
 
+#ifdef Q_OS_UNIX
 // A pseudo-terminal that nobody answers on; its master side shows what was sent.
 struct PtyMudo {
     int maestro = -1;
@@ -92,6 +95,7 @@ struct PtyMudo {
         return r;
     }
 };
+#endif
 
 void Grabar(frmConfiguracion &d, const QString &dientes, const QString &prescalar)
 {
@@ -112,6 +116,8 @@ private Q_SLOTS:
     void rechazadoAntesDeEnviar_data();
     void rechazadoAntesDeEnviar();
     void equipoQueNoContesta();
+    void desdeLaLineaDeOrdenes_data();
+    void desdeLaLineaDeOrdenes();
 };
 
 void tst_programacion_equipo::programaElSimulador()
@@ -187,6 +193,9 @@ void tst_programacion_equipo::rechazadoAntesDeEnviar()
 
 void tst_programacion_equipo::equipoQueNoContesta()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("needs a POSIX pseudo-terminal");
+#else
     PtyMudo pty;
     QVERIFY(!pty.esclavo.isEmpty());
     ProgramaPrueba p;
@@ -204,6 +213,49 @@ void tst_programacion_equipo::equipoQueNoContesta()
     QVERIFY(!n.enlace->programacion.Activo());
     QTest::qWait(0);
     QVERIFY(!pty.Recibido().contains('X'));
+#endif
+}
+
+void tst_programacion_equipo::desdeLaLineaDeOrdenes_data()
+{
+    QTest::addColumn<QString>("dientes");
+    QTest::addColumn<QString>("prescalar");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<int>("dientes_equipo");
+    QTest::addColumn<int>("prescalar_equipo");
+    QTest::newRow("60 teeth, prescaler 4") << "60" << "4" << 0 << 60 << 4;
+    QTest::newRow("255 teeth, prescaler 1") << "255" << "1" << 0 << 255 << 1;
+    QTest::newRow("300 teeth refused") << "300" << "4" << 1 << 110 << 16;
+    QTest::newRow("prescaler 0 refused") << "110" << "0" << 1 << 110 << 16;
+}
+
+void tst_programacion_equipo::desdeLaLineaDeOrdenes()
+{
+    // The same programming without windows: qx4 program on the simulator's line.
+    QFETCH(QString, dientes);
+    QFETCH(QString, prescalar);
+    QFETCH(int, codigo);
+    QFETCH(int, dientes_equipo);
+    QFETCH(int, prescalar_equipo);
+    Sim sim;
+    QVERIFY(sim.Iniciar({QStringLiteral("--type"), QStringLiteral("3")}));
+    QTemporaryDir dir;
+    QProcess q;
+    q.start(QStringLiteral(QX4_BIN_DIR "/qx4"),
+            {QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR), QStringLiteral("--settings"),
+             dir.filePath(QStringLiteral("s.ini")), QStringLiteral("--port"), sim.dispositivo, QStringLiteral("program"),
+             QStringLiteral("--teeth"), dientes, QStringLiteral("--prescaler"), prescalar});
+    QVERIFY(q.waitForFinished(30000));
+    QCOMPARE(q.exitCode(), codigo);
+    const QString out = QString::fromUtf8(q.readAllStandardOutput());
+    const QString err = QString::fromUtf8(q.readAllStandardError());
+    if (codigo == 0)
+        QCOMPARE(out.trimmed(), QStringLiteral("programmed: teeth %1, prescaler %2").arg(dientes, prescalar));
+    else
+        QVERIFY2(err.contains(QStringLiteral("1 to 255")) && out.isEmpty(), qPrintable(err));
+    const QJsonObject e = sim.Estado();
+    QCOMPARE(e.value(QStringLiteral("teeth")).toInt(), dientes_equipo);
+    QCOMPARE(e.value(QStringLiteral("prescaler")).toInt(), prescalar_equipo);
 }
 
 QTEST_MAIN(tst_programacion_equipo)

@@ -28,7 +28,10 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::KeyPress && EsEnter(static_cast<QKeyEvent *>(e))) {
+        // A list popped up from a combo box is a window of its own and keeps its Enter.
+        auto *w = qobject_cast<QWidget *>(o);
+        if (e->type() == QEvent::KeyPress && EsEnter(static_cast<QKeyEvent *>(e)) && w &&
+            w->window() == parent()) {
             Siguiente(o);
             return true;
         }

@@ -1,5 +1,6 @@
 // qx4: the dyno program's core without windows. Inspects, evaluates, exports and plots test
 // files with the user's settings and the program-folder tables, and records runs.
+#include "program.h"
 #include "record.h"
 #include "report_cmd.h"
 #include "tool_common.h"
@@ -50,6 +51,9 @@ Commands:
       --size WxH            picture size in pixels (default 1200x800)
       --channel CODE        the channel selected in the view (default the roller)
   record ...                record a run from the acquisition unit (qx4 record --help)
+  program --teeth N --prescaler P
+                            write the number of teeth and the prescaler (1..255 each) into
+                            the acquisition unit on --port
 
 Evaluation options (results, export-*, plot, report, channels), for this run only:
   --x seconds|speed|rpm     the X quantity (time, road or roller speed, engine speed)
@@ -65,7 +69,7 @@ Common options:
   --settings FILE           read the settings from this INI file instead of the user's store
   --data DIR                the program-folder tables (channels.ini, inertia.ini, lambda.ini,
                             the .lan files); default: the folder of this executable
-  --port DEVICE             serial device for record
+  --port DEVICE             serial device for record and program
   --help                    this text
 
 The settings store is only read, never written. Exit status: 0 success, 1 a file could not
@@ -345,7 +349,7 @@ int main(int argc, char **argv)
     static const QStringList comandos = {QStringLiteral("info"),         QStringLiteral("results"),
                                          QStringLiteral("export-speed"), QStringLiteral("export-power"),
                                          QStringLiteral("export-csv"),   QStringLiteral("plot"),
-                                         QStringLiteral("record"),
+                                         QStringLiteral("record"),       QStringLiteral("program"),
                                          QStringLiteral("report"),       QStringLiteral("channels")};
     if (!comandos.contains(cmd))
         return Uso(h, QStringLiteral("unknown command %1").arg(cmd));
@@ -363,6 +367,8 @@ int main(int argc, char **argv)
             return Uso(h, e);
         return cmd == u"report" ? ComandoReport(h, args) : ComandoChannels(h, args);
     }
+    if (cmd == u"program")
+        return ComandoProgram(h, args);
     if (cmd == u"record") {
         IniciarNucleo(h);
         return ComandoRecord(h, args);
