@@ -109,10 +109,18 @@ private Q_SLOTS:
     // F5 opens the live screen; its dials follow the unit; F5 on it starts the run with the
     // running-test window; the simulator's pull and its button end it: a saved test in the
     // table with the model's peak power.
+    void pantallaYEnsayo_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("type 1") << 1;
+        QTest::newRow("type 3") << 3;
+        QTest::newRow("type 4") << 4;
+    }
     void pantallaYEnsayo()
     {
+        QFETCH(int, tipo);
         Banco b;
-        QVERIFY(b.Conectar(QStringList{QStringLiteral("--type"), QStringLiteral("4")} + kPull));
+        QVERIFY(b.Conectar(QStringList{QStringLiteral("--type"), QString::number(tipo)} + kPull));
         b.n.control->BotonPulsado();
         QVERIFY(b.Gauge() && b.Gauge()->isVisible());
         QVERIFY(b.n.g.pantalla_gauge);
@@ -131,9 +139,13 @@ private Q_SLOTS:
         QCOMPARE(g.relRPM->property("Caption").toString(), b.n.T(109));
         // The ratio readout: engine rpm per km/h, about the simulator's 40.
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(Val(g.relRPM->property("Value1").toString()) - 40) < 3, kEspera);
-        // Refreshes are paced: many call-outs, far fewer repaints.
-        QTRY_VERIFY_WITH_TIMEOUT(g.repintado->pedidos > 4 * g.repintado->pintados, kEspera);
-        Captura(&g, "gauge");
+        // Refreshes are paced: never more paints than call-outs, and on the type 4 unit (over
+        // a thousand call-outs a second) far fewer.
+        QVERIFY(g.repintado->pintados <= g.repintado->pedidos);
+        if (tipo == 4)
+            QTRY_VERIFY_WITH_TIMEOUT(g.repintado->pedidos > 4 * g.repintado->pintados, kEspera);
+        if (tipo == 4)
+            Captura(&g, "gauge");
 
         QTest::keyClick(&g, Qt::Key_F5);
         QVERIFY(b.n.g.grabando);
@@ -143,7 +155,8 @@ private Q_SLOTS:
         QSignalSpy parado(b.n.control.get(), &ControlEnsayo::EnsayoParado);
         b.sim.Orden("pull");
         QTRY_VERIFY_WITH_TIMEOUT(b.Valor(b.Ensayo()->relRPM) > 5000, 60000);
-        Captura(b.Ensayo(), "ensayo");
+        if (tipo == 4)
+            Captura(b.Ensayo(), "ensayo");
         QVERIFY(parado.count() || parado.wait(60000));
         QCOMPARE(parado[0][0].toBool(), true);
         QVERIFY(!b.n.g.grabando);
@@ -470,6 +483,14 @@ private Q_SLOTS:
         const int64_t pintados = b.Gauge()->repintado->pintados;
         QTRY_VERIFY_WITH_TIMEOUT(b.Gauge()->repintado->pintados > pintados + 20, kEspera);
         QVERIFY(b.n.enlace->textos_descartados + b.n.enlace->tramas_descartadas > 0);
+        // And a run recorded through the noise, stopped from its window.
+        QTest::keyClick(b.Gauge(), Qt::Key_F5);
+        QVERIFY(b.Ensayo());
+        QTRY_VERIFY_WITH_TIMEOUT(b.n.muestra_rodillo > 200, kEspera);
+        QTRY_VERIFY_WITH_TIMEOUT(b.Valor(b.Ensayo()->relRPM) > 1000, kEspera);
+        QTest::keyClick(b.Ensayo(), Qt::Key_Return);
+        QVERIFY(!b.n.g.grabando);
+        QVERIFY(b.n.num_muestras > 200);
         QCOMPARE(b.sim.Terminar().value(QStringLiteral("device_type")).toInt(), 4);
     }
 
