@@ -813,9 +813,7 @@ void tst_main_window::f9DuranteUnaGrabacion()
     QVERIFY(valor > 1000);
     QTest::keyClick(v.w.get(), Qt::Key_F9);
     QVERIFY(v.n->g.grabando);
-    // The redraw pass still restarts the working matrix of a run in progress; the mend belongs
-    // to the redraw itself. Remove this line once it is in.
-    QEXPECT_FAIL("", "a redraw during a run still restarts its sample counters", Abort);
+    // A redraw waits while a run records: the working matrix is the run's.
     QCOMPARE(v.n->muestra_rodillo, antes);
     QCOMPARE(v.n->muestras.Leer(antes / 2, 0), valor);
     tramas(200, 2500);

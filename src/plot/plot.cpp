@@ -129,7 +129,9 @@ void Graficos::CalcularEscalas()
 void Graficos::RedibujarTodo()
 {
     auto &g = n.g;
-    if (suprimir_redibujo || g.ocupado)
+    // While a run records, the working matrix is that run's: a pass through the stored tests
+    // would replace it. The run's stop redraws everything.
+    if (suprimir_redibujo || g.ocupado || g.grabando)
         return;
     if (n.tabla->num_ensayos > 0)
         n.tabla->fraDetalle_visible = true;

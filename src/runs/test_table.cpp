@@ -299,6 +299,10 @@ void TablaEnsayos::RatioAutomatico()
 
 void TablaEnsayos::TickGuardado()
 {
+    // Saving a row goes through the working matrix, which holds the run being recorded: the
+    // edits keep their marks and wait for the next tick after the run (or the program's close).
+    if (n.g.grabando)
+        return;
     TmrSave_activo = false;
     const int antes = ensayo_actual;
     for (int r = 1; r <= num_ensayos; ++r) {
