@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "compute/proceso.h"
 #include "link/frame_decoder.h"
+#include "plot/plot.h"
 #include "runs/test_table.h"
 
 #include <QFileInfo>
@@ -337,6 +338,27 @@ private Q_SLOTS:
         QVERIFY(!b.n->g.grabando);
         QVERIFY(b.n->num_muestras >= 399);
         QVERIFY(QFileInfo::exists(QDir(b.n->g.path).filePath(QStringLiteral("TEST_001.qx4"))));
+    }
+
+    void redibujoYGuardadoEnEnsayo()
+    {
+        // A redraw or the edit-save tick while a run records would run the stored tests
+        // through the working matrix, which holds the run: they wait for the stop.
+        Banco b;
+        b.Abrir(2);
+        ALaPantalla(b);
+        b.Pulsar();
+        Tirada(b, 100);
+        const float antes = b.n->muestras.Leer(50, 0);
+        QVERIFY(antes > 0);
+        b.n->tabla->TickGuardado();
+        b.n->graficos->RedibujarTodo();
+        QCOMPARE(b.n->muestras.Leer(50, 0), antes);
+        QCOMPARE(b.n->tabla->ensayo_actual, 1);
+        Tirada(b, 100);
+        b.Pulsar();
+        QVERIFY(b.n->num_muestras >= 199);
+        QCOMPARE(b.n->muestras.Leer(50, 0), antes);
     }
 
     void puertoPerdidoEnEnsayo()

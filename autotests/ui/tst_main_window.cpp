@@ -813,6 +813,7 @@ void tst_main_window::f9DuranteUnaGrabacion()
     QVERIFY(valor > 1000);
     QTest::keyClick(v.w.get(), Qt::Key_F9);
     QVERIFY(v.n->g.grabando);
+    // A redraw waits while a run records: the working matrix is the run's.
     QCOMPARE(v.n->muestra_rodillo, antes);
     QCOMPARE(v.n->muestras.Leer(antes / 2, 0), valor);
     tramas(200, 2500);

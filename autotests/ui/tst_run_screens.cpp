@@ -10,7 +10,9 @@
 #include "link/serial_link.h"
 #include "nucleo_fixture.h"
 #include "runs/test_table.h"
+#include "ui/frm_main.h"
 #include "sim_pty.h"
+#include "ui_fixture.h"
 #include "ui/controles_ensayo.h"
 #include "ui/frm_ensayo.h"
 #include "ui/frm_gauge.h"
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,10 +112,18 @@ private Q_SLOTS:
     // F5 opens the live screen; its dials follow the unit; F5 on it starts the run with the
     // running-test window; the simulator's pull and its button end it: a saved test in the
     // table with the model's peak power.
+    void pantallaYEnsayo_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("type 1") << 1;
+        QTest::newRow("type 3") << 3;
+        QTest::newRow("type 4") << 4;
+    }
     void pantallaYEnsayo()
     {
+        QFETCH(int, tipo);
         Banco b;
-        QVERIFY(b.Conectar(QStringList{QStringLiteral("--type"), QStringLiteral("4")} + kPull));
+        QVERIFY(b.Conectar(QStringList{QStringLiteral("--type"), QString::number(tipo)} + kPull));
         b.n.control->BotonPulsado();
         QVERIFY(b.Gauge() && b.Gauge()->isVisible());
         QVERIFY(b.n.g.pantalla_gauge);
@@ -131,9 +142,13 @@ private Q_SLOTS:
         QCOMPARE(g.relRPM->property("Caption").toString(), b.n.T(109));
         // The ratio readout: engine rpm per km/h, about the simulator's 40.
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(Val(g.relRPM->property("Value1").toString()) - 40) < 3, kEspera);
-        // Refreshes are paced: many call-outs, far fewer repaints.
-        QTRY_VERIFY_WITH_TIMEOUT(g.repintado->pedidos > 4 * g.repintado->pintados, kEspera);
-        Captura(&g, "gauge");
+        // Refreshes are paced: never more paints than call-outs, and on the type 4 unit (over
+        // a thousand call-outs a second) far fewer.
+        QVERIFY(g.repintado->pintados <= g.repintado->pedidos);
+        if (tipo == 4)
+            QTRY_VERIFY_WITH_TIMEOUT(g.repintado->pedidos > 4 * g.repintado->pintados, kEspera);
+        if (tipo == 4)
+            Captura(&g, "gauge");
 
         QTest::keyClick(&g, Qt::Key_F5);
         QVERIFY(b.n.g.grabando);
@@ -143,7 +158,8 @@ private Q_SLOTS:
         QSignalSpy parado(b.n.control.get(), &ControlEnsayo::EnsayoParado);
         b.sim.Orden("pull");
         QTRY_VERIFY_WITH_TIMEOUT(b.Valor(b.Ensayo()->relRPM) > 5000, 60000);
-        Captura(b.Ensayo(), "ensayo");
+        if (tipo == 4)
+            Captura(b.Ensayo(), "ensayo");
         QVERIFY(parado.count() || parado.wait(60000));
         QCOMPARE(parado[0][0].toBool(), true);
         QVERIFY(!b.n.g.grabando);
@@ -394,6 +410,8 @@ private Q_SLOTS:
         QCOMPARE(b.n.g.mulrpm, 1.0f);
         QCOMPARE(g.txtPresion->text(), QStringLiteral("1000"));
         // Letters do not go in; a comma is a point; Enter moves on and the value is taken.
+        g.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&g));
         g.txtPresion->setFocus();
         g.txtPresion->clear();
         QTest::keyClicks(g.txtPresion, QStringLiteral("9a8b7,5"));
@@ -470,6 +488,14 @@ private Q_SLOTS:
         const int64_t pintados = b.Gauge()->repintado->pintados;
         QTRY_VERIFY_WITH_TIMEOUT(b.Gauge()->repintado->pintados > pintados + 20, kEspera);
         QVERIFY(b.n.enlace->textos_descartados + b.n.enlace->tramas_descartadas > 0);
+        // And a run recorded through the noise, stopped from its window.
+        QTest::keyClick(b.Gauge(), Qt::Key_F5);
+        QVERIFY(b.Ensayo());
+        QTRY_VERIFY_WITH_TIMEOUT(b.n.muestra_rodillo > 200, kEspera);
+        QTRY_VERIFY_WITH_TIMEOUT(b.Valor(b.Ensayo()->relRPM) > 1000, kEspera);
+        QTest::keyClick(b.Ensayo(), Qt::Key_Return);
+        QVERIFY(!b.n.g.grabando);
+        QVERIFY(b.n.num_muestras > 200);
         QCOMPARE(b.sim.Terminar().value(QStringLiteral("device_type")).toInt(), 4);
     }
 
@@ -503,6 +529,59 @@ private Q_SLOTS:
         QVERIFY(!b.n.g.grabando);
         QVERIFY(b.n.avisos_por_defecto.registro.last().contains(QStringLiteral("lost")));
         QTRY_VERIFY(!b.Ensayo());
+    }
+
+    // Through the main window as an operator drives it: F5 opens the live screen, F5 there
+    // starts the run, the unit's pull and button end it; the row, the file and the curves.
+    void ventanaPrincipal()
+    {
+        qx4test::Ventana v("escalapot=1\ninercia=2.3\nratio=40\nmonoensayo=0\n[menu]\nnormas=0\nwarmup=0\nuseclamp=0\n");
+        QVERIFY(v.Arrancar());
+        Nucleo &n = *v.n;
+        n.carpeta_programa = kBin;
+        auto *ventanas = dynamic_cast<VentanasRun *>(n.control->ventanas);
+        QVERIFY(ventanas);
+        SimPty sim;
+        QVERIFY(sim.Iniciar(QStringList{QStringLiteral("--type"), QStringLiteral("4")} + kPull));
+        n.enlace->EstablecerDispositivo(sim.dispositivo);
+        n.enlace->AbrirPuerto(1);
+        QTRY_COMPARE_WITH_TIMEOUT(int(n.tipo_equipo), 4, kEspera);
+        n.enlace->mnActualizar_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(n.enlace->lista_canales_recibida, kEspera);
+        n.control->ultima_pulsacion = -10; // past the start-up second
+        const QImage antes = v.w->Curva()->grab().toImage();
+        v.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.w.get()));
+        QTest::keyClick(v.w.get(), Qt::Key_F5);
+        QTRY_VERIFY(ventanas->gauge && ventanas->gauge->isVisible());
+        QCOMPARE(v.w->findChild<QLabel *>(QStringLiteral("estado3"))->text(), n.T(154));
+        QTRY_VERIFY_WITH_TIMEOUT(ventanas->gauge->relRPM->property("Value").toFloat() > 1000, kEspera);
+        QTRY_VERIFY_WITH_TIMEOUT(n.control->reloj() - n.control->ultima_pulsacion > ControlEnsayo::kRebote, 5000);
+        QSignalSpy parado(n.control.get(), &ControlEnsayo::EnsayoParado);
+        QTest::keyClick(ventanas->gauge, Qt::Key_F5);
+        QVERIFY(n.g.grabando);
+        QTRY_VERIFY(ventanas->ensayo && ventanas->ensayo->isVisible());
+        sim.Orden("pull");
+        QVERIFY(parado.wait(60000));
+        QVERIFY(parado[0][0].toBool());
+        QTRY_VERIFY(!ventanas->ensayo);
+        const QJsonObject verdad = sim.Terminar();
+        auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+        QVERIFY(grd);
+        QCOMPARE(n.tabla->num_ensayos, 1);
+        QCOMPARE(grd->rowCount(), 1); // the grid shows test rows from 0
+        QCOMPARE(grd->item(0, col_nombre)->text(), n.tabla->Celda(1, col_nombre));
+        QCOMPARE(grd->item(0, col_pot_max)->text(), n.tabla->Celda(1, col_pot_max));
+        QVERIFY(QFileInfo::exists(n.control->fichero_guardado));
+        QCOMPARE(QFileInfo(n.control->fichero_guardado).absolutePath(), QFileInfo(v.carpeta).absolutePath());
+        const double pot = Val(n.tabla->Celda(1, col_pot_max)) * 1000;
+        const double real = verdad.value(QStringLiteral("peak_power_w")).toDouble();
+        // The main window's save timer ran during the run: the recorded samples are whole.
+        for (int i = 0; i < n.num_muestras; ++i)
+            QVERIFY2(n.muestras.Leer(i, 0) > 0, qPrintable(QString::number(i)));
+        QVERIFY2(std::abs(pot / real - 1) < 0.06, qPrintable(QStringLiteral("%1 W against %2 W").arg(pot).arg(real)));
+        QTRY_VERIFY(v.w->Curva()->grab().toImage() != antes); // the new test's curves are drawn
+        Captura(v.w.get(), "main-after-run");
     }
 
     // No gauge library, or a broken one: one message, and plain readouts that work.

@@ -6,7 +6,7 @@
 #include "compute/units.h"
 #include "link/run_control.h"
 #include "ui/controles_ensayo.h"
-#include "ui/filtro_numerico_ensayo.h"
+#include "ui/numeric_filter.h"
 #include "ui/frm_comment.h"
 #include "ui/ventanas_ensayo.h"
 
@@ -39,7 +39,7 @@ QLabel *Etiqueta(QWidget *padre, const QString &texto, int pixeles = kFuenteEtiq
     return l;
 }
 
-QLineEdit *Caja(QWidget *padre, const QString &nombre, bool numerica, bool negativos = false)
+QLineEdit *Caja(QWidget *padre, const QString &nombre, bool numerica)
 {
     auto *t = new QLineEdit(padre);
     t->setObjectName(nombre);
@@ -47,7 +47,7 @@ QLineEdit *Caja(QWidget *padre, const QString &nombre, bool numerica, bool negat
     t->setMinimumHeight(kFuenteCaja + 16);
     t->setMinimumWidth(120);
     if (numerica) {
-        FiltroNumericoEnsayo::Instalar(t, negativos);
+        FiltroTeclaNumerica(t);
         t->setAlignment(Qt::AlignRight);
     }
     return t;
@@ -158,13 +158,13 @@ void frmGauge::Construir()
     cmbCC->setEditable(true);
     cmbCC->setInsertPolicy(QComboBox::NoInsert);
     cmbCC->setFont(FuenteGrande(kFuenteCaja));
-    FiltroNumericoEnsayo::Instalar(cmbCC->lineEdit());
+    FiltroTeclaNumerica(cmbCC->lineEdit());
     fila_de(QStringLiteral("Displacement cm3"), cmbCC);
     txtInerciaEq = Caja(this, QStringLiteral("txtInerciaEq"), true);
     fila_de(QStringLiteral("Engine inertia kg m2"), txtInerciaEq);
     txtWeight = Caja(this, QStringLiteral("txtWeight"), true);
     fila_de(QStringLiteral("Weight kg"), txtWeight);
-    txtTemp = Caja(this, QStringLiteral("txtTemp"), true, true);
+    txtTemp = Caja(this, QStringLiteral("txtTemp"), true);
     lblTempUnidad = Etiqueta(this, QString());
     fila_de(QStringLiteral("Temperature"), txtTemp, lblTempUnidad);
     txtHumedad = Caja(this, QStringLiteral("txtHumedad"), true);

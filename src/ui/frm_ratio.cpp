@@ -7,7 +7,7 @@
 #include "link/run_control.h"
 #include "link/serial_link.h"
 #include "ui/controles_ensayo.h"
-#include "ui/filtro_numerico_ensayo.h"
+#include "ui/numeric_filter.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -39,7 +39,7 @@ QLineEdit *Caja(QWidget *padre, const QString &nombre, const QString &texto)
     t->setFont(FuenteGrande(30));
     t->setAlignment(Qt::AlignRight);
     t->setMaximumWidth(220);
-    FiltroNumericoEnsayo::Instalar(t);
+    FiltroTeclaNumerica(t);
     return t;
 }
 
