@@ -1,6 +1,7 @@
 // The program's main window driven as an operator drives it: start-up, the menus and the
 // toolbar, opening tests (dialog, command line, drop), the table and its detail panel with the
 // save timer, removing, saving as, cutting, the X axis, the cursor read-out and the keys.
+#include "base/numbers.h"
 #include "compute/units.h"
 #include "link/serial_link.h"
 #include "plot/plot.h"
@@ -329,9 +330,12 @@ void tst_main_window::detalleGuardaUnSegundoDespues()
     QCOMPARE(v.n->tabla->Celda(1, col_nombre), QStringLiteral("NUEVO"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(v.carpeta + QStringLiteral("NUEVO.qx4")), 5000);
     QTRY_VERIFY(!QFileInfo::exists(f));
-    // The comment editor's button stores its text as a detail edit too (the dialog answers at once
-    // in this build when it has nothing to show).
-    QVERIFY(v.w->findChild<QPushButton *>(QStringLiteral("cmdComments")));
+    // A ratio of 0 asks the test itself: the value comes from the ratio histogram, saved at once.
+    Teclear(v, col_ratio, QStringLiteral("0"));
+    const QString ratio = v.n->tabla->Celda(1, col_ratio);
+    QVERIFY(Val(ratio) > 0);
+    QCOMPARE(Caja(v, col_ratio)->text(), ratio);
+    QVERIFY(Cabecera(v.carpeta + QStringLiteral("NUEVO.qx4")).contains("ratio=" + ratio.toLatin1()));
 }
 
 void tst_main_window::filtroNumerico_data()

@@ -88,9 +88,13 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     });
     refresco_->start();
 
+    connect(curva_, &LienzoWidget::Reemplazado, this, [this](QtLienzo *l) {
+        // The print driver's picture stays the target while it draws.
+        if (n.graficos->lienzo == n.graficos->curva)
+            n.graficos->lienzo = l;
+        n.graficos->curva = l;
+    });
     connect(curva_, &LienzoWidget::Redimensionado, this, [this] {
-        n.graficos->curva = curva_->lienzo();
-        n.graficos->lienzo = curva_->lienzo();
         if (!arrancado_)
             return;
         // Drawn at once for the eye; the save timer follows, as after every resize.
@@ -125,6 +129,15 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
 frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
+    // Children still send signals while QWidget tears them down (a box losing the focus ends
+    // its edit); by then this window is no longer one to handle them.
+    for (QLineEdit *t : txtEnsayo_)
+        if (t)
+            t->disconnect(this);
+    curva_->disconnect(this);
+    grd_->disconnect(this);
+    TmrSave->stop();
+    refresco_->stop();
     n.al_estado = nullptr;
     n.graficos->curva = nullptr;
     n.graficos->lienzo = nullptr;

@@ -211,7 +211,6 @@ void frmMain::SincronizarPuertos()
         a->setChecked(m.checked);
         a->setEnabled(m.enabled);
         a->setText(m.caption.isEmpty() ? QStringLiteral("COM%1").arg(i) : m.caption);
-        a->setVisible(m.existe || i <= 9);
     }
 }
 

@@ -63,6 +63,7 @@ void frmMain::CrearTabla()
     grd_->verticalHeader()->setDefaultSectionSize(28);
     grd_->horizontalHeader()->setHighlightSections(false);
     grd_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grd_->setTabKeyNavigation(false); // Tab and Enter move on to the next control
     grd_->setIconSize(QSize(18, 18));
     QFont f = grd_->font();
     f.setPointSizeF(f.pointSizeF() + 0.5);
@@ -95,13 +96,20 @@ void frmMain::RefrescarTabla()
     for (int c = 0; c < kNumColumnas; ++c)
         cab << t.Celda(0, c);
     grd_->setHorizontalHeaderLabels(cab);
-    for (int c = 0; c < kNumColumnas; ++c) {
-        const int w = t.anchos[size_t(c)];
-        grd_->setColumnHidden(c, w == 0);
-        if (w > 0 && grd_->columnWidth(c) != AnchoPx(w) && !grd_->property("anchos_puestos").toBool())
-            grd_->setColumnWidth(c, std::max(AnchoPx(w), c == col_sel ? 26 : 0));
+    // The layout's widths are applied when they change (start-up, configuration), so that a
+    // column the operator widened stays as it is between refreshes.
+    QStringList anchos;
+    for (int w : t.anchos)
+        anchos << QString::number(w);
+    if (grd_->property("anchos").toString() != anchos.join(u',')) {
+        grd_->setProperty("anchos", anchos.join(u','));
+        for (int c = 0; c < kNumColumnas; ++c) {
+            const int w = t.anchos[size_t(c)];
+            grd_->setColumnHidden(c, w == 0);
+            if (w > 0)
+                grd_->setColumnWidth(c, std::max(AnchoPx(w), c == col_sel ? 26 : 0));
+        }
     }
-    grd_->setProperty("anchos_puestos", true);
     grd_->setRowCount(t.num_ensayos);
     static const QIcon marca(PicSeleccion(18));
     for (int r = 1; r <= t.num_ensayos; ++r) {

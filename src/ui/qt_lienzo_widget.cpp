@@ -37,6 +37,7 @@ void LienzoWidget::NuevoLienzo()
     lienzo_ = std::make_unique<QtLienzo>(&imagen_);
     // The scale labels are read from the vehicle: larger and bolder than on paper.
     lienzo_->Fuente(QStringLiteral("Sans Serif"), 10, true);
+    Q_EMIT Reemplazado(lienzo_.get());
 }
 
 double LienzoWidget::TwipsX(double px) const

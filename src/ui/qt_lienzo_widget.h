@@ -30,6 +30,8 @@ public:
     double TwipsY(double py) const;
 
 Q_SIGNALS:
+    // lienzo() is a new target: whoever draws through the old one must take the new one.
+    void Reemplazado(QtLienzo *nuevo);
     // The backing image has a new size and target: the chart must be drawn again.
     void Redimensionado();
     void Movimiento(double x_twips, double y_twips);
