@@ -213,11 +213,13 @@ bool ImprimirPagina(Nucleo &n, bool vista_previa, QWidget *padre, const std::fun
         return false;
     frmImpresora f(n, padre);
     f.PrepararPagina(n.g.ancho_pagina, n.g.alto_pagina);
+    n.avisos->Reloj(true);
     {
         QtLienzo L(&f.Pagina(), n.g.ancho_pagina, n.g.alto_pagina);
         PrepararPagina(n, L);
         dibujar(L);
     }
+    n.avisos->Reloj(false);
     f.MostrarPagina();
     f.setWindowState(f.windowState() | Qt::WindowMaximized);
     f.exec();
