@@ -45,6 +45,7 @@ private Q_SLOTS:
     void canalesCursor();
     void canalesRedibujoTrasCambioDeTamano();
     void menusDeLaVentanaPrincipal();
+    void canalesOtroEnsayo();
 
 private:
     int Ensayo();
@@ -420,6 +421,27 @@ void TstImpresora::menusDeLaVentanaPrincipal()
     QTRY_VERIFY(v.w->findChild<frmCanales *>(QStringLiteral("frmCanales")));
     ver->trigger(); // unchecked: the view closes
     QTRY_VERIFY(!v.w->findChild<frmCanales *>(QStringLiteral("frmCanales")));
+}
+
+void TstImpresora::canalesOtroEnsayo()
+{
+    // Another test made current while the view is open: back at the view, it shows that one.
+    const auto ventana = Canales();
+    frmCanales &f = *ventana;
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto *lst = f.findChild<QListWidget *>(QStringLiteral("lstCanales"));
+    QCOMPARE(lst->count(), 4);
+    lst->setCurrentRow(3);
+    b->Anadir(Tirada(50, 6, 3), QStringLiteral("01"));
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&otra));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_COMPARE(lst->count(), 2);
+    QCOMPARE(f.Vista().columna_sel, 0);
+    QCOMPARE(int(f.Vista().zoom), 1);
 }
 
 QTEST_MAIN(TstImpresora)

@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/language.h"
 #include "plot/qt_canvas.h"
+#include "runs/test_table.h"
 #include "ui/frm_impresora.h"
 
 #include <QBitmap>
@@ -139,6 +140,7 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
     resize(1100, 700);
     Disponer();
     vista_.Cargar(vista_.ancho, vista_.alto);
+    ensayo_ = n.tabla->ensayo_actual;
     LlenarLista();
     cargando_ = false;
     Disponer();
@@ -248,6 +250,20 @@ void frmCanales::keyReleaseEvent(QKeyEvent *e)
     vista_.ctrl_pulsado = false;
     picCanales_->setCursor(zoom_mas_);
     QWidget::keyReleaseEvent(e);
+}
+
+void frmCanales::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    // Another test was made current in the main window meanwhile: the view loads it afresh.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !cargando_ && n.tabla->ensayo_actual != ensayo_) {
+        ensayo_ = n.tabla->ensayo_actual;
+        vista_.Cargar(vista_.ancho, vista_.alto);
+        vista_.Geometria(vista_.ancho, vista_.alto);
+        SeguirScroll();
+        LlenarLista();
+        DibujarCanales();
+    }
 }
 
 void frmCanales::closeEvent(QCloseEvent *e)

@@ -50,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<QtLienzo> lienzo_;
     QCursor zoom_mas_, zoom_menos_;
     bool cargando_ = true, llenando_ = false;
+    int ensayo_ = -1; // the test the view was loaded with
 };
 
 } // namespace qx4

@@ -193,9 +193,11 @@ void ImprimirEn(Nucleo &n, QPrinter &printer, const std::function<void(Lienzo &)
 {
     LeerPagina(n, printer);
     QtLienzo L(&printer, n.g.ancho_pagina, n.g.alto_pagina);
-    PrepararPagina(n, L);
+    PrepararPagina(n, L); // may warn about the logo: before the hourglass
+    n.avisos->Reloj(true);
     dibujar(L);
     L.Terminar(); // the document is sent
+    n.avisos->Reloj(false);
 }
 
 bool ImprimirPagina(Nucleo &n, bool vista_previa, QWidget *padre, const std::function<void(Lienzo &)> &dibujar)
@@ -204,9 +206,7 @@ bool ImprimirPagina(Nucleo &n, bool vista_previa, QWidget *padre, const std::fun
         QPrinter printer(QPrinter::HighResolution);
         if (PrepararImpresion(n, false, &printer, padre))
             return false;
-        n.avisos->Reloj(true);
         ImprimirEn(n, printer, dibujar);
-        n.avisos->Reloj(false);
         return true;
     }
     if (PrepararImpresion(n, true, nullptr, padre))
@@ -215,8 +215,10 @@ bool ImprimirPagina(Nucleo &n, bool vista_previa, QWidget *padre, const std::fun
     f.PrepararPagina(n.g.ancho_pagina, n.g.alto_pagina);
     {
         QtLienzo L(&f.Pagina(), n.g.ancho_pagina, n.g.alto_pagina);
-        PrepararPagina(n, L);
+        PrepararPagina(n, L); // may warn about the logo: before the hourglass
+        n.avisos->Reloj(true);
         dibujar(L);
+        n.avisos->Reloj(false);
     }
     f.MostrarPagina();
     f.setWindowState(f.windowState() | Qt::WindowMaximized);
