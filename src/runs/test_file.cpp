@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "base/salida_segura.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
@@ -321,7 +322,7 @@ bool FicherosEnsayo::GuardarEnsayo()
         causa = errno;
     }
     if (!completo) {
-        const QString motivo = causa != 0 ? QString::fromLocal8Bit(std::strerror(causa))
+        const QString motivo = causa != 0 ? TextoErrorSistema(causa)
                                : f.error() != QFileDevice::NoError
                                    ? f.errorString()
                                    : QStringLiteral("not all of the test could be written (is the disk full?)");

@@ -4,6 +4,7 @@
 #include "tool_common.h"
 
 #include "app/core.h"
+#include "base/salida_segura.h"
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
@@ -11,9 +12,11 @@
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <csignal>
 #include <cstdio>
 
 using namespace qx4;
@@ -126,6 +129,18 @@ bool QuedanOpciones(const QStringList &args, QString *error)
     return false;
 }
 
+// -o naming one of the tests read would destroy it.
+bool SalidaEsEntrada(Herramienta &h, const QString &salida, const QStringList &entradas)
+{
+    for (const QString &f : entradas)
+        if (MismoFichero(salida, f)) {
+            h.err << "qx4: -o " << salida << " names the input file " << f << "; nothing was written\n";
+            h.err.flush();
+            return true;
+        }
+    return false;
+}
+
 int ComandoInfo(Herramienta &h, QStringList args)
 {
     QString e;
@@ -216,6 +231,8 @@ int ComandoExportar(Herramienta &h, const QString &cmd, QStringList args)
         return Uso(h, QStringLiteral("%1 needs -o OUT").arg(cmd));
     if (args.size() != 1)
         return Uso(h, QStringLiteral("%1 takes one file").arg(cmd));
+    if (SalidaEsEntrada(h, salida, args))
+        return kSalidaUso;
     IniciarNucleo(h);
     if (!CargarFicheros(h, args))
         return kSalidaEntrada;
@@ -253,6 +270,8 @@ int ComandoPlot(Herramienta &h, QStringList args)
         return Uso(h, QStringLiteral("--size takes WxH, each from 100 to 10000 pixels"));
     if (args.isEmpty())
         return Uso(h, QStringLiteral("plot needs at least one file"));
+    if (SalidaEsEntrada(h, salida, args))
+        return kSalidaUso;
     IniciarNucleo(h, w, alto);
     if (!CargarFicheros(h, args))
         return kSalidaEntrada;
@@ -263,8 +282,17 @@ int ComandoPlot(Herramienta &h, QStringList args)
     n.graficos->RedibujarTodo();
     n.graficos->RedibujarTodo();
     h.lienzo->Terminar();
-    if (!h.imagen.save(salida, "PNG")) {
-        h.err << "qx4: " << salida << ": the picture could not be written\n";
+    // Encoded first, then written as the exports are: a full disk never leaves half a picture
+    // over the old one, and a device or FIFO stays what it is.
+    QByteArray png;
+    QBuffer b(&png);
+    QString error;
+    if (!b.open(QIODevice::WriteOnly) || !h.imagen.save(&b, "PNG")) {
+        h.err << "qx4: " << salida << ": the picture could not be made\n";
+        return kSalidaEntrada;
+    }
+    if (!EscribirSalida(salida, png, &error)) {
+        h.err << "qx4: " << error << '\n';
         return kSalidaEntrada;
     }
     return kSalidaOk;
@@ -284,6 +312,10 @@ void Mensajes(QtMsgType tipo, const QMessageLogContext &contexto, const QString 
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(Mensajes);
+#ifdef SIGXFSZ
+    // A file-size limit makes a write fail with its cause instead of killing the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Pictures with text need a GUI application; none needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

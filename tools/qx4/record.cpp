@@ -291,10 +291,6 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
 #ifdef SIGHUP
     auto anterior_hup = std::signal(SIGHUP, AlInterrumpir);
 #endif
-#ifdef SIGXFSZ
-    // A file-size limit makes the write fail with its cause instead of killing the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     auto restaurar_senales = [&] {
         std::signal(SIGINT, anterior);
 #ifdef SIGTERM
