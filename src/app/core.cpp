@@ -2,6 +2,7 @@
 
 #include "app/association.h"
 #include "base/settings_store.h"
+#include "base/validacion_ajustes.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"
@@ -98,6 +99,8 @@ bool Nucleo::CargarTablas(const QString &programa)
     if (!mi.isEmpty())
         avisos->Mensaje(mi, QStringLiteral("Veltramox"), Icono::Aviso);
     qx4::CargarINI(g, ajustes);
+    for (const QString &m : AjustesImposibles(g))
+        avisos->Mensaje(m, QStringLiteral("Veltramox"), Icono::Aviso);
     return CargarIdioma();
 }
 

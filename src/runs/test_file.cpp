@@ -360,6 +360,13 @@ bool FicherosEnsayo::CargarEnsayo(const QString &path)
 bool FicherosEnsayo::Cargar(const QString &ruta)
 {
     ultimo_error.clear();
+    // A folder, a FIFO or a device named *.qx4 is no test (and a FIFO would hold the program).
+    const QFileInfo info(ruta);
+    if (info.exists() && !info.isFile()) {
+        Fallo(kTituloLectura, ruta + QStringLiteral(": not a test file (%1)")
+                                         .arg(info.isDir() ? QStringLiteral("a folder") : QStringLiteral("not a regular file")));
+        return false;
+    }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
         Fallo(kTituloLectura, ruta + QStringLiteral(": ") + f.errorString());

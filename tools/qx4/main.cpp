@@ -146,13 +146,18 @@ int ComandoInfo(Herramienta &h, QStringList args)
     QString e;
     if (QuedanOpciones(args, &e))
         return Uso(h, e);
+    args += h.tras_guiones;
     if (args.size() != 1)
         return Uso(h, QStringLiteral("info takes one file"));
     IniciarNucleo(h);
     const QString f = args[0];
     const QFileInfo fi(f);
-    if (!fi.isFile()) {
+    if (!fi.exists()) {
         h.err << "qx4: " << f << ": no such file\n";
+        return kSalidaEntrada;
+    }
+    if (!fi.isFile()) {
+        h.err << "qx4: " << f << ": not a test file (" << (fi.isDir() ? "a folder" : "not a regular file") << ")\n";
         return kSalidaEntrada;
     }
     const CabeceraFichero c = LeerCabecera(fi.absoluteFilePath());
@@ -206,6 +211,7 @@ int ComandoResults(Herramienta &h, QStringList args)
     QString e;
     if (!OpcionesEvaluacion(h, args, &e) || QuedanOpciones(args, &e))
         return Uso(h, e);
+    args += h.tras_guiones;
     if (args.isEmpty())
         return Uso(h, QStringLiteral("results needs at least one file"));
     IniciarNucleo(h);
@@ -229,6 +235,7 @@ int ComandoExportar(Herramienta &h, const QString &cmd, QStringList args)
         return Uso(h, e);
     if (falta || salida.isEmpty())
         return Uso(h, QStringLiteral("%1 needs -o OUT").arg(cmd));
+    args += h.tras_guiones;
     if (args.size() != 1)
         return Uso(h, QStringLiteral("%1 takes one file").arg(cmd));
     if (SalidaEsEntrada(h, salida, args))
@@ -268,6 +275,7 @@ int ComandoPlot(Herramienta &h, QStringList args)
     const int w = m.hasMatch() ? m.captured(1).toInt() : 0, alto = m.hasMatch() ? m.captured(2).toInt() : 0;
     if (w < 100 || alto < 100 || w > 10000 || alto > 10000)
         return Uso(h, QStringLiteral("--size takes WxH, each from 100 to 10000 pixels"));
+    args += h.tras_guiones;
     if (args.isEmpty())
         return Uso(h, QStringLiteral("plot needs at least one file"));
     if (SalidaEsEntrada(h, salida, args))
@@ -324,6 +332,11 @@ int main(int argc, char **argv)
     Herramienta h;
     QStringList args = app.arguments();
     args.removeFirst();
+    // "--" ends the options: what follows is a file, even when it starts with "-".
+    if (const qsizetype k = args.indexOf(QStringLiteral("--")); k >= 0) {
+        h.tras_guiones = args.mid(k + 1);
+        args = args.mid(0, k);
+    }
     if (args.isEmpty())
         return Uso(h, QStringLiteral("no command"));
     if (args.contains(QStringLiteral("--help")) && (args.first() == u"--help" || args.first() != u"record")) {
