@@ -1,9 +1,12 @@
 // Bounded memory and clear answers: a loaded test's matrix sized to its samples, the memory
-// budget, a header length the bytes do not hold, a short tail of the last channel.
+// budget, a header length the bytes do not hold, a short tail of the last channel; and what a
+// loaded test shows that no other test pinned: strict peaks, the measured engine rpm, the
+// scale of old files, a new row's ambient values and comment.
 #include "nucleo_fixture.h"
 
 #include "base/numbers.h"
 #include "runs/test_file.h"
+#include "plot/plot.h"
 #include "runs/test_table.h"
 
 #include <QFile>
@@ -92,6 +95,76 @@ private Q_SLOTS:
             QVERIFY2(n.ficheros->ultimo_error.contains(QStringLiteral("memoria_mb")), qPrintable(n.ficheros->ultimo_error));
             QVERIFY(n.avisos->registro.last().contains(QStringLiteral("budget")));
         }
+    }
+
+    // A roller at constant speed accelerates nothing: no peak of power or torque.
+    void picoEstricto()
+    {
+        NucleoPrueba p;
+        Nucleo &n = *p.nucleo;
+        QList<float> r = Serie(200, 2000, 0);
+        const QString f = Fichero(p.carpeta, QStringLiteral("K.qx4"), "channels=0\r\nlenght=200\r\n", {r});
+        QVERIFY(n.ficheros->CargarEnsayo(f));
+        n.graficos->RedibujarTodo();
+        QVERIFY2(n.tabla->Celda(1, col_pot_max).startsWith(QStringLiteral("0")), qPrintable(n.tabla->Celda(1, col_pot_max)));
+        QVERIFY2(n.tabla->Celda(1, col_pot_max).endsWith(QStringLiteral("/ 0")), qPrintable(n.tabla->Celda(1, col_pot_max)));
+        QVERIFY2(n.tabla->Celda(1, col_par_max).endsWith(QStringLiteral("/ 0")), qPrintable(n.tabla->Celda(1, col_par_max)));
+    }
+
+    // Column 8 is the engine rpm the unit measured, not the one the roller and ratio give.
+    void rpmMotorMedida()
+    {
+        NucleoPrueba p;
+        Nucleo &n = *p.nucleo;
+        const QString f = Fichero(p.carpeta, QStringLiteral("E.qx4"), "channels=01\r\nlenght=300\r\n",
+                                  {Serie(300, 1000, 10), Serie(300, 5000, 0)});
+        QVERIFY(n.ficheros->CargarEnsayo(f));
+        n.graficos->RedibujarTodo();
+        QCOMPARE(n.tabla->Celda(1, col_max_rpm_motor), QStringLiteral("5000"));
+    }
+
+    // Files of versions 1 and 2 hold 2-byte integers that take channel 0's scale.
+    void escalaVersionesAntiguas_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::newRow("version 1") << QByteArray("1");
+        QTest::newRow("version 2") << QByteArray("2");
+        QTest::newRow("version 2.5") << QByteArray("2.5");
+    }
+
+    void escalaVersionesAntiguas()
+    {
+        QFETCH(QByteArray, version);
+        NucleoPrueba p;
+        Nucleo &n = *p.nucleo;
+        n.canal.factor_canal[0] = 0.5f;
+        const QString ruta = QDir(p.carpeta).filePath(QStringLiteral("O.qx4"));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("version=" + version + "\r\nchannels=0\r\nlenght=50\r\n#");
+        for (int i = 0; i < 50; ++i) {
+            char c[2];
+            qToLittleEndian(qint16(1000 + 20 * i), c);
+            f.write(c, 2);
+        }
+        f.close();
+        QVERIFY(n.ficheros->CargarEnsayo(ruta));
+        QCOMPARE(Val(n.tabla->Celda(1, col_muestras)), 50.0);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(n.muestras(i, 0), float(1000 + 20 * i) * 0.5f);
+    }
+
+    // A new row takes the ambient values and the comment of the settings.
+    void filaNuevaDeAjustes()
+    {
+        NucleoPrueba p("[main]\nhumedad=41\npresion=987.5\ntemperatura=18\n");
+        Nucleo &n = *p.nucleo;
+        n.g.comentario = QStringLiteral("second gear");
+        n.tabla->AnadirEnsayo(QDir(p.carpeta).filePath(QStringLiteral("N.qx4")));
+        QCOMPARE(n.tabla->Celda(1, col_humedad), QStringLiteral("41"));
+        QCOMPARE(n.tabla->Celda(1, col_presion), QStringLiteral("987.5"));
+        QCOMPARE(n.tabla->Celda(1, col_temp), QStringLiteral("18"));
+        QCOMPARE(n.tabla->Celda(1, col_comentarios), QStringLiteral("second gear"));
     }
 
     // The header's length against what the bytes hold, for the roller and an extra channel.
