@@ -1,8 +1,12 @@
-// Impossible settings are named at start, not found later as an empty run.
+// Impossible settings and damaged tables are named at start, not found later as an empty run or
+// a wrong table.
 #include "nucleo_fixture.h"
 
 #include "base/global_state.h"
 #include "base/validacion_ajustes.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QStandardPaths>
 #include <QTest>
@@ -45,6 +49,31 @@ private Q_SLOTS:
         n.CargarTablas();
         const QString dicho = n.avisos->registro.join(u'\n');
         QCOMPARE(clave.isEmpty() || dicho.contains(clave), true);
+    }
+
+    void tablasDanadas()
+    {
+        QTemporaryDir programa;
+        for (const QString &f : QDir(QStringLiteral(QX4_DATA_DIR)).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QDir(QStringLiteral(QX4_DATA_DIR)).filePath(f), programa.filePath(f)));
+        auto escribir = [&](const QString &f, const QByteArray &b, bool anadir) {
+            QFile::setPermissions(programa.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+            QFile x(programa.filePath(f));
+            QVERIFY(x.open(anadir ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate)));
+            x.write(b);
+        };
+        escribir(QStringLiteral("inertia.ini"), QByteArray("100|0.1\r\n200|0.2\r\n\x00\x01\x02\x03\r\n", 28), false);
+        escribir(QStringLiteral("lambda.ini"), QByteArray("\r\n  \r\n"), false);
+        escribir(QStringLiteral("English.lan"), QByteArray(5000, 'x') + "\r\n", true);
+        NucleoPrueba p;
+        Nucleo n(programa.path(), *p.ajustes);
+        n.CargarTablas();
+        const QString dicho = n.avisos->registro.join(u'\n');
+        QVERIFY2(dicho.contains(QStringLiteral("inertia.ini, line 3: binary")), qPrintable(dicho));
+        QVERIFY2(dicho.contains(QStringLiteral("lambda.ini, line 1: the file holds no entries")), qPrintable(dicho));
+        QVERIFY2(dicho.contains(QStringLiteral("English.lan, line ")) && dicho.contains(QStringLiteral("longer than 4096")),
+                 qPrintable(dicho));
+        QVERIFY(!dicho.contains(QStringLiteral("channels.ini,")));
     }
 };
 
