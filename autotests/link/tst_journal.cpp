@@ -77,6 +77,23 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(QDir(b.carpeta).filePath(QStringLiteral("TEST_001.qx4"))));
     }
 
+    // The matrix of a run grows as it records, up to maxensayo, instead of being allocated whole.
+    void matrizCrece()
+    {
+        Banco b;
+        b.n->g.maxensayo = 40000;
+        Empezar(b);
+        QVERIFY(b.n->muestras.filas() <= Muestras::kFilasIniciales);
+        Tirada(b, 20000);
+        const int32_t cuenta = b.n->muestra_rodillo;
+        QVERIFY(cuenta >= 20000);
+        QVERIFY(b.n->muestras.filas() <= 40001);
+        b.Pulsar();
+        QVERIFY(b.n->control->ensayo_guardado);
+        QCOMPARE(Val(b.n->tabla->Celda(1, col_muestras)), double(cuenta));
+        QVERIFY(b.n->muestras(19999, 0) > 1000);
+    }
+
     void ensayoVacioSinDiario()
     {
         Banco b;

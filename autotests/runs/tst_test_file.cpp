@@ -296,8 +296,9 @@ void TstTestFile::badInput_data()
     QTest::newRow("negative count") << v3 + "lenght=-5\r\n#" + QByteArray(400, 0) << true << 0;
     QTest::newRow("count not a number") << v3 + "lenght=many\r\n#" + QByteArray(400, 0) << true << 0;
     QTest::newRow("channel 0 cut short") << v3 + "lenght=10\r\n#" + Singles(5, 100, 1) << true << 5;
+    // The last channel has none of its block: the length is cut to what every channel holds.
     QTest::newRow("other channels cut short") << QByteArray("version=3\r\nchannels=0AB\r\nlenght=10\r\n#") + Singles(10, 1, 1) + Singles(3, 1, 1)
-                                              << true << 10;
+                                              << true << 4;
     QTest::newRow("version not a number") << QByteArray("version=abc\r\nchannels=0\r\nlenght=10\r\n#") + QByteArray(40, 1) << true << 5;
     QTest::newRow("future version") << QByteArray("version=9\r\nchannels=0\r\nlenght=10\r\n#") + Singles(10, 5, 0) << true << 10;
     QTest::newRow("negative version") << QByteArray("version=-2\r\nchannels=0\r\nlenght=2\r\n#") + QByteArray(16, 0) << true << 2;

@@ -1,7 +1,9 @@
 #include "app/core.h"
 
 #include "app/association.h"
+#include "base/revision_tablas.h"
 #include "base/settings_store.h"
+#include "base/validacion_ajustes.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"
@@ -91,6 +93,14 @@ bool Nucleo::CargarIdioma()
 bool Nucleo::CargarTablas(const QString &programa)
 {
     g.Presets();
+    // A damaged table is named, file and line, before its reader makes what it can of it.
+    const QString lengua = ajustes.GetSetting(QStringLiteral("menu"), QStringLiteral("idioma"), QStringLiteral("English"));
+    QStringList tablas = {QStringLiteral("channels.ini"), QStringLiteral("inertia.ini"), QStringLiteral("lambda.ini")};
+    if (!lengua.contains(u'/') && !lengua.contains(u'\\'))
+        tablas << lengua + QStringLiteral(".lan");
+    for (const QString &t : std::as_const(tablas))
+        for (const QString &m : RevisarTabla(RutaPrograma(t)))
+            avisos->Mensaje(m, QStringLiteral("Veltramox"), Icono::Aviso);
     CargarColores(colores, ajustes);
     if (!programa.isEmpty())
         AsociarFicheros(carpeta_programa, programa);
@@ -98,6 +108,8 @@ bool Nucleo::CargarTablas(const QString &programa)
     if (!mi.isEmpty())
         avisos->Mensaje(mi, QStringLiteral("Veltramox"), Icono::Aviso);
     qx4::CargarINI(g, ajustes);
+    for (const QString &m : AjustesImposibles(g))
+        avisos->Mensaje(m, QStringLiteral("Veltramox"), Icono::Aviso);
     return CargarIdioma();
 }
 

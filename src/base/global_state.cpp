@@ -85,6 +85,8 @@ void CargarINI(GlobalState &g, const AlmacenAjustes &store)
     g.mulrpm = float(r.num("main", "mulrpm", "1"));
     g.colores_impresora = r.si("main", "colores", "1");
     g.maxensayo = CLng(r.num("main", "maxensayo", "5000"));
+    // Memory the listed tests may take, in MB.
+    g.memoria_mb = CLng(r.num("main", "memoria_mb", "2048"));
     g.ratio_rpm = CLng(r.num("main", "ratio_rpm", "6000"));
     g.commport = CInt(r.num("main", "commport", "2"));
     // Port menu: COM1..COM9, the configured one ticked. Existing items keep their state.
@@ -186,6 +188,7 @@ void GuardarINI(const GlobalState &g, AlmacenAjustes &store)
     num("main", "mulrpm", g.mulrpm);
     num("main", "colores", g.colores_impresora);
     num("main", "maxensayo", g.maxensayo);
+    num("main", "memoria_mb", g.memoria_mb);
     num("main", "rpm_max", g.MAX_RPM1);
     num("main", "rpm_min", g.MIN_RPM1);
     num("main", "t_muestreo_max", g.MAX_SEC);

@@ -44,6 +44,7 @@ struct GlobalState {
     float mulrpm = 1;
     Flag colores_impresora = -1;
     int32_t maxensayo = 5000;
+    int32_t memoria_mb = 2048; // budget of the listed tests' sample matrices
     int32_t ratio_rpm = 6000;
     int16_t commport = 2;
     int16_t escalapot = 0;

@@ -12,6 +12,8 @@ class Muestras {
 public:
     // Largest matrix the program agrees to hold (cells); a request beyond it is refused.
     static constexpr int64_t kMaxCeldas = int64_t(64) << 20;
+    // Rows a new test starts with; a run grows from there up to its maximum length.
+    static constexpr int64_t kFilasIniciales = 16384;
 
     // Rows 0..filas-1, columns 0..columnas-1, all zero. False (and an empty matrix) when the
     // request is negative or beyond kMaxCeldas.
@@ -25,6 +27,18 @@ public:
         filas_ = int32_t(filas);
         cols_ = int32_t(columnas);
         d_.assign(size_t(filas) * size_t(columnas), 0.0f);
+        return true;
+    }
+    // More rows at the end, the rows held kept (a run being recorded grows in steps). False
+    // when the request is beyond kMaxCeldas; the matrix is then unchanged.
+    bool Crecer(int64_t filas)
+    {
+        if (filas <= filas_)
+            return true;
+        if (cols_ > 0 && filas > kMaxCeldas / cols_)
+            return false;
+        d_.resize(size_t(filas) * size_t(cols_), 0.0f);
+        filas_ = int32_t(filas);
         return true;
     }
     int32_t filas() const { return filas_; }

@@ -183,6 +183,7 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
     }
     // The run ends at maxensayo rows, or when the roller samples have filled the matrix (the
     // period measurement can run ahead of the engine frames that open rows).
+    AsegurarFila(std::max(n.muestra_actual, n.muestra_rodillo));
     if (n.muestra_actual > g.maxensayo || n.muestra_rodillo >= n.muestras.filas()) {
         n.control->PararEnsayo();
         return;
@@ -195,6 +196,18 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
         n.muestras(n.muestra_actual, col) = c.valor_canal[ci];
         n.control->diario.Anotar(n.muestra_actual, col, c.valor_canal[ci]);
     }
+}
+
+void Decodificador::AsegurarFila(int64_t fila)
+{
+    Muestras &m = n.muestras;
+    if (fila < m.filas())
+        return;
+    // Doubling, up to the run's maximum length: a few steps, each a copy of what is held.
+    const int64_t tope = int64_t(n.g.maxensayo) + 1;
+    if (fila >= tope || m.filas() >= tope)
+        return;
+    m.Crecer(std::min(tope, std::max<int64_t>(fila + 1, int64_t(m.filas()) * 2)));
 }
 
 void Decodificador::GuardarRodillo()
@@ -211,6 +224,7 @@ void Decodificador::GuardarRodillo()
     }
     c.valor_canal[0] = std::min(n.valor_rodillo, c.vmax_canal[0]);
     if (g.grabando) {
+        AsegurarFila(n.muestra_rodillo);
         if (n.muestras.Dentro(n.muestra_rodillo, 0)) {
             n.muestras(n.muestra_rodillo, 0) = n.valor_rodillo;
             n.control->diario.Anotar(n.muestra_rodillo, 0, n.valor_rodillo);

@@ -18,6 +18,8 @@ public:
     void DecodificarTrama(int canal, uint8_t bajo, uint8_t alto);
     // Stores the current roller value and runs one step of the power computation.
     void GuardarRodillo();
+    // The working matrix holds row fila while a run records (it grows in steps up to maxensayo).
+    void AsegurarFila(int64_t fila);
 
     // False where no curve area exists (the command-line tool, benchmarks): the power step
     // then never draws.

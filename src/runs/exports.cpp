@@ -1,13 +1,13 @@
 #include "runs/exports.h"
 
 #include "app/core.h"
+#include "base/salida_segura.h"
 #include "base/numbers.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 namespace qx4 {
@@ -16,27 +16,7 @@ namespace {
 
 bool Escribir(const QString &fichero, const QByteArray &bytes, QString *error)
 {
-    QSaveFile f(fichero);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = fichero + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
-    // A full disk cuts a write short without an error on the device: count the bytes.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        if (error)
-            *error = fichero + QStringLiteral(": ") +
-                     (f.error() != QFileDevice::NoError ? f.errorString()
-                                                        : QStringLiteral("not all could be written (is the disk full?)"));
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = fichero + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
-    return true;
+    return EscribirSalida(fichero, bytes, error);
 }
 
 // The current test's own samples in the working matrix (after a redraw it holds the last test

@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/channel_table.h"
+#include "base/salida_segura.h"
 #include "base/samples.h"
 #include "link/run_control.h"
 #include "runs/test_file.h"
@@ -39,10 +40,7 @@ bool Sincronizar(QFile &f)
 #endif
 }
 
-QString CausaSistema()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
+QString CausaSistema() { return TextoErrorSistema(errno); }
 
 } // namespace
 

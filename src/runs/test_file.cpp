@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "base/salida_segura.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
@@ -323,7 +324,7 @@ bool FicherosEnsayo::GuardarEnsayo()
         causa = errno;
     }
     if (!completo) {
-        const QString motivo = causa != 0 ? QString::fromLocal8Bit(std::strerror(causa))
+        const QString motivo = causa != 0 ? TextoErrorSistema(causa)
                                : f.error() != QFileDevice::NoError
                                    ? f.errorString()
                                    : QStringLiteral("not all of the test could be written (is the disk full?)");
@@ -361,6 +362,13 @@ bool FicherosEnsayo::CargarEnsayo(const QString &path)
 bool FicherosEnsayo::Cargar(const QString &ruta)
 {
     ultimo_error.clear();
+    // A folder, a FIFO or a device named *.qx4 is no test (and a FIFO would hold the program).
+    const QFileInfo info(ruta);
+    if (info.exists() && !info.isFile()) {
+        Fallo(kTituloLectura, ruta + QStringLiteral(": not a test file (%1)")
+                                         .arg(info.isDir() ? QStringLiteral("a folder") : QStringLiteral("not a regular file")));
+        return false;
+    }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
         Fallo(kTituloLectura, ruta + QStringLiteral(": ") + f.errorString());
@@ -471,11 +479,43 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     // Bytes per sample of channel 0 and of the other channels, by the file's version.
     const int s0 = version >= 3 ? 4 : (version >= 1 ? 2 : 8);
     const int sx = version >= 3 ? 4 : 2;
-    // Never more samples than the file can hold; a short tail of the other channels reads as 0.
-    cuenta = std::clamp<int64_t>(cuenta, 0, resto / s0);
-
     const int columnas_mapa = MapaCanales(n.canal, canales);
+    // Never more samples than the file can hold. A length that leaves the last channel without
+    // any of its block is cut to what the bytes hold for every channel (else channel 0 would
+    // swallow the others' blocks); a last block that only ends short (a file cut off while it
+    // was written) keeps the length, and its tail reads as 0.
+    cuenta = std::max<int64_t>(cuenta, 0);
+    const int64_t extra = columnas_mapa - 1;
+    const int64_t por_muestra = s0 + extra * sx;
+    if (cuenta > 0 && (extra > 0 ? resto <= cuenta * (por_muestra - sx) : resto < cuenta * s0)) {
+        const int64_t cabe = resto / por_muestra;
+        n.avisos->Mensaje(QStringLiteral("%1: the header gives %2 samples, the file holds %3 for each channel: %3 "
+                                         "are read.")
+                              .arg(ruta)
+                              .arg(cuenta)
+                              .arg(cabe),
+                          kTituloLectura, Icono::Aviso);
+        cuenta = cabe;
+    }
+    cuenta = std::min<int64_t>(cuenta, resto / s0);
+
     const int64_t columnas = std::max<int64_t>(columnas_mapa, std::min<int64_t>(canales.size(), kMaxCanales) + 1);
+    // The tests held (each in the store and, the current one, in the working matrix) stay
+    // within the memory budget.
+    int64_t tenidos = 0;
+    for (const Muestras &m : t.MuestrasEnsayos)
+        tenidos += int64_t(m.datos().size()) * int64_t(sizeof(float));
+    const int64_t nuevo = (cuenta + 1) * columnas * int64_t(sizeof(float)) * 2;
+    const int64_t presupuesto = int64_t(std::max(n.g.memoria_mb, 1)) << 20;
+    if (tenidos + nuevo > presupuesto) {
+        t.QuitarActual();
+        Fallo(kTituloLectura, QStringLiteral("%1: not opened: with it the tests held would take %2 MB, beyond the "
+                                             "memory budget of %3 MB (setting main/memoria_mb)")
+                                  .arg(ruta)
+                                  .arg((tenidos + nuevo) >> 20)
+                                  .arg(n.g.memoria_mb));
+        return false;
+    }
     if (!n.muestras.Redimensionar(cuenta + 1, columnas)) {
         t.QuitarActual();
         Fallo(kTituloLectura, ruta + QStringLiteral(": the test is too large to be loaded"));

@@ -156,7 +156,9 @@ void TablaEnsayos::AnadirEnsayo(const QString &path)
     f.color_pot = ColorEnsayo(n.colores, ensayo_actual, 0);
     f.color_par = ColorEnsayo(n.colores, ensayo_actual, 1);
 
-    n.muestras.Redimensionar(int64_t(g.maxensayo) + 1, int64_t(g.canales.size()) + 1);
+    // A run grows its matrix as it records; a loaded test sizes it to its samples.
+    n.muestras.Redimensionar(std::min<int64_t>(int64_t(g.maxensayo) + 1, Muestras::kFilasIniciales),
+                             int64_t(g.canales.size()) + 1);
     // Item k belongs to row k: a store that fell out of step is put right before the append.
     MuestrasEnsayos.resize(size_t(num_ensayos) - 1);
     MuestrasEnsayos.push_back(n.muestras);
@@ -342,7 +344,8 @@ void TablaEnsayos::PulsarCelda(int fila, int col)
 void TablaEnsayos::QuitarTodos()
 {
     MuestrasEnsayos.clear();
-    n.muestras.Redimensionar(int64_t(n.g.maxensayo) + 1, int64_t(n.g.canales.size()) + 1);
+    n.muestras.Redimensionar(std::min<int64_t>(int64_t(n.g.maxensayo) + 1, Muestras::kFilasIniciales),
+                             int64_t(n.g.canales.size()) + 1);
     num_ensayos = 0;
     filas.resize(1);
     ensayo_actual = 0;

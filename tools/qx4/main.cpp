@@ -6,6 +6,7 @@
 #include "tool_common.h"
 
 #include "app/core.h"
+#include "base/salida_segura.h"
 #include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
@@ -14,9 +15,11 @@
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <csignal>
 #include <cstdio>
 
 using namespace qx4;
@@ -169,18 +172,35 @@ bool QuedanOpciones(const QStringList &args, QString *error)
     return false;
 }
 
+// -o naming one of the tests read would destroy it.
+bool SalidaEsEntrada(Herramienta &h, const QString &salida, const QStringList &entradas)
+{
+    for (const QString &f : entradas)
+        if (MismoFichero(salida, f)) {
+            h.err << "qx4: -o " << salida << " names the input file " << f << "; nothing was written\n";
+            h.err.flush();
+            return true;
+        }
+    return false;
+}
+
 int ComandoInfo(Herramienta &h, QStringList args)
 {
     QString e;
     if (QuedanOpciones(args, &e))
         return Uso(h, e);
+    args += h.tras_guiones;
     if (args.size() != 1)
         return Uso(h, QStringLiteral("info takes one file"));
     IniciarNucleo(h);
     const QString f = args[0];
     const QFileInfo fi(f);
-    if (!fi.isFile()) {
+    if (!fi.exists()) {
         h.err << "qx4: " << f << ": no such file\n";
+        return kSalidaEntrada;
+    }
+    if (!fi.isFile()) {
+        h.err << "qx4: " << f << ": not a test file (" << (fi.isDir() ? "a folder" : "not a regular file") << ")\n";
         return kSalidaEntrada;
     }
     const CabeceraFichero c = LeerCabecera(fi.absoluteFilePath());
@@ -234,6 +254,7 @@ int ComandoResults(Herramienta &h, QStringList args)
     QString e;
     if (!OpcionesEvaluacion(h, args, &e) || QuedanOpciones(args, &e))
         return Uso(h, e);
+    args += h.tras_guiones;
     if (args.isEmpty())
         return Uso(h, QStringLiteral("results needs at least one file"));
     IniciarNucleo(h);
@@ -257,8 +278,11 @@ int ComandoExportar(Herramienta &h, const QString &cmd, QStringList args)
         return Uso(h, e);
     if (falta || salida.isEmpty())
         return Uso(h, QStringLiteral("%1 needs -o OUT").arg(cmd));
+    args += h.tras_guiones;
     if (args.size() != 1)
         return Uso(h, QStringLiteral("%1 takes one file").arg(cmd));
+    if (SalidaEsEntrada(h, salida, args))
+        return kSalidaUso;
     IniciarNucleo(h);
     if (!CargarFicheros(h, args))
         return kSalidaEntrada;
@@ -294,8 +318,11 @@ int ComandoPlot(Herramienta &h, QStringList args)
     const int w = m.hasMatch() ? m.captured(1).toInt() : 0, alto = m.hasMatch() ? m.captured(2).toInt() : 0;
     if (w < 100 || alto < 100 || w > 10000 || alto > 10000)
         return Uso(h, QStringLiteral("--size takes WxH, each from 100 to 10000 pixels"));
+    args += h.tras_guiones;
     if (args.isEmpty())
         return Uso(h, QStringLiteral("plot needs at least one file"));
+    if (SalidaEsEntrada(h, salida, args))
+        return kSalidaUso;
     IniciarNucleo(h, w, alto);
     if (!CargarFicheros(h, args))
         return kSalidaEntrada;
@@ -306,8 +333,17 @@ int ComandoPlot(Herramienta &h, QStringList args)
     n.graficos->RedibujarTodo();
     n.graficos->RedibujarTodo();
     h.lienzo->Terminar();
-    if (!h.imagen.save(salida, "PNG")) {
-        h.err << "qx4: " << salida << ": the picture could not be written\n";
+    // Encoded first, then written as the exports are: a full disk never leaves half a picture
+    // over the old one, and a device or FIFO stays what it is.
+    QByteArray png;
+    QBuffer b(&png);
+    QString error;
+    if (!b.open(QIODevice::WriteOnly) || !h.imagen.save(&b, "PNG")) {
+        h.err << "qx4: " << salida << ": the picture could not be made\n";
+        return kSalidaEntrada;
+    }
+    if (!EscribirSalida(salida, png, &error)) {
+        h.err << "qx4: " << error << '\n';
         return kSalidaEntrada;
     }
     return kSalidaOk;
@@ -327,6 +363,10 @@ void Mensajes(QtMsgType tipo, const QMessageLogContext &contexto, const QString 
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(Mensajes);
+#ifdef SIGXFSZ
+    // A file-size limit makes a write fail with its cause instead of killing the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Pictures with text need a GUI application; none needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -335,6 +375,11 @@ int main(int argc, char **argv)
     Herramienta h;
     QStringList args = app.arguments();
     args.removeFirst();
+    // "--" ends the options: what follows is a file, even when it starts with "-".
+    if (const qsizetype k = args.indexOf(QStringLiteral("--")); k >= 0) {
+        h.tras_guiones = args.mid(k + 1);
+        args = args.mid(0, k);
+    }
     if (args.isEmpty())
         return Uso(h, QStringLiteral("no command"));
     if (args.contains(QStringLiteral("--help")) && (args.first() == u"--help" || args.first() != u"record")) {

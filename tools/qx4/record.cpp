@@ -6,6 +6,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "base/validacion_ajustes.h"
 #include "compute/proceso.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
@@ -189,6 +190,10 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
 
     Nucleo &n = *h.n;
     GlobalState &g = n.g;
+    // A run these settings cannot measure is not started (the messages were shown at start).
+    const QStringList imposibles = AjustesImposibles(g);
+    if (!imposibles.isEmpty())
+        return Fallo(h, QStringLiteral("cannot record with these settings: ") + imposibles.join(u' '));
     if (con_carpeta) {
         const QFileInfo fi(carpeta);
         if (!QDir().mkpath(carpeta) || !QFileInfo(carpeta).isDir())
@@ -290,10 +295,6 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
 #endif
 #ifdef SIGHUP
     auto anterior_hup = std::signal(SIGHUP, AlInterrumpir);
-#endif
-#ifdef SIGXFSZ
-    // A file-size limit makes the write fail with its cause instead of killing the process.
-    std::signal(SIGXFSZ, SIG_IGN);
 #endif
     auto restaurar_senales = [&] {
         std::signal(SIGINT, anterior);

@@ -136,6 +136,16 @@ bool OpcionesComunes(Herramienta &h, QStringList &args)
         h.err.flush();
         return false;
     }
+    // A settings file that is not there would be read as defaults without a word.
+    if (!h.fichero_ajustes.isEmpty()) {
+        const QFileInfo fi(h.fichero_ajustes);
+        if (!fi.isFile() || !fi.isReadable()) {
+            h.err << "qx4: --settings " << h.fichero_ajustes
+                  << (fi.exists() ? (fi.isFile() ? ": cannot be read\n" : ": not a settings file\n") : ": no such file\n");
+            h.err.flush();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -179,7 +189,7 @@ bool CargarFicheros(Herramienta &h, const QStringList &ficheros)
             return false;
         }
         if (!fi.isFile()) {
-            h.err << "qx4: " << f << ": not a file\n";
+            h.err << "qx4: " << f << ": not a test file (" << (fi.isDir() ? "a folder" : "not a regular file") << ")\n";
             h.err.flush();
             return false;
         }

@@ -1,0 +1,98 @@
+// qx4 against a hostile or unlucky user: "--" before file names, a folder or a FIFO named as a
+// test, a settings file that is not there, settings no run can be measured with.
+#include "../runs/simulacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+class tst_qx4_hostil : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QString ini_;
+
+    struct Salida {
+        int codigo = -1;
+        QString out, err;
+    };
+    Salida Ejecutar(const QStringList &args)
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral(QX4_BIN_DIR "/qx4"), QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR)} + args);
+        Salida s;
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            return s;
+        }
+        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        s.out = QString::fromUtf8(p.readAllStandardOutput());
+        s.err = QString::fromUtf8(p.readAllStandardError());
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ini_ = dir_.filePath(QStringLiteral("settings.ini"));
+        QFile f(ini_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(simulacion::Ajustes());
+        f.close();
+        simulacion::Marcha a;
+        QVERIFY(a.Escribir(dir_.filePath(QStringLiteral("-A.qx4")), QStringLiteral("dash")));
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.qx4")));
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(dir_.filePath(QStringLiteral("fifo.qx4"))).constData(), 0600), 0);
+#endif
+        QFile bad(dir_.filePath(QStringLiteral("teeth.ini")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(simulacion::Ajustes() + "\n[main]\ndientes=0\n");
+    }
+
+    void casos_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensaje"); // in stderr, or stdout for success
+        const QString s = QStringLiteral("--settings");
+        QTest::newRow("-- before a name that starts with -") << QStringList{s, ini_, "results", "--", "-A.qx4"} << 0 << "-A.qx4";
+        QTest::newRow("without --: an unknown option") << QStringList{s, ini_, "results", "-A.qx4", "--bogus"} << 2 << "--bogus";
+        QTest::newRow("-- keeps --help a file") << QStringList{s, ini_, "info", "--", "--help"} << 1 << "--help: no such file";
+        for (const char *c : {"info", "results", "export-csv", "plot"}) {
+            QStringList extra;
+            if (QByteArray(c) != "info" && QByteArray(c) != "results")
+                extra = QStringList{"-o", dir_.filePath(QStringLiteral("out"))};
+            QTest::addRow("%s: a folder", c) << QStringList{s, ini_, c, "folder.qx4"} + extra << 1 << "not a test file";
+#ifdef Q_OS_UNIX
+            QTest::addRow("%s: a FIFO", c) << QStringList{s, ini_, c, "fifo.qx4"} + extra << 1 << "not a test file";
+#endif
+        }
+        QTest::newRow("--settings missing") << QStringList{s, "none.ini", "results", "--", "-A.qx4"} << 2 << "no such file";
+        QTest::newRow("--settings a folder") << QStringList{s, "folder.qx4", "results", "--", "-A.qx4"} << 2 << "not a settings file";
+        QTest::newRow("impossible setting named") << QStringList{s, "teeth.ini", "results", "--", "-A.qx4"} << 0 << "main/dientes";
+        QTest::newRow("record refuses it") << QStringList{s, "teeth.ini", "--port", "/dev/null", "record"} << 1 << "main/dientes";
+    }
+
+    void casos()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensaje);
+        const Salida r = Ejecutar(args);
+        QVERIFY2(r.codigo == codigo, qPrintable(QString::number(r.codigo) + u' ' + r.err));
+        const QString donde = codigo == 0 ? r.out + r.err : r.err;
+        QVERIFY2(donde.contains(mensaje), qPrintable(donde));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_qx4_hostil)
+#include "tst_qx4_hostil.moc"

@@ -1,0 +1,187 @@
+// Outputs never destroy what they should not: -o naming a device, a FIFO, a socket, a folder or
+// one of the input tests, and a picture that a full disk cuts short.
+#include "../runs/simulacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QString err;
+};
+
+// What the node is: 'f' regular file, 'c' character device, 'p' FIFO, 's' socket, 'd' folder.
+char Tipo(const QString &ruta)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return '-';
+    return S_ISREG(st.st_mode) ? 'f' : S_ISCHR(st.st_mode) ? 'c' : S_ISFIFO(st.st_mode) ? 'p' : S_ISSOCK(st.st_mode) ? 's' : S_ISDIR(st.st_mode) ? 'd' : '?';
+}
+
+QByteArray LeerTodo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_salidas : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QString ini_, entrada_;
+
+    Salida Ejecutar(const QStringList &args, int limite = 0)
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        if (limite > 0)
+            p.setChildProcessModifier([limite] {
+                rlimit r{rlim_t(limite), rlim_t(limite)};
+                setrlimit(RLIMIT_FSIZE, &r);
+            });
+        p.start(QStringLiteral(QX4_BIN_DIR "/qx4"),
+                QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR), QStringLiteral("--settings"), ini_} +
+                    args);
+        Salida s;
+        if (!p.waitForFinished(60000))
+            return s;
+        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        s.err = QString::fromUtf8(p.readAllStandardError());
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ini_ = dir_.filePath(QStringLiteral("settings.ini"));
+        QFile f(ini_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(simulacion::Ajustes());
+        f.close();
+        entrada_ = dir_.filePath(QStringLiteral("A.qx4"));
+        simulacion::Marcha a;
+        QVERIFY(a.Escribir(entrada_, QStringLiteral("first")));
+    }
+
+    void destino_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("destino"); // what -o names
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        for (const char *c : {"export-speed", "export-power", "export-csv", "plot"}) {
+            const QString cmd = QString::fromLatin1(c);
+            QTest::addRow("%s: the null device", c) << cmd << "null" << 0 << "";
+            QTest::addRow("%s: a FIFO that is read", c) << cmd << "fifo-read" << 0 << "";
+            QTest::addRow("%s: a FIFO nobody reads", c) << cmd << "fifo" << 1 << "nobody reads";
+            QTest::addRow("%s: a socket", c) << cmd << "socket" << 1 << "socket";
+            QTest::addRow("%s: a folder", c) << cmd << "folder" << 1 << "folder";
+            QTest::addRow("%s: the input test", c) << cmd << "input" << 2 << "names the input file";
+            QTest::addRow("%s: a hard link to the input", c) << cmd << "hardlink" << 2 << "names the input file";
+        }
+    }
+
+    void destino()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, destino);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensaje);
+        const QByteArray antes = LeerTodo(entrada_);
+        QString o;
+        int servidor = -1;
+        std::thread lector;
+        QByteArray leido;
+        const char tipo_esperado = destino == u"null" ? 'c'
+                                   : destino.startsWith(u"fifo") ? 'p'
+                                   : destino == u"socket"        ? 's'
+                                   : destino == u"folder"        ? 'd'
+                                                                 : 'f';
+        if (destino == u"null") {
+            o = QStringLiteral("/dev/null");
+        } else if (destino.startsWith(u"fifo")) {
+            o = dir_.filePath(destino + QStringLiteral("-") + comando);
+            QCOMPARE(::mkfifo(QFile::encodeName(o).constData(), 0600), 0);
+            if (destino == u"fifo-read")
+                lector = std::thread([&] {
+                    QFile f(o);
+                    if (f.open(QIODevice::ReadOnly))
+                        leido = f.readAll();
+                });
+        } else if (destino == u"socket") {
+            o = dir_.filePath(QStringLiteral("sock-") + comando);
+            QFile::remove(o);
+            servidor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            const QByteArray n = QFile::encodeName(o);
+            QVERIFY(size_t(n.size()) < sizeof a.sun_path);
+            std::memcpy(a.sun_path, n.constData(), size_t(n.size()));
+            QCOMPARE(::bind(servidor, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+        } else if (destino == u"folder") {
+            o = dir_.filePath(QStringLiteral("dir-") + comando);
+            QVERIFY(QDir().mkpath(o));
+        } else if (destino == u"input") {
+            o = entrada_;
+        } else {
+            o = dir_.filePath(QStringLiteral("link-") + comando + QStringLiteral(".qx4"));
+            QFile::remove(o);
+            QCOMPARE(::link(QFile::encodeName(entrada_).constData(), QFile::encodeName(o).constData()), 0);
+        }
+        if (destino == u"fifo-read" && !lector.joinable())
+            QFAIL("no reader");
+        const Salida s = Ejecutar({comando, entrada_, QStringLiteral("-o"), o});
+        if (lector.joinable())
+            lector.join();
+        QVERIFY2(s.codigo == codigo, qPrintable(QString::number(s.codigo) + u' ' + s.err));
+        if (!mensaje.isEmpty())
+            QVERIFY2(s.err.contains(mensaje), qPrintable(s.err));
+        QCOMPARE(Tipo(o), tipo_esperado);
+        QCOMPARE(LeerTodo(entrada_), antes);
+        if (servidor >= 0)
+            ::close(servidor);
+        if (destino == u"fifo-read") {
+            // The same bytes as the command writes into a plain file.
+            const QString plano = dir_.filePath(QStringLiteral("plain-") + comando);
+            QCOMPARE(Ejecutar({comando, entrada_, QStringLiteral("-o"), plano}).codigo, 0);
+            QCOMPARE(leido, LeerTodo(plano));
+        }
+    }
+
+    // A full disk (here a file-size limit) while the picture is written leaves the old one.
+    void graficoAtomico()
+    {
+        const QString png = dir_.filePath(QStringLiteral("curve.png"));
+        QCOMPARE(Ejecutar({QStringLiteral("plot"), entrada_, QStringLiteral("-o"), png}).codigo, 0);
+        const QByteArray antes = LeerTodo(png);
+        QVERIFY(antes.size() > 4000);
+        const Salida s = Ejecutar({QStringLiteral("plot"), entrada_, QStringLiteral("--size"), QStringLiteral("900x500"),
+                                   QStringLiteral("-o"), png},
+                                  2000);
+        QCOMPARE(s.codigo, 1);
+        QVERIFY2(s.err.contains(QStringLiteral("File too large")), qPrintable(s.err));
+        QCOMPARE(LeerTodo(png), antes);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_salidas)
+#include "tst_salidas.moc"
