@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -240,6 +241,10 @@ void tst_programacion_equipo::desdeLaLineaDeOrdenes()
     Sim sim;
     QVERIFY(sim.Iniciar({QStringLiteral("--type"), QStringLiteral("3")}));
     QTemporaryDir dir;
+    // A settings file that exists: qx4 refuses one it cannot read.
+    QFile ajustes(dir.filePath(QStringLiteral("s.ini")));
+    QVERIFY(ajustes.open(QIODevice::WriteOnly));
+    ajustes.close();
     QProcess q;
     q.start(QStringLiteral(QX4_BIN_DIR "/qx4"),
             {QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR), QStringLiteral("--settings"),
