@@ -1,6 +1,7 @@
 // qx4: the dyno program's core without windows. Inspects, evaluates, exports and plots test
 // files with the user's settings and the program-folder tables, and records runs.
 #include "record.h"
+#include "nombres_crudos.h"
 #include "tool_common.h"
 
 #include "app/core.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 
@@ -332,6 +334,8 @@ int main(int argc, char **argv)
     Herramienta h;
     QStringList args = app.arguments();
     args.removeFirst();
+    QTemporaryDir enlaces;
+    AbrirNombresCrudos(argc, argv, args, enlaces, &h.nombre_mostrado);
     // "--" ends the options: what follows is a file, even when it starts with "-".
     if (const qsizetype k = args.indexOf(QStringLiteral("--")); k >= 0) {
         h.tras_guiones = args.mid(k + 1);
