@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -81,6 +82,33 @@ private Q_SLOTS:
         QTest::newRow("impossible setting named") << QStringList{s, "teeth.ini", "results", "--", "-A.qx4"} << 0 << "main/dientes";
         QTest::newRow("record refuses it") << QStringList{s, "teeth.ini", "--port", "/dev/null", "record"} << 1 << "main/dientes";
     }
+
+#ifdef Q_OS_UNIX
+    // A name whose bytes are not UTF-8 opens as any other.
+    void nombreNoUtf8()
+    {
+        QFile a(dir_.filePath(QStringLiteral("-A.qx4")));
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        const QByteArray contenido = a.readAll();
+        const QByteArray crudo = QFile::encodeName(dir_.path()) + "/r\xff.qx4";
+        FILE *f = std::fopen(crudo.constData(), "wb");
+        QVERIFY(f);
+        std::fwrite(contenido.constData(), 1, size_t(contenido.size()), f);
+        std::fclose(f);
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("\"$0\" --data \"$1\" --settings \"$2\" %1 \"$(printf 'r\\377.qx4')\"")
+                                           .arg(QStringLiteral("results")),
+                 QStringLiteral(QX4_BIN_DIR "/qx4"), QStringLiteral(QX4_DATA_DIR), ini_});
+        QVERIFY(p.waitForFinished(30000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 0, qPrintable(err));
+        const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+        QVERIFY(lineas.size() >= 2 && lineas[1].startsWith(u'R'));
+        std::remove(crudo.constData());
+    }
+#endif
 
     void casos()
     {

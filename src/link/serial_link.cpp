@@ -366,9 +366,9 @@ void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
 {
     Decodificador &d = *n.decodificador;
     if (n.tipo_equipo >= 3 && canal == 10) {
-        // Two period starts in a row: the measurement between them was lost. Its time goes
-        // into the next one, so that the run keeps its length and the curve its slope.
-        if (periodo_sin_cierre_ && medida_buena_)
+        // Two period starts in a row on a noisy line: the measurement between them was lost. Its
+        // time goes into the next one, so that the run keeps its length and the curve its slope.
+        if (periodo_sin_cierre_ && medida_buena_ && Ruidoso())
             PerderMedida();
         periodo_sin_cierre_ = true;
         d.DecodificarTrama(10, bajo, alto);
@@ -401,13 +401,13 @@ void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
         }
         return;
     }
-    // Type 1 sends four engine frames to each roller frame: six or more without one means a
-    // roller frame was lost; it comes back as the speed between its neighbours.
+    // Type 1 sends four engine frames to each roller frame: on a noisy line, six or more without
+    // one mean a roller frame was lost; it comes back as the speed between its neighbours.
     if (n.tipo_equipo == 1 && canal == 0) {
         const int raw = alto * 256 + bajo;
         const int antes = rodillo_alto_ * 256 + rodillo_bajo_;
-        if (tramas_motor_ >= 6 && tramas_motor_ < 10 && medida_buena_ && raw > 0 && raw <= 65530 && antes > 0 &&
-            antes <= 65530) {
+        if (tramas_motor_ >= 6 && tramas_motor_ < 10 && medida_buena_ && Ruidoso() && raw > 0 && raw <= 65530 &&
+            antes > 0 && antes <= 65530) {
             ++medidas_repuestas;
             const int medio = int(std::lround(2.0 * antes * raw / (antes + raw)));
             d.DecodificarTrama(0, uint8_t(medio & 0xFF), uint8_t(medio >> 8));

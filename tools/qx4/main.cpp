@@ -1,5 +1,6 @@
 // qx4: the dyno program's core without windows. Inspects, evaluates, exports and plots test
 // files with the user's settings and the program-folder tables, and records runs.
+#include "nombres_crudos.h"
 #include "program.h"
 #include "record.h"
 #include "report_cmd.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 
@@ -375,6 +377,8 @@ int main(int argc, char **argv)
     Herramienta h;
     QStringList args = app.arguments();
     args.removeFirst();
+    QTemporaryDir enlaces;
+    AbrirNombresCrudos(argc, argv, args, enlaces, &h.nombre_mostrado);
     // "--" ends the options: what follows is a file, even when it starts with "-".
     if (const qsizetype k = args.indexOf(QStringLiteral("--")); k >= 0) {
         h.tras_guiones = args.mid(k + 1);

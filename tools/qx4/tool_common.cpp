@@ -200,7 +200,7 @@ bool CargarFicheros(Herramienta &h, const QStringList &ficheros)
             h.err.flush();
             return false;
         }
-        h.fichero_fila.insert(n.tabla->ensayo_actual, f);
+        h.fichero_fila.insert(n.tabla->ensayo_actual, h.nombre_mostrado.value(f, f));
     }
     h.avisos.registro.clear();
     return true;

@@ -28,6 +28,7 @@ struct Herramienta {
     QString fichero_ajustes;  // --settings, empty for the user's own store
     QString puerto;           // --port DEVICE, for record
     QStringList tras_guiones; // the arguments after "--": files, never options
+    QHash<QString, QString> nombre_mostrado; // a link to a file whose name Qt cannot spell -> that name
     // The file each row was loaded from, as the command line named it.
     QHash<int, QString> fichero_fila;
     // The curve area: an image the redraws paint on (a redraw fills the result columns).
