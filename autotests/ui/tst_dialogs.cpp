@@ -5,7 +5,7 @@
 
 #include "plot/plot.h"
 #include "runs/test_table.h"
-#include "ui/filtro_numerico.h"
+#include "ui/numeric_filter.h"
 #include "ui/frm_acerca.h"
 #include "ui/frm_carpetas.h"
 #include "ui/frm_comment.h"
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::newRow("comma becomes point") << "8,5" << "8.5";
         QTest::newRow("letters and blanks dropped") << "1a2 b3" << "123";
-        QTest::newRow("sign and exponent kept") << "-1e+3" << "-1e+3";
+        QTest::newRow("sign and point kept") << "-1.25" << "-1.25";
         QTest::newRow("symbols dropped") << "4$%/5" << "45";
     }
 
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QWidget w;
         auto *a = new QLineEdit(&w);
         auto *siguiente = new QLineEdit(&w);
-        FiltroTeclaNumerica::Instalar(a);
+        FiltroTeclaNumerica(a);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         a->setFocus();

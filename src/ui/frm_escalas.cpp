@@ -3,7 +3,7 @@
 #include "app/core.h"
 #include "plot/manual_scales.h"
 #include "plot/plot.h"
-#include "ui/filtro_numerico.h"
+#include "ui/numeric_filter.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -46,7 +46,7 @@ frmEscalas::frmEscalas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
         caja->setAlignment(Qt::AlignRight);
         caja->setMinimumWidth(120);
         etiqueta->setBuddy(caja);
-        FiltroTeclaNumerica::Instalar(caja);
+        FiltroTeclaNumerica(caja);
         g->addWidget(etiqueta, fila, 0);
         g->addWidget(caja, fila, 1);
         txtCampo[size_t(i)] = caja;
