@@ -5,6 +5,7 @@
 
 #include "base/channel_table.h"
 #include "base/numbers.h"
+#include "compute/normas.h"
 #include "plot/box_canvas.h"
 #include "plot/recording_canvas.h"
 #include "plot/report.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 using namespace qx4;
 
@@ -147,6 +149,8 @@ private Q_SLOTS:
     void columnas4y5();
     void condiciones_data();
     void condiciones();
+    void normaDeCorreccion_data();
+    void normaDeCorreccion();
     void unidadesImperiales();
     void ensayosSeleccionados();
     void perdidas();
@@ -455,6 +459,41 @@ void TstReport::condiciones()
     for (int k : textos)
         esperado << (k == 160 ? NombreNormaCorreccion(b->n) : b->n.T(k));
     QCOMPARE(hay, esperado);
+}
+
+void TstReport::normaDeCorreccion_data()
+{
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("ISO 1585") << "iso1585" << "ISO 1585";
+    QTest::newRow("SAE J1349") << "sae-j1349" << "SAE J1349";
+    QTest::newRow("DIN 70020") << "din70020" << "DIN 70020";
+    QTest::newRow("SAE J607") << "sae-j607" << "SAE J607";
+}
+
+void TstReport::normaDeCorreccion()
+{
+    // The conditions name the standard that corrected the selected test, with its factor.
+    QFETCH(QString, clave);
+    QFETCH(QString, nombre);
+    auto &g = b->n.g;
+    g.chkNorma = -1;
+    g.norma = clave;
+    const int r = Ensayo(6, 3);
+    b->n.tabla->Celda(r, col_temp) = QStringLiteral("30");
+    b->n.tabla->Celda(r, col_presion) = QStringLiteral("980");
+    b->n.tabla->Celda(r, col_humedad) = QStringLiteral("50");
+    Pagina();
+    Norma norma = Norma::Iso1585;
+    QVERIFY(NormaDeClave(clave, &norma));
+    const QString factor = QString::number(FactorNorma(norma, 30, 980, 50), 'f', 4);
+    QVERIFY(factor != QStringLiteral("1.0000"));
+    QStringList hay;
+    for (const Fila &f : Lineas(*papel_, X0()))
+        hay << f.Celda(X0());
+    const QString esperada = QStringLiteral("%1 (%2)").arg(nombre, factor);
+    QVERIFY2(std::any_of(hay.begin(), hay.end(), [&](const QString &l) { return l.endsWith(esperada); }),
+             qPrintable(hay.join(u'/')));
 }
 
 void TstReport::unidadesImperiales()

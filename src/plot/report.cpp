@@ -5,6 +5,7 @@
 #include "base/colours.h"
 #include "base/numbers.h"
 #include "base/samples.h"
+#include "compute/normas.h"
 #include "compute/proceso.h"
 #include "compute/row_access.h"
 #include "compute/units.h"
@@ -137,7 +138,19 @@ QString NombreCanal(const Nucleo &n, const QString &clave)
     return linea >= 0 && linea < kMaxCanales ? n.canal.nombre_canal[size_t(linea)] : QString();
 }
 
-QString NombreNormaCorreccion(const Nucleo &n) { return n.T(160); }
+QString NombreNormaCorreccion(const Nucleo &n)
+{
+    // Text 160 names the classic standards; the page names the one that corrected the selected
+    // test, with its factor, so that a customer can compare with a bench of another standard.
+    const CorreccionAtmosferica c = CorreccionDeFila(n, FilaSeleccionada(n));
+    const QString nombre = NombreNorma(c.norma);
+    QString t = n.T(160);
+    const qsizetype k = t.indexOf(u"ISO 1585");
+    t = k >= 0 ? t.left(k) + nombre : t + u' ' + nombre;
+    if (c.activa)
+        t += QStringLiteral(" (%1)").arg(c.factor, 0, 'f', 4);
+    return t;
+}
 
 QImage CargarLogo(const Nucleo &n, QString *error)
 {
