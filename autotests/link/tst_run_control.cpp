@@ -334,6 +334,8 @@ private Q_SLOTS:
         QVERIFY(!b.n->enlace->conectado);
         QCOMPARE(b.puerto->Tomar(), QByteArray("RR")); // the stream is still asked for
         Tirada(b, 200);
+        b.n->enlace->TickRun();
+        QVERIFY(b.n->enlace->conectado); // it speaks again
         b.Pulsar();
         QVERIFY(!b.n->g.grabando);
         QVERIFY(b.n->num_muestras >= 399);

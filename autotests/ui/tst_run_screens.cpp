@@ -549,6 +549,12 @@ private Q_SLOTS:
         n.enlace->mnActualizar_Click();
         QTRY_VERIFY_WITH_TIMEOUT(n.enlace->lista_canales_recibida, kEspera);
         n.control->ultima_pulsacion = -10; // past the start-up second
+        // The menu's ratio test (F7) opens, and Esc leaves it.
+        v.w->Accion(QStringLiteral("mnRatio"))->trigger();
+        QVERIFY(ventanas->ratio && ventanas->ratio->isVisible());
+        QTest::keyClick(ventanas->ratio, Qt::Key_Escape);
+        QTRY_VERIFY(!ventanas->ratio);
+        QVERIFY(!n.g.prueba_relacion);
         const QImage antes = v.w->Curva()->grab().toImage();
         v.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(v.w.get()));

@@ -607,6 +607,8 @@ void Enlace::TickRun()
             mostrar_canales = false;
             Enviar("C");
             MostrarConexion(true);
+        } else if (g.grabando && !conectado) {
+            MostrarConexion(true); // the unit speaks again after a silence during the run
         }
     } else {
         if (g.grabando) {
