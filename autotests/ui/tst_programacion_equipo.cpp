@@ -258,9 +258,9 @@ void tst_programacion_equipo::desdeLaLineaDeOrdenes()
         QCOMPARE(out.trimmed(), QStringLiteral("programmed: teeth %1, prescaler %2").arg(dientes, prescalar));
     else
         QVERIFY2(err.contains(QStringLiteral("1 to 255")) && out.isEmpty(), qPrintable(err));
-    const QJsonObject e = sim.Estado();
-    QCOMPARE(e.value(QStringLiteral("teeth")).toInt(), dientes_equipo);
-    QCOMPARE(e.value(QStringLiteral("prescaler")).toInt(), prescalar_equipo);
+    // The unit takes the bytes in its own time after the tool has closed the line.
+    QTRY_COMPARE_WITH_TIMEOUT(sim.Estado().value(QStringLiteral("teeth")).toInt(), dientes_equipo, 5000);
+    QCOMPARE(sim.Estado().value(QStringLiteral("prescaler")).toInt(), prescalar_equipo);
 }
 
 QTEST_MAIN(tst_programacion_equipo)

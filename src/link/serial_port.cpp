@@ -43,8 +43,14 @@ bool PuertoQt::Abrir(const QString &dispositivo)
 
 void PuertoQt::Cerrar()
 {
-    if (p_->isOpen())
-        p_->close();
+    if (!p_->isOpen())
+        return;
+    // What was written last (the "S" of a close, a programming command) is still in the port's
+    // buffer until the event loop runs: closing now would drop it. Bounded, for a dead line.
+    for (int i = 0; i < 5 && p_->bytesToWrite() > 0; ++i)
+        if (!p_->waitForBytesWritten(100))
+            break;
+    p_->close();
 }
 
 bool PuertoQt::Abierto() const { return p_->isOpen(); }
