@@ -35,6 +35,8 @@ private Q_SLOTS:
     void detailEdits_data();
     void detailEdits();
     void editsIgnored();
+    void nameThatCannotBeAFile_data();
+    void nameThatCannotBeAFile();
     void automaticRatio();
     void saveTimer();
     void clicks();
@@ -241,6 +243,31 @@ void TstTestTable::editsIgnored()
     QVERIFY(!t.TmrSave_activo);
     t.CambioDetalle();
     QVERIFY(t.detalle_editado);
+}
+
+void TstTestTable::nameThatCannotBeAFile_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("folder part") << QStringLiteral("a/b");
+    QTest::newRow("parent") << QStringLiteral("..");
+    QTest::newRow("empty") << QString();
+}
+
+void TstTestTable::nameThatCannotBeAFile()
+{
+    // The name is the file's name: a rename that cannot be one is refused at once, with a
+    // message; the row keeps its name and nothing waits to be saved.
+    QFETCH(QString, nombre);
+    Banco b;
+    TablaEnsayos &t = b.t();
+    t.AnadirEnsayo(QStringLiteral("KEEP"));
+    b.n->avisos->registro.clear();
+    t.EditarDetalle(col_nombre, nombre);
+    QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("KEEP"));
+    QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("KEEP"));
+    QVERIFY(b.Celda(1, col_modificado).isEmpty());
+    QVERIFY(!t.TmrSave_activo);
+    QCOMPARE(b.n->avisos->registro.size(), 1);
 }
 
 void TstTestTable::automaticRatio()

@@ -230,9 +230,19 @@ void TablaEnsayos::EditarDetalle(int caja, const QString &texto)
         return;
     QString valor = texto;
     switch (caja) {
-    case col_nombre:
+    case col_nombre: {
         valor = texto.toUpper();
+        // The name is the file's name: one that cannot be is refused and the row keeps its old
+        // name (and its file).
+        const QString motivo = NombreNoValido(valor);
+        if (!motivo.isEmpty()) {
+            n.avisos->Mensaje(QStringLiteral("\"%1\" cannot be the name of a test: %2.").arg(texto, motivo),
+                              QStringLiteral("Veltramox"), Icono::Aviso);
+            txtEnsayo[col_nombre] = Celda(r, col_nombre);
+            return;
+        }
         break;
+    }
     case col_ratio:
         if (Val(texto) == 0) {
             RatioAutomatico();

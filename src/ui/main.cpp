@@ -1,12 +1,16 @@
 // Veltramox QX-4: the dyno program.
+//   veltramox [--port DEVICE] [FILE.qx4 ...]   the real bench (the port of the settings, or DEVICE)
+//   veltramox --simulate [FILE.qx4 ...]        a simulated unit (qx4-sim beside the program)
 #include "app/core.h"
 #include "base/settings_store.h"
 #include "link/serial_link.h"
 #include "ui/frm_avisos.h"
 #include "ui/frm_main.h"
+#include "ui/simulador.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 
 #include <cstdio>
 
@@ -15,16 +19,33 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QX4"));
     const QString carpeta = QApplication::applicationDirPath();
+    // Relative file names on the command line name files of the folder the program started in.
+    const QDir inicio = QDir::current();
     // The program's own folder is the current directory until a test folder is chosen.
     QDir::setCurrent(carpeta);
 
     // --port DEVICE: one serial device for this run, whatever port the settings name.
     QStringList args = QApplication::arguments();
+    args.removeFirst();
     bool sin_valor = false;
-    const QString dispositivo = qx4::ExtraerOpcionPuerto(args, &sin_valor);
+    QString dispositivo = qx4::ExtraerOpcionPuerto(args, &sin_valor);
     if (sin_valor) {
         std::fprintf(stderr, "veltramox: --port needs a device, e.g. --port /dev/ttyUSB0\n");
         return 2;
+    }
+    const bool simular = args.removeAll(QStringLiteral("--simulate")) > 0;
+    if (simular && !dispositivo.isEmpty()) {
+        std::fprintf(stderr, "veltramox: --simulate and --port exclude each other\n");
+        return 2;
+    }
+    // Every other argument is a test file (a file manager passes several at once).
+    QStringList ficheros;
+    for (const QString &a : std::as_const(args)) {
+        if (a.startsWith(QLatin1String("--"))) {
+            std::fprintf(stderr, "veltramox: unknown option %s\n", qPrintable(a));
+            return 2;
+        }
+        ficheros << inicio.absoluteFilePath(QDir::fromNativeSeparators(a));
     }
 
     qx4::AlmacenAjustes ajustes;
@@ -32,16 +53,24 @@ int main(int argc, char **argv)
     qx4::AvisosVentana avisos(nullptr);
     n.avisos = &avisos;
 
-    if (!n.Arrancar({QApplication::applicationFilePath(), true}))
-        return 1;
-
+    qx4::Simulador simulador;
+    if (simular) {
+        QString error;
+        if (!simulador.Iniciar(carpeta, &error)) {
+            QMessageBox::critical(nullptr, QStringLiteral("Veltramox"),
+                                  QStringLiteral("The simulated dyno unit could not be started: ") + error);
+            return 1;
+        }
+        dispositivo = simulador.Dispositivo();
+    }
     n.enlace->EstablecerDispositivo(dispositivo);
 
     qx4::frmMain w(n);
+    w.unidad_simulada = simular;
     avisos.padre_ = &w;
     // Shown first, so that a message of the start-up (a port that does not open) stands over it.
     w.show();
-    if (!w.Arrancar(args.size() > 1 ? args.mid(1).join(u' ') : QString()))
+    if (!w.Arrancar(ficheros))
         return 1;
     const int rc = app.exec();
     n.avisos = &n.avisos_por_defecto;
