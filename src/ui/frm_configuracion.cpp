@@ -6,6 +6,7 @@
 #include "link/programacion.h"
 #include "runs/test_table.h"
 #include "ui/filtro_teclas_conf.h"
+#include "ui/numeric_filter.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -249,11 +250,15 @@ void frmConfiguracion::Construir()
     connect(cmbIdioma, &QComboBox::activated, this, &frmConfiguracion::cmbIdioma_Click);
     connect(pestana, &QTabWidget::currentChanged, this, &frmConfiguracion::LlenarColores);
 
-    // Key preview: Enter acts as Tab everywhere, Esc closes; the number boxes turn "," into ".".
+    // Key preview: Enter acts as Tab everywhere, Esc closes. The number boxes take number keys
+    // only; in the boxes that "Aceptar" checks, "," still becomes "." but other text can be
+    // typed, so that the check names them.
     EnterComoTab(this);
-    auto *numerico = new FiltroTeclasConf(this);
-    for (QLineEdit *e : {txtInercia, txtMaxEnsayo, txtRPMini, txtDiametro, txtDientes, txtFiltroA, txtFiltroV})
-        e->installEventFilter(numerico);
+    for (QLineEdit *e : {txtInercia, txtMaxEnsayo, txtRPMini})
+        FiltroTeclaNumerica(e);
+    auto *coma = new FiltroComa(this);
+    for (QLineEdit *e : {txtDiametro, txtDientes, txtFiltroA, txtFiltroV})
+        e->installEventFilter(coma);
     resize(900, 560);
 }
 
