@@ -11,12 +11,14 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -270,6 +272,12 @@ void frmConfiguracion::AplicarIdioma()
     pestana->setTabText(0, Caption(n, 108, "Banco"));
     pestana->setTabText(1, Caption(n, 42, "Opciones"));
     pestana->setTabText(2, Caption(n, 80, "Colores"));
+    // Longer captions of another language must not be cut.
+    if (layout()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
+    }
 }
 
 void frmConfiguracion::Cargar()
@@ -517,6 +525,13 @@ void frmConfiguracion::cmbIdioma_Click()
     n.g.idioma = cmbIdioma->currentText();
     n.CargarIdioma();
     AplicarIdioma();
+    // The channel names of the printed column come from the language too.
+    const int col = cmbColumna->currentIndex();
+    cargando = true;
+    cmbColumna->clear();
+    cmbColumna->addItems(ItemsColumna(n));
+    cmbColumna->setCurrentIndex(col);
+    cargando = false;
     LlenarColores();
     Q_EMIT IdiomaCambiado();
 }
