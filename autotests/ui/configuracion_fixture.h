@@ -102,6 +102,9 @@ inline bool PonerControl(QWidget *ventana, const QString &nombre, const QString 
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         if (!e->isEnabled())
             return false;
+        // Typing goes to the active window (the main window may have taken it back).
+        if (QApplication::activeWindow() != e->window())
+            QApplication::setActiveWindow(e->window());
         e->setFocus();
         if (!e->hasFocus())
             return false;

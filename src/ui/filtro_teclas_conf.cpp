@@ -41,26 +41,16 @@ public:
 
 } // namespace
 
-bool FiltroTeclasConf::eventFilter(QObject *o, QEvent *e)
+bool FiltroComa::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() != QEvent::KeyPress)
+    auto *le = qobject_cast<QLineEdit *>(o);
+    if (!le || e->type() != QEvent::KeyPress)
         return false;
     auto *k = static_cast<QKeyEvent *>(e);
-    if (EsEnter(k)) {
-        Siguiente(o);
-        return true;
-    }
-    auto *le = qobject_cast<QLineEdit *>(o);
-    if (!le || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const QString t = k->text();
-    if (t == QLatin1String(",")) {
+    if (k->text() == QLatin1String(",") && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         le->insert(QStringLiteral("."));
         return true;
     }
-    if (solo_numeros_ && t.size() == 1 && t[0].isPrint() && !t[0].isDigit() && t != QLatin1String(".") &&
-        t != QLatin1String("-"))
-        return true;
     return false;
 }
 

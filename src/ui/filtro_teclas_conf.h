@@ -1,21 +1,18 @@
-// The numeric key filter of the setup windows: "," typed becomes ".", Enter moves on to the next
-// control as Tab does. With solo_numeros, keys that cannot be part of a number are swallowed.
+// Keys of the setup windows beyond the shared numeric filter: a "," typed becomes "." in a box
+// whose other text is let through (the dialog's check names such a box), and the window's key
+// preview that makes Enter act as Tab on every control.
 #pragma once
 
 #include <QObject>
 
+class QWidget;
+
 namespace qx4 {
 
-class FiltroTeclasConf : public QObject {
+class FiltroComa : public QObject {
 public:
-    explicit FiltroTeclasConf(QObject *padre, bool solo_numeros = false)
-        : QObject(padre), solo_numeros_(solo_numeros)
-    {
-    }
+    using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override;
-
-private:
-    bool solo_numeros_;
 };
 
 // Enter moves to the next control in every child of the window (the window's key preview).

@@ -4,7 +4,7 @@
 #include "app/core.h"
 #include "base/channel_table.h"
 #include "base/numbers.h"
-#include "ui/filtro_teclas_conf.h"
+#include "ui/numeric_filter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,7 +43,6 @@ frmConfCanales::frmConfCanales(Nucleo &nucleo, QWidget *parent) : QDialog(parent
     grd->installEventFilter(this);
 
     auto *g = new QGridLayout;
-    auto *filtro = new FiltroTeclasConf(this, true);
     for (int i = 0; i < 6; ++i) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("txtDatos%1").arg(i));
@@ -54,9 +53,9 @@ frmConfCanales::frmConfCanales(Nucleo &nucleo, QWidget *parent) : QDialog(parent
         l->setBuddy(e);
         g->addWidget(l, i, 0);
         g->addWidget(e, i, 1);
-        if (i >= 3)
-            e->installEventFilter(filtro);
         e->installEventFilter(this);
+        if (i >= 3)
+            FiltroTeclaNumerica(e);
         if (i > 0)
             connect(e, &QLineEdit::editingFinished, this, [this, i] { txtDatos_Validate(i); });
     }

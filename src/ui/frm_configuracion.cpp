@@ -6,16 +6,19 @@
 #include "link/programacion.h"
 #include "runs/test_table.h"
 #include "ui/filtro_teclas_conf.h"
+#include "ui/numeric_filter.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,11 +252,15 @@ void frmConfiguracion::Construir()
     connect(cmbIdioma, &QComboBox::activated, this, &frmConfiguracion::cmbIdioma_Click);
     connect(pestana, &QTabWidget::currentChanged, this, &frmConfiguracion::LlenarColores);
 
-    // Key preview: Enter acts as Tab everywhere, Esc closes; the number boxes turn "," into ".".
+    // Key preview: Enter acts as Tab everywhere, Esc closes. The number boxes take number keys
+    // only; in the boxes that "Aceptar" checks, "," still becomes "." but other text can be
+    // typed, so that the check names them.
     EnterComoTab(this);
-    auto *numerico = new FiltroTeclasConf(this);
-    for (QLineEdit *e : {txtInercia, txtMaxEnsayo, txtRPMini, txtDiametro, txtDientes, txtFiltroA, txtFiltroV})
-        e->installEventFilter(numerico);
+    for (QLineEdit *e : {txtInercia, txtMaxEnsayo, txtRPMini})
+        FiltroTeclaNumerica(e);
+    auto *coma = new FiltroComa(this);
+    for (QLineEdit *e : {txtDiametro, txtDientes, txtFiltroA, txtFiltroV})
+        e->installEventFilter(coma);
     resize(900, 560);
 }
 
@@ -265,6 +272,12 @@ void frmConfiguracion::AplicarIdioma()
     pestana->setTabText(0, Caption(n, 108, "Banco"));
     pestana->setTabText(1, Caption(n, 42, "Opciones"));
     pestana->setTabText(2, Caption(n, 80, "Colores"));
+    // Longer captions of another language must not be cut.
+    if (layout()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        layout()->activate();
+        resize(size().expandedTo(minimumSizeHint()));
+    }
 }
 
 void frmConfiguracion::Cargar()
@@ -512,6 +525,13 @@ void frmConfiguracion::cmbIdioma_Click()
     n.g.idioma = cmbIdioma->currentText();
     n.CargarIdioma();
     AplicarIdioma();
+    // The channel names of the printed column come from the language too.
+    const int col = cmbColumna->currentIndex();
+    cargando = true;
+    cmbColumna->clear();
+    cmbColumna->addItems(ItemsColumna(n));
+    cmbColumna->setCurrentIndex(col);
+    cargando = false;
     LlenarColores();
     Q_EMIT IdiomaCambiado();
 }

@@ -4,7 +4,7 @@
 #include "app/core.h"
 #include "base/numbers.h"
 #include "runs/test_table.h"
-#include "ui/filtro_teclas_conf.h"
+#include "ui/numeric_filter.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -87,7 +87,7 @@ frmTools::frmTools(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucleo)
         lblFiltrov->setText(QString::number(v));
         Redibujar();
     });
-    txtInertia->installEventFilter(new FiltroTeclasConf(this));
+    FiltroTeclaNumerica(txtInertia);
     connect(txtInertia, &QLineEdit::editingFinished, this, [this] {
         if (cargando || !txtInertia->isModified())
             return;
