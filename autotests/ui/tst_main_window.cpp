@@ -811,6 +811,14 @@ void tst_main_window::f9DuranteUnaGrabacion()
     QVERIFY(antes > 10);
     const float valor = v.n->muestras.Leer(antes / 2, 0);
     QVERIFY(valor > 1000);
+    // An edit of the listed test while the run records: its save waits for the stop.
+    auto *tmr = v.w->findChild<QTimer *>(QStringLiteral("TmrSave"));
+    QVERIFY(tmr);
+    v.n->tabla->Celda(1, col_modificado) = QStringLiteral("*");
+    v.n->tabla->TmrSave_activo = true;
+    tmr->start();
+    QTest::qWait(1300);
+    QCOMPARE(v.n->tabla->Celda(1, col_modificado), QStringLiteral("*"));
     QTest::keyClick(v.w.get(), Qt::Key_F9);
     QVERIFY(v.n->g.grabando);
     // A redraw waits while a run records: the working matrix is the run's.
@@ -822,6 +830,8 @@ void tst_main_window::f9DuranteUnaGrabacion()
     v.w->Accion(QStringLiteral("mnRun"))->trigger(); // stop
     QVERIFY(!v.n->g.grabando);
     QVERIFY(v.n->tabla->Celda(2, col_muestras).toInt() > antes);
+    // The edit held back is saved a second or so after the stop, not only at the next edit.
+    QTRY_VERIFY_WITH_TIMEOUT(v.n->tabla->Celda(1, col_modificado).isEmpty(), 5000);
 }
 
 QTEST_MAIN(tst_main_window)

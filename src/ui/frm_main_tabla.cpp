@@ -311,6 +311,12 @@ void frmMain::NotarFicheros()
 void frmMain::AlTmrSave()
 {
     TablaEnsayos &t = *n.tabla;
+    // A save goes through the working matrix, which a recording run is filling: the edits keep
+    // their marks and the timer tries again a second later, until the run has stopped.
+    if (n.g.grabando) {
+        ArrancarTmrSave();
+        return;
+    }
     // A file that went away since it was listed is written again from the copy in memory; one
     // that another program changed is only replaced when the user says so.
     QStringList idos;
