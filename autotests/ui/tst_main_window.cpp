@@ -830,6 +830,12 @@ void tst_main_window::f9DuranteUnaGrabacion()
     v.w->Accion(QStringLiteral("mnRun"))->trigger(); // stop
     QVERIFY(!v.n->g.grabando);
     QVERIFY(v.n->tabla->Celda(2, col_muestras).toInt() > antes);
+    // The curves after the stop are drawn with the stored tests' scales: "Rescalar" changes
+    // nothing.
+    const float par = v.n->g.MAX_PAR, pot = v.n->g.MAX_POT;
+    v.w->findChild<QPushButton *>(QStringLiteral("cmdRedraw"))->click();
+    QCOMPARE(v.n->g.MAX_PAR, par);
+    QCOMPARE(v.n->g.MAX_POT, pot);
     // The edit held back is saved a second or so after the stop, not only at the next edit.
     QTRY_VERIFY_WITH_TIMEOUT(v.n->tabla->Celda(1, col_modificado).isEmpty(), 5000);
 }

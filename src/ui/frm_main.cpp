@@ -115,7 +115,10 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     connect(n.control.get(), &ControlEnsayo::EnsayoIniciado, this, [this] { ActualizarVista(); });
     connect(n.control.get(), &ControlEnsayo::EnsayoParado, this, [this] {
         NotarFicheros();
-        ActualizarVista();
+        // The stop's redraw drew with the scales the live curve gathered (its first samples,
+        // taken at a standing roller, give any torque); a second pass draws with the scales of
+        // the stored tests, as "Rescalar" does.
+        RedibujarTodo();
     });
 
     n.al_estado = [this](int panel, const QString &texto) { MostrarEstado(panel, texto); };

@@ -32,8 +32,10 @@ public:
     void Terminar();
 
     // The unit that a new user meets: a type 4 unit that runs a pull each time it is asked to
-    // stream, so F5 on the live screen shows a run without a vehicle.
-    QStringList argumentos{QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--script")};
+    // stream, so F5 on the live screen shows a run without a vehicle. The stream starts with the
+    // live screen; the engine idles long enough there for the second F5 to catch the pull.
+    QStringList argumentos{QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--script"),
+                           QStringLiteral("--idle-time"), QStringLiteral("8")};
 
 private:
     QProcess *proceso_ = nullptr;
