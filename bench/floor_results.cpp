@@ -156,23 +156,35 @@ void Depurar(Ensayo &e)
                 v[size_t(k)] = float(v[size_t(i - 1)] + (v[size_t(j)] - v[size_t(i - 1)]) * double(k - i + 1) / double(j - i + 1));
         i = j;
     }
+    // A window holding a standing roller (a value not above 0) is left alone; the cleaning
+    // never makes a positive value non-positive, so the flags are known beforehand.
+    int64_t ultimo_parado = -1000; // the last row with a value not above 0 at or before i + 4
+    for (int64_t j = 0; j < std::min<int64_t>(4, n); ++j)
+        if (!(v[size_t(j)] > 0))
+            ultimo_parado = j;
     for (int64_t i = 4; i + 4 < n; ++i) {
-        bool parado = false;
-        float pasos[8];
-        for (int64_t j = i - 4; j <= i + 4; ++j) {
-            parado = parado || !(v[size_t(j)] > 0);
-            if (j > i - 4)
-                pasos[j - (i - 3)] = std::fabs(v[size_t(j)] - v[size_t(j) - 1]);
-        }
-        if (parado)
+        if (!(v[size_t(i + 4)] > 0))
+            ultimo_parado = i + 4;
+        if (ultimo_parado >= i - 4)
             continue;
-        float w[4];
-        for (int k = 1; k <= 4; ++k)
-            w[k - 1] = (v[size_t(i - k)] + v[size_t(i + k)]) / 2;
-        std::sort(w, w + 4);
-        const double prevista = (double(w[1]) + w[2]) / 2;
-        std::nth_element(pasos, pasos + 4, pasos + 8);
-        if (std::fabs(double(v[size_t(i)]) - prevista) > 2 * double(pasos[4]) + 2)
+        const float *c = v.data() + (i - 4);
+        // The median of the four pair means: the middle two of them.
+        const float w0 = (c[3] + c[5]) / 2, w1 = (c[2] + c[6]) / 2, w2 = (c[1] + c[7]) / 2, w3 = (c[0] + c[8]) / 2;
+        const float a = std::min(w0, w1), b = std::max(w0, w1), cc = std::min(w2, w3), d = std::max(w2, w3);
+        const double prevista = (double(std::max(a, cc)) + std::min(b, d)) / 2;
+        // The upper median of the eight steps, by a sorting network.
+        float p[8];
+        for (int k = 0; k < 8; ++k)
+            p[k] = std::fabs(c[k + 1] - c[k]);
+        static constexpr int kRed[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
+                                            {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
+                                            {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+        for (const auto &r : kRed) {
+            const float x = p[r[0]], y = p[r[1]];
+            p[r[0]] = std::min(x, y);
+            p[r[1]] = std::max(x, y);
+        }
+        if (std::fabs(double(c[4]) - prevista) > 2 * double(p[4]) + 2)
             v[size_t(i)] = float(prevista);
     }
     for (int64_t i = 0; i < n; ++i)
