@@ -174,11 +174,13 @@ void Depurar(Ensayo &e)
         const double prevista = (double(std::max(a, cc)) + std::min(b, d)) / 2;
         // The upper median of the eight steps, by a sorting network.
         float p[8];
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k)
             p[k] = std::fabs(c[k + 1] - c[k]);
         static constexpr int kRed[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
                                             {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
                                             {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+#pragma GCC unroll 19
         for (const auto &r : kRed) {
             const float x = p[r[0]], y = p[r[1]];
             p[r[0]] = std::min(x, y);
