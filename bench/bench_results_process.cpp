@@ -2,6 +2,8 @@
 // floor_results, a plain program that reads and parses the same files and runs both
 // evaluation passes with the results the table shows, drawing nothing. Both run side by side
 // in each iteration; the counter "ratio" is qx4's time over the floor's. The target: at most 2.
+// QX4_OTRO=PATH names another qx4 build (an older one, say) timed in the same iterations, with
+// its ratio to the floor as "ratio_otro".
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -118,22 +120,33 @@ void BM_ResultsProceso(benchmark::State &state)
         qx4.push_back(QFile::encodeName(f));
         suelo.push_back(QFile::encodeName(f));
     }
-    double t_qx4 = 0, t_suelo = 0;
+    std::vector<QByteArray> otro;
+    if (!qEnvironmentVariableIsEmpty("QX4_OTRO")) {
+        otro = qx4;
+        otro[0] = qgetenv("QX4_OTRO");
+    }
+    double t_qx4 = 0, t_suelo = 0, t_otro = 0;
     for (auto _ : state) {
         const double a = Ejecutar(qx4);
         const double b = Ejecutar(suelo);
-        if (a < 0 || b < 0) {
+        const double c = otro.empty() ? 0 : Ejecutar(otro);
+        if (a < 0 || b < 0 || c < 0) {
             state.SkipWithError("qx4 results or floor_results failed");
             return;
         }
         t_qx4 += a;
         t_suelo += b;
+        t_otro += c;
         state.SetIterationTime(a + b);
     }
     const double it = double(state.iterations());
     state.counters["qx4_ms"] = t_qx4 / it * 1e3;
     state.counters["floor_ms"] = t_suelo / it * 1e3;
     state.counters["ratio"] = t_suelo > 0 ? t_qx4 / t_suelo : 0;
+    if (!otro.empty()) {
+        state.counters["otro_ms"] = t_otro / it * 1e3;
+        state.counters["ratio_otro"] = t_suelo > 0 ? t_otro / t_suelo : 0;
+    }
 }
 BENCHMARK(BM_ResultsProceso)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
