@@ -243,19 +243,19 @@ void Graficos::RedibujarGraficas()
             continue;
         // The pass reads the stored matrix in place; the working matrix ends up holding the
         // last one, as if each had been copied in. Only the load cell reads the working
-        // matrix while a test is processed, so then it is copied at once.
+        // matrix while a test is processed, so a test that has one is copied at once.
         static const Muestras vacia;
         const Muestras *fuente = MatrizDe(n, r);
         pendiente = fuente ? fuente : &vacia;
-        if (g.loadcell) {
-            n.muestras = *pendiente;
-            pendiente = &n.muestras;
-        }
         const int64_t cuenta = CLng(Val(t.filas[size_t(r)].celda[col_muestras]));
         if (cuenta < 4)
             break; // this test and the ones after it are not drawn
         t.ensayo_actual = r;
-        c.InicioProceso();
+        c.InicioProceso(); // the test's channel map
+        if (g.loadcell && Presente(n.canal, n.canal.linea_canalI)) {
+            n.muestras = *pendiente;
+            pendiente = &n.muestras;
+        }
 
         const Muestras &m = *pendiente;
         const auto &canal = n.canal;

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 
 using namespace qx4;
@@ -259,7 +260,7 @@ int ComandoResults(Herramienta &h, QStringList args)
     args += h.tras_guiones;
     if (args.isEmpty())
         return Uso(h, QStringLiteral("results needs at least one file"));
-    IniciarNucleo(h);
+    IniciarNucleoSinDibujo(h);
     if (!CargarFicheros(h, args))
         return kSalidaEntrada;
     h.n->graficos->RedibujarTodo();
@@ -360,6 +361,24 @@ void Mensajes(QtMsgType tipo, const QMessageLogContext &contexto, const QString 
     std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
 }
 
+// The command named on the command line, read before Qt is started: the word after the common
+// options (whose values are skipped), or empty.
+QByteArray Comando(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--")
+            break;
+        if (a == "--settings" || a == "--data" || a == "--port") {
+            ++i;
+            continue;
+        }
+        if (!a.startsWith('-'))
+            return a;
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -369,10 +388,17 @@ int main(int argc, char **argv)
     // A file-size limit makes a write fail with its cause instead of killing the tool.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    // Pictures with text need a GUI application; none needs a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Pictures with text need a GUI application; none needs a display. "results" draws no
+    // picture: a core application starts faster and loads no fonts.
+    std::unique_ptr<QCoreApplication> aplicacion;
+    if (Comando(argc, argv) == "results") {
+        aplicacion = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        aplicacion = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QCoreApplication &app = *aplicacion;
     QCoreApplication::setApplicationName(QStringLiteral("qx4"));
     Herramienta h;
     QStringList args = app.arguments();

@@ -45,6 +45,29 @@ QString Json(const QString &s)
     return o;
 }
 
+// A drawing target that has a size and paints nothing.
+class LienzoNulo final : public Lienzo {
+public:
+    LienzoNulo(double ancho, double alto) : ancho_(ancho), alto_(alto) {}
+    double Ancho() const override { return ancho_; }
+    double Alto() const override { return alto_; }
+    void Limpiar() override {}
+    void ColorFondo(int32_t) override {}
+    void Linea(double, double, double, double, int32_t) override {}
+    void Caja(double, double, double, double, int32_t, bool) override {}
+    void Texto(double, double, const QString &) override {}
+    double AnchoTexto(const QString &) const override { return 0; }
+    double AltoTexto(const QString &) const override { return 0; }
+    void Fuente(const QString &, double, bool) override {}
+    void ColorTinta(int32_t) override {}
+    void EstiloLinea(int) override {}
+    void AnchoLinea(int) override {}
+    void ModoXor(bool) override {}
+
+private:
+    double ancho_, alto_;
+};
+
 QString NumeroJson(double v) { return std::isfinite(v) ? TextoCorto(v) : QStringLiteral("null"); }
 QString NumeroJson(float v) { return std::isfinite(v) ? TextoCorto(v) : QStringLiteral("null"); }
 
@@ -93,6 +116,7 @@ Herramienta::~Herramienta()
         n->graficos->curva = nullptr;
     }
     lienzo.reset();
+    lienzo_nulo.reset();
     n.reset();
 }
 
@@ -165,17 +189,40 @@ bool CrearNucleo(Herramienta &h)
     return ok;
 }
 
-void IniciarNucleo(Herramienta &h, int ancho, int alto)
+namespace {
+
+// The subsystems, then the drawing target the target function makes.
+template <typename Destino>
+void Iniciar(Herramienta &h, Destino destino)
 {
     Nucleo &n = *h.n;
     // The tool works on the files it is given: no test folder of the user's is made current.
     n.PrepararSubsistemas(false);
-    h.imagen = QImage(std::max(ancho, 16), std::max(alto, 16), QImage::Format_RGB32);
-    h.imagen.fill(Qt::black);
-    h.lienzo = std::make_unique<QtLienzo>(&h.imagen);
-    n.graficos->curva = h.lienzo.get();
-    n.graficos->lienzo = h.lienzo.get();
+    Lienzo *l = destino();
+    n.graficos->curva = l;
+    n.graficos->lienzo = l;
     h.avisos.registro.clear();
+}
+
+} // namespace
+
+void IniciarNucleo(Herramienta &h, int ancho, int alto)
+{
+    Iniciar(h, [&]() -> Lienzo * {
+        h.imagen = QImage(std::max(ancho, 16), std::max(alto, 16), QImage::Format_RGB32);
+        h.imagen.fill(Qt::black);
+        h.lienzo = std::make_unique<QtLienzo>(&h.imagen);
+        return h.lienzo.get();
+    });
+}
+
+void IniciarNucleoSinDibujo(Herramienta &h)
+{
+    Iniciar(h, [&]() -> Lienzo * {
+        // Twips of 1200 x 800 pixels at 96 dpi, as QtLienzo measures the tool's image.
+        h.lienzo_nulo = std::make_unique<LienzoNulo>(1200 * 1440 / 96.0, 800 * 1440 / 96.0);
+        return h.lienzo_nulo.get();
+    });
 }
 
 bool CargarFicheros(Herramienta &h, const QStringList &ficheros)

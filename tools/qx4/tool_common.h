@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace qx4 {
+class Lienzo;
 class QtLienzo;
 } // namespace qx4
 
@@ -34,6 +35,8 @@ struct Herramienta {
     // The curve area: an image the redraws paint on (a redraw fills the result columns).
     QImage imagen;
     std::unique_ptr<qx4::QtLienzo> lienzo;
+    // Or, for a command that shows no picture, a target of the same size that paints nothing.
+    std::unique_ptr<qx4::Lienzo> lienzo_nulo;
 };
 
 // Exit codes: success, bad input (a file), bad usage.
@@ -50,6 +53,11 @@ bool CrearNucleo(Herramienta &h);
 // Units, the channel map, the drawing target (an image of ancho x alto pixels) and the table's
 // layout. The store is never written.
 void IniciarNucleo(Herramienta &h, int ancho = 1200, int alto = 800);
+// The same for a command whose redraws only fill the result columns (results): the target has
+// the size an image of 1200 x 800 pixels has at the offscreen display's 96 dpi, so the scales
+// and every result are those of the picture, but nothing is painted, no font is loaded and no
+// GUI application is needed.
+void IniciarNucleoSinDibujo(Herramienta &h);
 
 // Takes "--name VALUE" out of args; false when absent. A missing value sets *falta.
 bool TomarValor(QStringList &args, const QString &nombre, QString *valor, bool *falta);
