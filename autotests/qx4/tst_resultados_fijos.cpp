@@ -38,7 +38,8 @@ void TstResultadosFijos::salidaIgual()
     const QString dir = QStringLiteral(QX4_FIXTURES "/results");
     QFile e(dir + u'/' + esperado);
     QVERIFY(e.open(QIODevice::ReadOnly));
-    const QByteArray antes = e.readAll();
+    // The JSON holds each test's full path: the fixtures' folder stands there as @FIXTURES@.
+    const QByteArray antes = e.readAll().replace("@FIXTURES@", dir.toUtf8());
 
     // Without a platform named, as a user runs it, and with the offscreen one the suite sets.
     for (const bool sin_plataforma : {true, false}) {
