@@ -156,6 +156,13 @@ void tst_ventanas_configuracion::normaYCeroRetardo()
     }
     QVERIFY(pr.w->findChild<QCheckBox *>(QStringLiteral("chkNorma"))->toolTip().contains(NombreNorma(elegida)));
     QCOMPARE(pr.p.n().tabla->filas[1].picos.cero_retardo, cero_retardo);
+    // With the temperature compensation unticked nothing corrected the values.
+    auto *chkNorma = pr.w->findChild<QCheckBox *>(QStringLiteral("chkNorma"));
+    chkNorma->setFocus();
+    QTest::keyClick(chkNorma, Qt::Key_Space);
+    QCOMPARE(pr.p.n().g.chkNorma, int16_t(0));
+    QVERIFY2(grd->item(0, col_pot_max)->toolTip().contains(QStringLiteral(" off")), qPrintable(grd->item(0, col_pot_max)->toolTip()));
+    QVERIFY(!grd->item(0, col_pot_max)->toolTip().contains(NombreNorma(elegida)));
 
     // Both are still there after a restart on the same store, and the dialog shows them.
     QVERIFY(pr.Reiniciar());
