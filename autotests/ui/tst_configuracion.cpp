@@ -50,6 +50,8 @@ QString Ajuste(const Nucleo &n, const QString &campo)
     if (campo == u"idioma") return g.idioma;
     if (campo == u"columnas4") return g.columnas[4];
     if (campo == u"rpm_step") return QString::number(g.rpm_step);
+    if (campo == u"norma") return g.norma;
+    if (campo == u"cero_retardo") return si(g.cero_retardo);
     return QStringLiteral("?") + campo;
 }
 
@@ -113,6 +115,9 @@ void tst_configuracion::seConservaTrasReiniciar_data()
     QTest::newRow("table step") << "cmbSalto" << "1000" << "rpm_step" << "2";
     QTest::newRow("prescaler") << "cmbPrescalar" << "4" << "prescalar" << "4";
     QTest::newRow("dyno name") << "cmbBanco" << "QDR20" << "banco" << "QDR20";
+    QTest::newRow("standard SAE J1349") << "cmbNorma" << "SAE J1349" << "norma" << "sae-j1349";
+    QTest::newRow("standard SAE J607") << "cmbNorma" << "SAE J607" << "norma" << "sae-j607";
+    QTest::newRow("zero-lag evaluation") << "chkCeroRetardo" << "1" << "cero_retardo" << "1";
 }
 
 void tst_configuracion::seConservaTrasReiniciar()

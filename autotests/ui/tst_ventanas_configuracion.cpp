@@ -9,6 +9,8 @@
 #include "ui/frm_histo.h"
 #include "ui/frm_main.h"
 #include "ui/frm_tools.h"
+#include "base/numbers.h"
+#include "compute/normas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableWidget>
 
 using namespace qx4;
 
@@ -60,6 +63,8 @@ class tst_ventanas_configuracion : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void configuracionDesdeElMenu();
+    void normaYCeroRetardo_data();
+    void normaYCeroRetardo();
     void idiomaEnTodasLasVentanas();
     void herramientasConCtrlZ();
     void histogramaYRecalcular();
@@ -100,6 +105,77 @@ void tst_ventanas_configuracion::configuracionDesdeElMenu()
     QCOMPARE(int(g.rpm_step), 1);
     QCOMPARE(int(g.dientes), 60);
     QVERIFY(pr.p.n().tabla->Celda(0, col_pot_max).contains(QStringLiteral("KW")));
+}
+
+void tst_ventanas_configuracion::normaYCeroRetardo_data()
+{
+    QTest::addColumn<int>("norma"); // index in kNormas
+    QTest::addColumn<bool>("cero_retardo");
+    QTest::newRow("ISO 1585, zero-lag") << 0 << true;
+    QTest::newRow("SAE J1349") << 1 << false;
+    QTest::newRow("DIN 70020, zero-lag") << 2 << true;
+    QTest::newRow("SAE J607") << 3 << false;
+}
+
+void tst_ventanas_configuracion::normaYCeroRetardo()
+{
+    QFETCH(int, norma);
+    QFETCH(bool, cero_retardo);
+    const Norma elegida = kNormas[norma];
+    // The store starts on another standard and the other evaluation, so that both change.
+    const Norma antes = kNormas[(norma + 3) % 4];
+    Programa pr("[main]\ncommport=0\n[menu]\nnorma=" + ClaveNorma(antes).toLatin1()
+                + "\ncero_retardo=" + (cero_retardo ? "0" : "1") + "\n");
+    const QString f = pr.Ensayo();
+    QVERIFY(pr.Abrir({f}));
+    QCOMPARE(pr.p.n().tabla->num_ensayos, 1);
+    auto *grd = pr.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+    QVERIFY(grd && grd->item(0, col_pot_max));
+    QVERIFY2(grd->item(0, col_pot_max)->toolTip().contains(NombreNorma(antes)),
+             qPrintable(grd->item(0, col_pot_max)->toolTip()));
+
+    pr.w->Accion(QStringLiteral("mnConfiguracion"))->trigger();
+    auto *d = pr.Ventana<frmConfiguracion>();
+    QTRY_VERIFY(d && d->isVisible());
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QVERIFY(PonerControl(d, QStringLiteral("cmbNorma"), NombreNorma(elegida)));
+    QVERIFY(PonerControl(d, QStringLiteral("chkCeroRetardo"), cero_retardo ? QStringLiteral("1") : QStringLiteral("0")));
+    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    QTRY_VERIFY(!pr.Ventana<frmConfiguracion>());
+
+    // The redraw after the dialog: the result cells and the detail boxes name the standard and
+    // the factor of the test's air (25 C, 1000 mbar, 60 %), and say which evaluation found the peaks.
+    const QString factor = FormatoDecimal(FactorNorma(elegida, 25, 1000, 60), 4);
+    QVERIFY(grd->item(0, col_par_max));
+    for (const QString &consejo : {grd->item(0, col_pot_max)->toolTip(), grd->item(0, col_par_max)->toolTip(),
+                                   pr.w->findChild<QLineEdit *>(QStringLiteral("txtEnsayo2"))->toolTip(),
+                                   pr.w->findChild<QLineEdit *>(QStringLiteral("txtEnsayo3"))->toolTip()}) {
+        QVERIFY2(consejo.contains(NombreNorma(elegida) + u' ' + factor), qPrintable(consejo + u'/' + factor));
+        QVERIFY2(consejo.contains(QStringLiteral("zero-lag")) == cero_retardo, qPrintable(consejo));
+    }
+    QVERIFY(pr.w->findChild<QCheckBox *>(QStringLiteral("chkNorma"))->toolTip().contains(NombreNorma(elegida)));
+    QCOMPARE(pr.p.n().tabla->filas[1].picos.cero_retardo, cero_retardo);
+    // With the temperature compensation unticked nothing corrected the values.
+    auto *chkNorma = pr.w->findChild<QCheckBox *>(QStringLiteral("chkNorma"));
+    chkNorma->setFocus();
+    QTest::keyClick(chkNorma, Qt::Key_Space);
+    QCOMPARE(pr.p.n().g.chkNorma, int16_t(0));
+    QVERIFY2(grd->item(0, col_pot_max)->toolTip().contains(QStringLiteral(" off")), qPrintable(grd->item(0, col_pot_max)->toolTip()));
+    QVERIFY(!grd->item(0, col_pot_max)->toolTip().contains(NombreNorma(elegida)));
+
+    // Both are still there after a restart on the same store, and the dialog shows them.
+    QVERIFY(pr.Reiniciar());
+    QCOMPARE(pr.p.n().g.norma, ClaveNorma(elegida));
+    QCOMPARE(pr.p.n().g.cero_retardo != 0, cero_retardo);
+    QVERIFY(pr.w->findChild<QCheckBox *>(QStringLiteral("chkNorma"))->toolTip().contains(NombreNorma(elegida)));
+    pr.w->Accion(QStringLiteral("mnConfiguracion"))->trigger();
+    d = pr.Ventana<frmConfiguracion>();
+    QTRY_VERIFY(d && d->isVisible());
+    QCOMPARE(d->findChild<QComboBox *>(QStringLiteral("cmbNorma"))->currentText(), NombreNorma(elegida));
+    QCOMPARE(d->findChild<QCheckBox *>(QStringLiteral("chkCeroRetardo"))->isChecked(), cero_retardo);
+    QTest::keyClick(d, Qt::Key_Escape);
+    QTRY_VERIFY(!pr.Ventana<frmConfiguracion>());
 }
 
 void tst_ventanas_configuracion::idiomaEnTodasLasVentanas()

@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/numero_valido.h"
 #include "base/settings_store.h"
+#include "compute/normas.h"
 #include "compute/units.h"
 #include "runs/test_table.h"
 
@@ -220,6 +221,9 @@ void AplicarConfiguracion(Nucleo &n, const EntradaConfiguracion &e)
     g.columnas[4] = e.columna.left(1);
     g.rpm_step = int16_t(std::max(0, e.rpm_step));
     g.auto_rpm = EsNumero(e.rpm_ini) ? CLng(std::floor(Val(e.rpm_ini))) : 6000;
+    // Stored as the key of the standard the evaluation will use: an unknown text is ISO 1585.
+    g.norma = ClaveNorma(NormaDeAjuste(e.norma));
+    g.cero_retardo = flag(e.cero_retardo);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -71,6 +71,8 @@ struct EntradaConfiguracion {
     bool par_motor = true; // optPar(1)
     bool loadcell = false, automatico = false, parada = false, warmup = false;
     bool logo = false, apaisado = false, colores = false;
+    QString norma;             // settings text of the correction standard (ClaveNorma)
+    bool cero_retardo = false; // zero-lag evaluation of stored tests
 };
 
 struct FalloEntrada {

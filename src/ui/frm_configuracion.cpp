@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/colours.h"
 #include "base/numbers.h"
+#include "compute/normas.h"
 #include "link/programacion.h"
 #include "runs/test_table.h"
 #include "ui/filtro_teclas_conf.h"
@@ -152,6 +153,13 @@ void frmConfiguracion::Construir()
     txtRPMini = Nombrar(new QLineEdit, "txtRPMini");
     chkParadaAuto = Nombrar(new QCheckBox(QStringLiteral("Parada automática")), "chkParadaAuto", 77);
     chkWarm = Nombrar(new QCheckBox(QStringLiteral("Aviso de calentamiento")), "chkWarm", 78);
+    // The standard that corrects power and torque to reference air, and how stored tests are
+    // evaluated; both apply to every test listed once the dialog closes.
+    cmbNorma = Nombrar(new QComboBox, "cmbNorma");
+    for (Norma m : kNormas)
+        cmbNorma->addItem(NombreNorma(m), ClaveNorma(m));
+    chkCeroRetardo = Nombrar(new QCheckBox(QString::fromUtf8("Evaluación sin retardo de los ensayos guardados")),
+                             "chkCeroRetardo", 247);
     auto *fraEnsayo = new QGroupBox;
     auto *gEn = new QGridLayout(fraEnsayo);
     gEn->addWidget(Etiqueta("lblFiltroA", "Filtro aceleración:", 72, txtFiltroA), 0, 0);
@@ -165,6 +173,9 @@ void frmConfiguracion::Construir()
     gEn->addWidget(Etiqueta("lblRPMini", "RPM inicio:", 76, txtRPMini), 4, 0);
     gEn->addWidget(txtRPMini, 4, 1);
     gEn->addWidget(chkWarm, 5, 0, 1, 2);
+    gEn->addWidget(Etiqueta("lblNorma", "Norma de corrección:", 246, cmbNorma), 6, 0);
+    gEn->addWidget(cmbNorma, 6, 1);
+    gEn->addWidget(chkCeroRetardo, 7, 0, 1, 2);
 
     auto *fraUnidades = Nombrar(new QGroupBox(QStringLiteral("Unidades")), "fraUnidades", 79);
     optUnidades[0] = Nombrar(new QRadioButton(QStringLiteral("Internacional")), "optUnidades0", 221);
@@ -314,6 +325,8 @@ void frmConfiguracion::Cargar()
     txtRPMini->setEnabled(g.automatico != 0);
     chkParadaAuto->setChecked(g.parada != 0);
     chkWarm->setChecked(g.warmup != 0);
+    cmbNorma->setCurrentIndex(cmbNorma->findData(ClaveNorma(NormaDeAjuste(g.norma))));
+    chkCeroRetardo->setChecked(g.cero_retardo != 0);
 
     cmbPrescalar->setEnabled(n.tipo_equipo > 1);
     cmdGrabar->setEnabled(n.tipo_equipo > 1);
@@ -565,6 +578,8 @@ void frmConfiguracion::cmdAceptar_Click()
     e.logo = chkLogo->isChecked();
     e.apaisado = chkApaisado->isChecked();
     e.colores = chkprint_colors->isChecked();
+    e.norma = cmbNorma->currentData().toString();
+    e.cero_retardo = chkCeroRetardo->isChecked();
     const FalloEntrada f = ValidarConfiguracion(n, e);
     if (!f.ok()) {
         n.avisos->Mensaje(f.mensaje, windowTitle(), Icono::Aviso);

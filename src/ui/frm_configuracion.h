@@ -65,12 +65,12 @@ private:
 
     QTabWidget *pestana = nullptr;
     QComboBox *cmbBanco = nullptr, *cmbPrescalar = nullptr, *cmbPot = nullptr, *cmbIdioma = nullptr;
-    QComboBox *cmbColumna = nullptr, *cmbSalto = nullptr;
+    QComboBox *cmbColumna = nullptr, *cmbSalto = nullptr, *cmbNorma = nullptr;
     QLineEdit *txtDiametro = nullptr, *txtInercia = nullptr, *txtDientes = nullptr;
     QLineEdit *txtFiltroA = nullptr, *txtFiltroV = nullptr, *txtMaxEnsayo = nullptr, *txtRPMini = nullptr;
     QRadioButton *optPar[2] = {}, *optVehiculo[2] = {}, *optUnidades[2] = {};
     QCheckBox *chkLoadCell = nullptr, *chkLogo = nullptr, *chkApaisado = nullptr, *chkprint_colors = nullptr;
-    QCheckBox *chkInicioAuto = nullptr, *chkParadaAuto = nullptr, *chkWarm = nullptr;
+    QCheckBox *chkInicioAuto = nullptr, *chkParadaAuto = nullptr, *chkWarm = nullptr, *chkCeroRetardo = nullptr;
     QPushButton *cmdAnadir = nullptr, *cmdEliminar = nullptr, *cmdGrabar = nullptr;
     QPushButton *cmdGrabarColor = nullptr, *cmdReset = nullptr, *cmdAceptar = nullptr;
     QTableWidget *grd = nullptr;

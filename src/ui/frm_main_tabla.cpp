@@ -2,6 +2,7 @@
 #include "ui/frm_main.h"
 
 #include "base/numbers.h"
+#include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "runs/test_file.h"
@@ -49,6 +50,21 @@ public:
 private:
     std::function<void()> borrar_;
 };
+
+QString TextoNorma(const Nucleo &n)
+{
+    const QString t = n.idioma.Caption(246);
+    return t.isEmpty() ? QStringLiteral("Correction standard:") : t;
+}
+
+// What corrected a row's power and torque, and whether the zero-lag evaluation found its peaks.
+QString ConsejoCorreccion(const Nucleo &n, int fila)
+{
+    QString t = TextoNorma(n) + u' ' + TextoCorreccion(CorreccionDeFila(n, fila));
+    if (n.tabla->filas[size_t(fila)].picos.cero_retardo)
+        t += QStringLiteral(", zero-lag");
+    return t;
+}
 
 } // namespace
 
@@ -114,6 +130,7 @@ void frmMain::RefrescarTabla()
     static const QIcon marca(PicSeleccion(18));
     for (int r = 1; r <= t.num_ensayos; ++r) {
         const FilaEnsayo &fila = t.filas[size_t(r)];
+        const QString consejo = ConsejoCorreccion(n, r);
         for (int c = 0; c < kNumColumnas; ++c) {
             QTableWidgetItem *it = grd_->item(r - 1, c);
             if (!it) {
@@ -130,6 +147,7 @@ void frmMain::RefrescarTabla()
                 const QColor fondo = ColorClasico(c == col_pot_max ? fila.color_pot : fila.color_par);
                 it->setBackground(fondo);
                 it->setForeground(fondo.lightness() < 110 ? Qt::white : Qt::black);
+                it->setToolTip(consejo);
             }
         }
     }
@@ -266,6 +284,10 @@ void frmMain::MostrarDetalle()
         lblEnsayo_[size_t(i)]->setText(t.Celda(0, i));
     lblEnsayo_[10]->setText(n.unidades->caption_lblTemp);
     lblEnsayo_[12]->setText(n.unidades->caption_lblPresion);
+    const QString consejo = t.EsFila(t.fila_actual) ? ConsejoCorreccion(n, t.fila_actual) : QString();
+    txtEnsayo_[col_pot_max]->setToolTip(consejo);
+    txtEnsayo_[col_par_max]->setToolTip(consejo);
+    chkNorma_->setToolTip(TextoNorma(n) + u' ' + NombreNorma(NormaDeAjuste(n.g.norma)));
 }
 
 void frmMain::EditarCaja(int caja)
