@@ -295,6 +295,32 @@ void Enlace::Procesar()
         case Modo::Selector:
             break;
         }
+        if (t.fase == 0 && Ruidoso() && (b == '&' || b == '#' || b == '!' || b == '0' || b == '1' || b >= 65)) {
+            // On a noisy line a garbage byte that looks like a selector (or an "&") would swallow
+            // the real frame after it, and a lost roller frame is lost time. Garbage is only ever
+            // put between what the unit sends, so the frames behind a real start line up: this
+            // byte is taken as garbage when they line up better from the next byte on (or as
+            // well, for a selector of a channel the unit does not stream).
+            const size_t p = pos_ - 1;
+            const int aqui = Alineado(b == '&' ? p + 4 : b == '#' ? p + 1 : p + 3, kPiezasAlineadas);
+            const int despues = Alineado(p + 1, kPiezasAlineadas);
+            if (aqui < 0 || despues < 0) {
+                --pos_; // decided once the bytes behind it are here
+                return;
+            }
+            // A lone "&" of garbage would swallow the frame behind it: a frame that lines up
+            // as well from its first byte is a frame.
+            const bool esperado = b != '&' && PuedeEmpezar(b);
+            if (despues > aqui || (!esperado && despues == aqui)) {
+                ++tramas_descartadas;
+                Basura();
+                continue;
+            }
+            // Out of step, a "#" is the button when the frames behind it line up (a data byte
+            // taken for one has data behind it).
+            if (b == '#' && en_paso_ < kTramasEnPaso && aqui >= kPiezasAlineadas)
+                en_paso_ = kTramasEnPaso;
+        }
         switch (t.fase) {
         case 0:
             if (b == '$' || b == '%') {
@@ -437,6 +463,29 @@ bool Enlace::CanalEsperado(int canal) const
     if (canal == 40 || (n.tipo_equipo >= 3 && (canal == 10 || canal == 11)))
         return true;
     return canal < kMaxCanales && n.canal.columna_canal[size_t(canal)] >= 0;
+}
+
+bool Enlace::PuedeEmpezar(uint8_t b) const
+{
+    if (b == '$' || b == '%' || b == '&' || b == '#' || b == '!' || b == '0' || b == '1')
+        return true;
+    return b >= 65 && CanalEsperado(b - 65 + 4);
+}
+
+int Enlace::Alineado(size_t p, int piezas) const
+{
+    for (int i = 0; i < piezas; ++i) {
+        if (p >= entrada_.size())
+            return -1;
+        const uint8_t b = uint8_t(entrada_[p]);
+        if (!PuedeEmpezar(b))
+            return i;
+        // Beyond a text the distance to the next frame is unknown.
+        if (b == '$' || b == '%')
+            return piezas;
+        p += b == '#' ? 1 : b == '&' ? 4 : 3;
+    }
+    return piezas;
 }
 
 bool Enlace::DevolverTexto()

@@ -115,6 +115,7 @@ public:
     // Complete frames with valid selectors in a row needed after garbage before a "#" is
     // the unit's button again.
     static constexpr int kTramasEnPaso = 3;
+    static constexpr int kPiezasAlineadas = 4;
     QTimer tmrRun;
     QTimer tmrReabrir;            // tries to reopen a lost device
     ProgramacionEquipo programacion;
@@ -146,6 +147,13 @@ private:
     bool Ruidoso() const;
     // A channel the unit streams now (its column is set, or a fixed role of the unit type).
     bool CanalEsperado(int canal) const;
+    // Whether what the unit sends can begin with this byte: a frame of a channel it streams, a
+    // message or the button.
+    bool PuedeEmpezar(uint8_t b) const;
+    // How many of the next `piezas` things the unit sends line up from byte position p (frames
+    // three bytes apart, the button one, an "&" message four; a text ends the count as a
+    // success), or -1 while the bytes are not all received.
+    int Alineado(size_t p, int piezas) const;
     void Basura()
     {
         en_paso_ = 0;
