@@ -153,6 +153,7 @@ void Enlace::ReiniciarReceptor()
     ruido_ = 0;
     medidas_seguidas_ = 0;
     periodo_sin_cierre_ = medida_buena_ = false;
+    velocidad_previa_ = 0;
     perdida_cuenta_ = 0;
     perdida_pulsos_ = 0;
     tramas_motor_ = 0;
@@ -401,7 +402,23 @@ void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
         return;
     }
     if (n.tipo_equipo >= 3 && canal == 11) {
+        const bool con_periodo = periodo_sin_cierre_;
         periodo_sin_cierre_ = false;
+        if (!con_periodo && medida_buena_ && Ruidoso() && alto > 0 && trama.velocidad_anterior > 0) {
+            // Its channel-10 half was lost: the low part of the count left over is the previous
+            // measurement's, a step in the speed. Its pulses at the speed the last two
+            // measurements lead to give its time well enough.
+            const GlobalState &g = n.g;
+            const double v1 = trama.velocidad_anterior;
+            const double prevista = velocidad_previa_ > 0 ? 2 * v1 - velocidad_previa_ : v1;
+            const double por_segundo = prevista / 60 * (g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0);
+            const double cuenta = por_segundo > 0 ? std::round(alto / por_segundo * g.frecuencia_reloj) : 0;
+            if (cuenta > 0 && cuenta < double(1 << 24)) {
+                ++medidas_repuestas;
+                trama.periodo_bajo = int32_t(int64_t(cuenta) & 0xFFFF);
+                bajo = uint8_t(int64_t(cuenta) >> 16);
+            }
+        }
         if (Ruidoso() && !MedidaPosible(bajo, alto)) {
             ++medidas_descartadas;
             Basura();
@@ -410,6 +427,7 @@ void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
             return;
         }
         medida_buena_ = true;
+        velocidad_previa_ = trama.velocidad_anterior;
         medida_bajo_ = bajo;
         medida_alto_ = alto;
         medida_periodo_ = trama.periodo_bajo;

@@ -181,6 +181,7 @@ private:
     // The last sound roller measurement, repeated for one that was lost.
     bool periodo_sin_cierre_ = false; // a channel-10 frame waits for its channel 11
     bool medida_buena_ = false;
+    double velocidad_previa_ = 0; // roller rpm before the last measurement taken
     uint8_t medida_bajo_ = 0, medida_alto_ = 0;
     int32_t medida_periodo_ = 0;
     double medida_g_ = 0;             // its length, s
