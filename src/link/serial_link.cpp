@@ -303,8 +303,9 @@ void Enlace::Procesar()
             // byte is taken as garbage when they line up better from the next byte on (or as
             // well, for a selector of a channel the unit does not stream).
             const size_t p = pos_ - 1;
-            const int aqui = Alineado(b == '&' ? p + 4 : b == '#' ? p + 1 : p + 3, kPiezasAlineadas);
-            const int despues = Alineado(p + 1, kPiezasAlineadas);
+            bool boton_aqui = false, boton_despues = false;
+            const int aqui = Alineado(b == '&' ? p + 4 : b == '#' ? p + 1 : p + 3, kPiezasAlineadas, &boton_aqui);
+            const int despues = Alineado(p + 1, kPiezasAlineadas, &boton_despues);
             if (aqui < 0 || despues < 0) {
                 --pos_; // decided once the bytes behind it are here
                 return;
@@ -312,7 +313,9 @@ void Enlace::Procesar()
             // A lone "&" of garbage would swallow the frame behind it: a frame that lines up
             // as well from its first byte is a frame.
             const bool esperado = b != '&' && PuedeEmpezar(b);
-            if (despues > aqui || (!esperado && despues == aqui)) {
+            // The button comes once a run: of two ways to line up as well, the one that needs a
+            // "#" among the frames is the one that took a data byte for it.
+            if (despues > aqui || (despues == aqui && (!esperado || (boton_aqui && !boton_despues)))) {
                 ++tramas_descartadas;
                 Basura();
                 continue;
@@ -410,7 +413,9 @@ void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
             // measurements lead to give its time well enough.
             const GlobalState &g = n.g;
             const double v1 = trama.velocidad_anterior;
-            const double prevista = velocidad_previa_ > 0 ? 2 * v1 - velocidad_previa_ : v1;
+            // (Only along a smooth curve: after a jump the last speed is the better guess.)
+            const double cambio = v1 - velocidad_previa_;
+            const double prevista = velocidad_previa_ > 0 && std::fabs(cambio) <= 0.02 * v1 ? v1 + cambio : v1;
             const double por_segundo = prevista / 60 * (g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0);
             const double cuenta = por_segundo > 0 ? std::round(alto / por_segundo * g.frecuencia_reloj) : 0;
             if (cuenta > 0 && cuenta < double(1 << 24)) {
@@ -490,7 +495,7 @@ bool Enlace::PuedeEmpezar(uint8_t b) const
     return b >= 65 && CanalEsperado(b - 65 + 4);
 }
 
-int Enlace::Alineado(size_t p, int piezas) const
+int Enlace::Alineado(size_t p, int piezas, bool *boton) const
 {
     for (int i = 0; i < piezas; ++i) {
         if (p >= entrada_.size())
@@ -501,6 +506,8 @@ int Enlace::Alineado(size_t p, int piezas) const
         // Beyond a text the distance to the next frame is unknown.
         if (b == '$' || b == '%')
             return piezas;
+        if (b == '#' && boton)
+            *boton = true;
         p += b == '#' ? 1 : b == '&' ? 4 : 3;
     }
     return piezas;

@@ -153,7 +153,8 @@ private:
     // How many of the next `piezas` things the unit sends line up from byte position p (frames
     // three bytes apart, the button one, an "&" message four; a text ends the count as a
     // success), or -1 while the bytes are not all received.
-    int Alineado(size_t p, int piezas) const;
+    // boton, when given, is set when a "#" is among them.
+    int Alineado(size_t p, int piezas, bool *boton = nullptr) const;
     void Basura()
     {
         en_paso_ = 0;
