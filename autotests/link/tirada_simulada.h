@@ -10,6 +10,7 @@
 #include "sim_unit.h"
 
 #include <QTest>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,17 @@ struct TiradaSimulada {
 };
 
 // Records one scripted pull of a unit of this type into a new row of b's table (the row the run
-// leaves current) and saves it in b's test folder.
-inline TiradaSimulada GrabarTirada(Banco &b, int tipo)
+// leaves current) and saves it in b's test folder. ruido is the fraction of garbage bytes on
+// the line, semilla the seed of the garbage.
+inline TiradaSimulada GrabarTirada(Banco &b, int tipo, double ruido = 0, std::uint64_t semilla = 1)
 {
     qx4sim::UnitConfig c;
     c.type = tipo;
     c.channels = "01";
     c.script = true;
     c.idle_time = 1.0;
+    c.noise = ruido;
+    c.seed = semilla;
     qx4sim::VehicleParams vp;
     vp.rundown_time = 1.0;
     qx4sim::SimUnit u(c, vp);

@@ -314,7 +314,7 @@ private Q_SLOTS:
     }
 
     // 5 % of the bytes garbage: the pull is recorded whole (it ends on the unit's button, its
-    // length that of the clean pull) and its peak stays near the clean one.
+    // length that of the clean pull) and its peak stays within 2 % of the clean one.
     void tiradaConRuido_data()
     {
         QTest::addColumn<int>("tipo");
@@ -343,7 +343,7 @@ private Q_SLOTS:
         }
         QVERIFY2(qAbs(muestras[1] / muestras[0] - 1) < 0.03,
                  qPrintable(QStringLiteral("%1 samples against %2").arg(muestras[1]).arg(muestras[0])));
-        QVERIFY2(qAbs(pico[1] / pico[0] - 1) < 0.15,
+        QVERIFY2(qAbs(pico[1] / pico[0] - 1) < 0.02,
                  qPrintable(QStringLiteral("%1 against %2").arg(pico[1]).arg(pico[0])));
     }
 

@@ -191,6 +191,11 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
 
     if (canal >= c.num_canales || (canal == 0 && tipo >= 3))
         return;
+    // The roller has its own row, where GuardarRodillo has just put it. On a noisy line an engine
+    // frame lost or made up moves the sample row against it, and the roller value stored there
+    // as well would put this sample over the previous one: a step in the speed.
+    if (canal == 0 && n.enlace->LineaRuidosa())
+        return;
     const int col = c.columna_canal[ci];
     if (col >= 0 && n.muestras.Dentro(n.muestra_actual, col)) {
         n.muestras(n.muestra_actual, col) = c.valor_canal[ci];

@@ -153,6 +153,7 @@ void Enlace::ReiniciarReceptor()
     ruido_ = 0;
     medidas_seguidas_ = 0;
     periodo_sin_cierre_ = medida_buena_ = false;
+    velocidad_previa_ = 0;
     perdida_cuenta_ = 0;
     perdida_pulsos_ = 0;
     tramas_motor_ = 0;
@@ -295,6 +296,35 @@ void Enlace::Procesar()
         case Modo::Selector:
             break;
         }
+        if (t.fase == 0 && Ruidoso() && (b == '&' || b == '#' || b == '!' || b == '0' || b == '1' || b >= 65)) {
+            // On a noisy line a garbage byte that looks like a selector (or an "&") would swallow
+            // the real frame after it, and a lost roller frame is lost time. Garbage is only ever
+            // put between what the unit sends, so the frames behind a real start line up: this
+            // byte is taken as garbage when they line up better from the next byte on (or as
+            // well, for a selector of a channel the unit does not stream).
+            const size_t p = pos_ - 1;
+            bool boton_aqui = false, boton_despues = false;
+            const int aqui = Alineado(b == '&' ? p + 4 : b == '#' ? p + 1 : p + 3, kPiezasAlineadas, &boton_aqui);
+            const int despues = Alineado(p + 1, kPiezasAlineadas, &boton_despues);
+            if (aqui < 0 || despues < 0) {
+                --pos_; // decided once the bytes behind it are here
+                return;
+            }
+            // A lone "&" of garbage would swallow the frame behind it: a frame that lines up
+            // as well from its first byte is a frame.
+            const bool esperado = b != '&' && PuedeEmpezar(b);
+            // The button comes once a run: of two ways to line up as well, the one that needs a
+            // "#" among the frames is the one that took a data byte for it.
+            if (despues > aqui || (despues == aqui && (!esperado || (boton_aqui && !boton_despues)))) {
+                ++tramas_descartadas;
+                Basura();
+                continue;
+            }
+            // Out of step, a "#" is the button when the frames behind it line up (a data byte
+            // taken for one has data behind it).
+            if (b == '#' && en_paso_ < kTramasEnPaso && aqui >= kPiezasAlineadas)
+                en_paso_ = kTramasEnPaso;
+        }
         switch (t.fase) {
         case 0:
             if (b == '$' || b == '%') {
@@ -375,7 +405,25 @@ void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
         return;
     }
     if (n.tipo_equipo >= 3 && canal == 11) {
+        const bool con_periodo = periodo_sin_cierre_;
         periodo_sin_cierre_ = false;
+        if (!con_periodo && medida_buena_ && Ruidoso() && alto > 0 && trama.velocidad_anterior > 0) {
+            // Its channel-10 half was lost: the low part of the count left over is the previous
+            // measurement's, a step in the speed. Its pulses at the speed the last two
+            // measurements lead to give its time well enough.
+            const GlobalState &g = n.g;
+            const double v1 = trama.velocidad_anterior;
+            // (Only along a smooth curve: after a jump the last speed is the better guess.)
+            const double cambio = v1 - velocidad_previa_;
+            const double prevista = velocidad_previa_ > 0 && std::fabs(cambio) <= 0.02 * v1 ? v1 + cambio : v1;
+            const double por_segundo = prevista / 60 * (g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0);
+            const double cuenta = por_segundo > 0 ? std::round(alto / por_segundo * g.frecuencia_reloj) : 0;
+            if (cuenta > 0 && cuenta < double(1 << 24)) {
+                ++medidas_repuestas;
+                trama.periodo_bajo = int32_t(int64_t(cuenta) & 0xFFFF);
+                bajo = uint8_t(int64_t(cuenta) >> 16);
+            }
+        }
         if (Ruidoso() && !MedidaPosible(bajo, alto)) {
             ++medidas_descartadas;
             Basura();
@@ -384,6 +432,7 @@ void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
             return;
         }
         medida_buena_ = true;
+        velocidad_previa_ = trama.velocidad_anterior;
         medida_bajo_ = bajo;
         medida_alto_ = alto;
         medida_periodo_ = trama.periodo_bajo;
@@ -437,6 +486,31 @@ bool Enlace::CanalEsperado(int canal) const
     if (canal == 40 || (n.tipo_equipo >= 3 && (canal == 10 || canal == 11)))
         return true;
     return canal < kMaxCanales && n.canal.columna_canal[size_t(canal)] >= 0;
+}
+
+bool Enlace::PuedeEmpezar(uint8_t b) const
+{
+    if (b == '$' || b == '%' || b == '&' || b == '#' || b == '!' || b == '0' || b == '1')
+        return true;
+    return b >= 65 && CanalEsperado(b - 65 + 4);
+}
+
+int Enlace::Alineado(size_t p, int piezas, bool *boton) const
+{
+    for (int i = 0; i < piezas; ++i) {
+        if (p >= entrada_.size())
+            return -1;
+        const uint8_t b = uint8_t(entrada_[p]);
+        if (!PuedeEmpezar(b))
+            return i;
+        // Beyond a text the distance to the next frame is unknown.
+        if (b == '$' || b == '%')
+            return piezas;
+        if (b == '#' && boton)
+            *boton = true;
+        p += b == '#' ? 1 : b == '&' ? 4 : 3;
+    }
+    return piezas;
 }
 
 bool Enlace::DevolverTexto()

@@ -115,6 +115,7 @@ public:
     // Complete frames with valid selectors in a row needed after garbage before a "#" is
     // the unit's button again.
     static constexpr int kTramasEnPaso = 3;
+    static constexpr int kPiezasAlineadas = 4;
     QTimer tmrRun;
     QTimer tmrReabrir;            // tries to reopen a lost device
     ProgramacionEquipo programacion;
@@ -146,6 +147,14 @@ private:
     bool Ruidoso() const;
     // A channel the unit streams now (its column is set, or a fixed role of the unit type).
     bool CanalEsperado(int canal) const;
+    // Whether what the unit sends can begin with this byte: a frame of a channel it streams, a
+    // message or the button.
+    bool PuedeEmpezar(uint8_t b) const;
+    // How many of the next `piezas` things the unit sends line up from byte position p (frames
+    // three bytes apart, the button one, an "&" message four; a text ends the count as a
+    // success), or -1 while the bytes are not all received.
+    // boton, when given, is set when a "#" is among them.
+    int Alineado(size_t p, int piezas, bool *boton = nullptr) const;
     void Basura()
     {
         en_paso_ = 0;
@@ -173,6 +182,7 @@ private:
     // The last sound roller measurement, repeated for one that was lost.
     bool periodo_sin_cierre_ = false; // a channel-10 frame waits for its channel 11
     bool medida_buena_ = false;
+    double velocidad_previa_ = 0; // roller rpm before the last measurement taken
     uint8_t medida_bajo_ = 0, medida_alto_ = 0;
     int32_t medida_periodo_ = 0;
     double medida_g_ = 0;             // its length, s
