@@ -195,7 +195,8 @@ private Q_SLOTS:
         QVERIFY(!m->semaforo->verde());
         QCOMPARE(m->lblMensaje->text(), b.n.T(195));
         QTRY_VERIFY_WITH_TIMEOUT(m->semaforo->verde(), kEspera);
-        QVERIFY(std::abs(Val(m->txtActual->text()) - 2000) < 200);
+        // The box follows the engine, which settles at its idle speed.
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(Val(m->txtActual->text()) - 2000) < 200, kEspera);
         Captura(m, "semaforo");
         QVERIFY(!b.n.g.grabando);
         QSignalSpy iniciado(b.n.control.get(), &ControlEnsayo::EnsayoIniciado);
