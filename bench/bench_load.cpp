@@ -1,6 +1,8 @@
 // Loading and evaluating a test file (read, header, the load pass of the computation, one
 // redraw pass and the results) against a bare loop that reads the same bytes and runs the same
 // per-sample arithmetic twice. The target: at most 3 times the bare loop.
+#include "bench_ficheros.h"
+
 #include "app/core.h"
 #include "base/settings_store.h"
 #include "compute/proceso.h"
@@ -29,21 +31,10 @@ QByteArray Fichero()
                    "diameter=325\r\ninertia=4.6\r\ncm3=600\r\neqinertia=0.268\r\ndis=1.01\r\nmax_kmh=0\r\n"
                    "min_rpm=0\r\nmax_rpm=0\r\nmax_rpm_engine=0\r\nratio=40\r\nweight=0\r\ncomments=bench\r\n"
                    "datetime=01/01/2024 12:00:00\r\nchannels=01A\r\nlenght=5000\r\n#";
-    auto poner = [&](float v) {
-        char c[4];
-        std::memcpy(c, &v, 4);
-        b.append(c, 4);
-    };
     std::vector<float> rodillo(kMuestras);
     for (int i = 0; i < kMuestras; ++i)
         rodillo[size_t(i)] = float(800 + 3600 * std::sqrt(i / double(kMuestras)));
-    for (float v : rodillo)
-        poner(v);
-    for (float v : rodillo)
-        poner(v * 2.45f);
-    for (int i = 0; i < kMuestras; ++i)
-        poner(float(300 + i % 400));
-    return b;
+    return b + BloquesPrueba(rodillo, 1);
 }
 
 struct Entorno {

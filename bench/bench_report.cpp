@@ -1,6 +1,8 @@
 // qx4 report of 8 tests of 12 000 samples to PDF against qx4 plot of the same files to PNG, both
 // run as a user runs them (a process each), side by side in one run. The target: the report at
 // most 3 times the plot. The ratio is printed at the end.
+#include "bench_ficheros.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -25,11 +26,6 @@ QByteArray Fichero(int k)
                    "diameter=325\r\ninertia=4.6\r\ncm3=600\r\neqinertia=0.268\r\ndis=1.01\r\nmax_kmh=0\r\n"
                    "min_rpm=0\r\nmax_rpm=0\r\nmax_rpm_engine=0\r\nratio=40\r\nweight=0\r\ncomments=bench\r\n"
                    "datetime=01/01/2024 12:00:00\r\nchannels=01A\r\nlenght=12000\r\n#";
-    auto poner = [&](float v) {
-        char c[4];
-        std::memcpy(c, &v, 4);
-        b.append(c, 4);
-    };
     std::vector<float> rodillo(kMuestras);
     for (int i = 0; i < kMuestras; ++i) {
         const double u = double(i) / kMuestras;
@@ -37,13 +33,7 @@ QByteArray Fichero(int k)
         rodillo[size_t(i)] = float(u < 0.66 ? 800 + (3400 + 40 * k) * std::sqrt(u / 0.66)
                                             : 800 + (3400 + 40 * k) * (1 - (u - 0.66) / 0.34 * 0.8));
     }
-    for (float v : rodillo)
-        poner(v);
-    for (float v : rodillo)
-        poner(v * 2.45f);
-    for (int i = 0; i < kMuestras; ++i)
-        poner(float(300 + i % 400));
-    return b;
+    return b + BloquesPrueba(rodillo, 1);
 }
 
 struct Entorno {

@@ -4,6 +4,8 @@
 // in each iteration; the counter "ratio" is qx4's time over the floor's. The target: at most 2.
 // QX4_OTRO=PATH names another qx4 build (an older one, say) timed in the same iterations, with
 // its ratio to the floor as "ratio_otro".
+#include "bench_ficheros.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/wait.h>
@@ -41,20 +42,7 @@ QByteArray Fichero(int k)
         rodillo[size_t(i)] = float(f < 0.9 ? 800 + tope * std::sqrt(f / 0.9) + 3 * std::sin(i * 0.37 + k)
                                             : 800 + tope * (1 - (f - 0.9) * 5));
     }
-    auto poner = [&](float v) {
-        char c[4];
-        std::memcpy(c, &v, 4);
-        b.append(c, 4);
-    };
-    for (float v : rodillo)
-        poner(v);
-    for (float v : rodillo)
-        poner(v * 2.45f);
-    for (int i = 0; i < kMuestras; ++i)
-        poner(float(300 + i % 400));
-    for (int i = 0; i < kMuestras; ++i)
-        poner(float(280 + i % 300));
-    return b;
+    return b + BloquesPrueba(rodillo, 2);
 }
 
 struct Entorno {

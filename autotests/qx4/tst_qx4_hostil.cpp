@@ -1,5 +1,6 @@
 // qx4 against a hostile or unlucky user: "--" before file names, a folder or a FIFO named as a
 // test, a settings file that is not there, settings no run can be measured with.
+#include "salida_proceso.h"
 #include "../runs/simulacion.h"
 
 #include <QDir>
@@ -13,31 +14,20 @@
 #include <sys/stat.h>
 #endif
 
+using qx4test::Salida;
+
 class tst_qx4_hostil : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir_;
     QString ini_;
 
-    struct Salida {
-        int codigo = -1;
-        QString out, err;
-    };
     Salida Ejecutar(const QStringList &args)
     {
         QProcess p;
         p.setWorkingDirectory(dir_.path());
-        p.start(QStringLiteral(QX4_BIN_DIR "/qx4"), QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR)} + args);
-        Salida s;
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            return s;
-        }
-        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        s.out = QString::fromUtf8(p.readAllStandardOutput());
-        s.err = QString::fromUtf8(p.readAllStandardError());
-        return s;
+        return qx4test::CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"),
+                                      QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR)} + args, 30000);
     }
 
 private Q_SLOTS:

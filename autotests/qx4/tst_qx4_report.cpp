@@ -1,6 +1,7 @@
 // qx4 report and qx4 channels, run as a user runs them: the PDF read back with poppler's text
 // extractor (text that can be selected), its pictures counted (the logo only: the chart is drawn
 // as vectors), PNG pages, paper options, and outputs that cannot be written.
+#include "salida_proceso.h"
 #include "../runs/simulacion.h"
 
 #include <QDir>
@@ -16,10 +17,7 @@
 
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    QString out, err;
-};
+using qx4test::Salida;
 
 Salida Correr(const QString &programa, const QStringList &args, const QString &carpeta = QString(),
               const QProcessEnvironment &entorno = QProcessEnvironment::systemEnvironment())
@@ -28,14 +26,7 @@ Salida Correr(const QString &programa, const QStringList &args, const QString &c
     p.setProcessEnvironment(entorno);
     if (!carpeta.isEmpty())
         p.setWorkingDirectory(carpeta);
-    p.start(programa, args);
-    Salida s;
-    if (!p.waitForFinished(120000))
-        return s;
-    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    return qx4test::CorrerProceso(p, programa, args, 120000);
 }
 
 } // namespace

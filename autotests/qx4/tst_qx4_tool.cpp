@@ -1,5 +1,6 @@
 // The qx4 command-line tool, run as a user runs it: exit codes, messages, and what each command
 // writes, with a settings file of its own that the tool must never change.
+#include "salida_proceso.h"
 #include "../runs/simulacion.h"
 
 #include "base/colours.h"
@@ -21,10 +22,7 @@ using namespace qx4;
 
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    QString out, err;
-};
+using qx4test::Salida;
 
 QByteArray LeerTodo(const QString &path)
 {
@@ -67,14 +65,7 @@ Salida TstQx4Tool::Ejecutar(QStringList args)
     args.prepend(QStringLiteral("--data"));
     QProcess p;
     p.setWorkingDirectory(dir_.path());
-    p.start(QStringLiteral(QX4_BIN_DIR "/qx4"), args);
-    Salida s;
-    if (!p.waitForFinished(120000))
-        return s;
-    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    return qx4test::CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"), args, 120000);
 }
 
 void TstQx4Tool::initTestCase()

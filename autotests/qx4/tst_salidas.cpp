@@ -1,5 +1,6 @@
 // Outputs never destroy what they should not: -o naming a device, a FIFO, a socket, a folder or
 // one of the input tests, and a picture that a full disk cuts short.
+#include "salida_proceso.h"
 #include "../runs/simulacion.h"
 
 #include <QDir>
@@ -21,10 +22,7 @@
 
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    QString err;
-};
+using qx4test::Salida;
 
 // What the node is: 'f' regular file, 'c' character device, 'p' FIFO, 's' socket, 'd' folder.
 char Tipo(const QString &ruta)
@@ -58,15 +56,10 @@ private:
                 rlimit r{rlim_t(limite), rlim_t(limite)};
                 setrlimit(RLIMIT_FSIZE, &r);
             });
-        p.start(QStringLiteral(QX4_BIN_DIR "/qx4"),
-                QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR), QStringLiteral("--settings"), ini_} +
-                    args);
-        Salida s;
-        if (!p.waitForFinished(60000))
-            return s;
-        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        s.err = QString::fromUtf8(p.readAllStandardError());
-        return s;
+        return qx4test::CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"),
+                                      QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR),
+                                                  QStringLiteral("--settings"), ini_} + args,
+                                      60000);
     }
 
 private Q_SLOTS:
