@@ -82,13 +82,6 @@ The settings store is only read, never written. Exit status: 0 success, 1 a file
 be read or written (the message names it), 2 bad usage.
 )";
 
-int Uso(Herramienta &h, const QString &mensaje)
-{
-    h.err << "qx4: " << mensaje << "\nTry 'qx4 --help'.\n";
-    h.err.flush();
-    return kSalidaUso;
-}
-
 // --norma and --zero-lag: the correction standard (on: the one of the settings) and the
 // zero-lag evaluation of the stored samples.
 bool Correcciones(QStringList &args, GlobalState &g, bool *falta, QString *error)
@@ -165,15 +158,6 @@ bool OpcionesEvaluacion(Herramienta &h, QStringList &args, QString *error)
     return true;
 }
 
-bool QuedanOpciones(const QStringList &args, QString *error)
-{
-    for (const QString &a : args)
-        if (a.startsWith(QLatin1String("--"))) {
-            *error = QStringLiteral("unknown option %1").arg(a);
-            return true;
-        }
-    return false;
-}
 
 // -o naming one of the tests read would destroy it.
 bool SalidaEsEntrada(Herramienta &h, const QString &salida, const QStringList &entradas)

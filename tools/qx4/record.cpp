@@ -13,6 +13,7 @@
 #include "link/serial_link.h"
 #include "link/serial_port.h"
 #include "runs/journal.h"
+#include "runs/test_file.h"
 #include "runs/test_table.h"
 
 #include <QCoreApplication>
@@ -132,24 +133,6 @@ bool Esperar(const std::function<bool()> &cond, int ms)
     return ok;
 }
 
-bool NombreSencillo(const QString &s)
-{
-    if (s.isEmpty() || s == u"." || s == u"..")
-        return false;
-    for (QChar c : s)
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' ||
-            c == u'>' || c == u'|' || c.unicode() < 32)
-            return false;
-    return true;
-}
-
-int Uso(Herramienta &h, const QString &m)
-{
-    h.err << "qx4 record: " << m << "\nTry 'qx4 record --help'.\n";
-    h.err.flush();
-    return kSalidaUso;
-}
-
 int Fallo(Herramienta &h, const QString &m)
 {
     h.err << "qx4 record: " << m << '\n';
@@ -175,18 +158,18 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
     const bool auto_stop = TomarBandera(args, QStringLiteral("--auto-stop"));
     const bool json = TomarBandera(args, QStringLiteral("--json"));
     if (falta)
-        return Uso(h, QStringLiteral("--name, --dir and --seconds need a value"));
+        return Uso(h, QStringLiteral("--name, --dir and --seconds need a value"), "record");
     if (!args.isEmpty())
-        return Uso(h, QStringLiteral("unexpected argument %1").arg(args.first()));
+        return Uso(h, QStringLiteral("unexpected argument %1").arg(args.first()), "record");
     double segundos = 0;
     if (con_segundos) {
         bool ok = false;
         segundos = segundos_txt.toDouble(&ok);
         if (!ok || !(segundos > 0) || segundos > 86400)
-            return Uso(h, QStringLiteral("--seconds needs a number of seconds above 0"));
+            return Uso(h, QStringLiteral("--seconds needs a number of seconds above 0"), "record");
     }
-    if (con_nombre && !NombreSencillo(nombre))
-        return Uso(h, QStringLiteral("--name must be a plain file name: %1").arg(nombre));
+    if (con_nombre && !NombreNoValido(nombre).isEmpty())
+        return Uso(h, QStringLiteral("--name must be a plain file name: %1").arg(nombre), "record");
 
     Nucleo &n = *h.n;
     GlobalState &g = n.g;
@@ -243,7 +226,7 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
         if (port < 1 || port > 9)
             port = 1;
     } else if (port < 1 || port > 9) {
-        return Uso(h, QStringLiteral("no port: give --port DEVICE"));
+        return Uso(h, QStringLiteral("no port: give --port DEVICE"), "record");
     }
     g.mnCom[size_t(port)].enabled = true;
     const QString dispositivo = e.DispositivoDe(port);

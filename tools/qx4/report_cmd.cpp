@@ -16,23 +16,6 @@ using namespace qx4;
 
 namespace {
 
-int Uso(Herramienta &h, const QString &mensaje)
-{
-    h.err << "qx4: " << mensaje << "\nTry 'qx4 --help'.\n";
-    h.err.flush();
-    return kSalidaUso;
-}
-
-bool OpcionSuelta(const QStringList &args, QString *error)
-{
-    for (const QString &a : args)
-        if (a.startsWith(QLatin1String("--"))) {
-            *error = QStringLiteral("unknown option %1").arg(a);
-            return true;
-        }
-    return false;
-}
-
 bool Extension(const QString &f, const char *ext) { return f.endsWith(QLatin1String(ext), Qt::CaseInsensitive); }
 
 // The core's messages of this run (a missing logo, ...) as warnings.
@@ -67,7 +50,7 @@ int ComandoReport(Herramienta &h, QStringList args)
     TomarValor(args, QStringLiteral("--paper"), &papel, &falta);
     const bool apaisado = TomarBandera(args, QStringLiteral("--landscape"));
     QString e;
-    if (OpcionSuelta(args, &e))
+    if (QuedanOpciones(args, &e))
         return Uso(h, e);
     if (falta || salida.isEmpty())
         return Uso(h, QStringLiteral("report needs -o OUT.pdf or -o OUT.png"));
@@ -110,7 +93,7 @@ int ComandoChannels(Herramienta &h, QStringList args)
     TomarValor(args, QStringLiteral("--size"), &tam, &falta);
     TomarValor(args, QStringLiteral("--channel"), &canal, &falta);
     QString e;
-    if (OpcionSuelta(args, &e))
+    if (QuedanOpciones(args, &e))
         return Uso(h, e);
     if (falta || salida.isEmpty())
         return Uso(h, QStringLiteral("channels needs -o OUT.png or -o OUT.pdf"));

@@ -143,6 +143,24 @@ bool TomarValor(QStringList &args, const QString &nombre, QString *valor, bool *
     return false;
 }
 
+int Uso(Herramienta &h, const QString &mensaje, const char *orden)
+{
+    const QString quien = orden ? QStringLiteral("qx4 %1").arg(QLatin1String(orden)) : QStringLiteral("qx4");
+    h.err << quien << ": " << mensaje << "\nTry '" << quien << " --help'.\n";
+    h.err.flush();
+    return kSalidaUso;
+}
+
+bool QuedanOpciones(const QStringList &args, QString *error)
+{
+    for (const QString &a : args)
+        if (a.startsWith(QLatin1String("--"))) {
+            *error = QStringLiteral("unknown option %1").arg(a);
+            return true;
+        }
+    return false;
+}
+
 bool TomarBandera(QStringList &args, const QString &nombre)
 {
     return args.removeAll(nombre) > 0;

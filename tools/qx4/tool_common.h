@@ -42,6 +42,11 @@ struct Herramienta {
 // Exit codes: success, bad input (a file), bad usage.
 enum : int { kSalidaOk = 0, kSalidaEntrada = 1, kSalidaUso = 2 };
 
+// A usage error: the message and where the help is ("qx4 record: ..." when orden is given).
+int Uso(Herramienta &h, const QString &mensaje, const char *orden = nullptr);
+// True with the message when an option nobody took is left in args.
+bool QuedanOpciones(const QStringList &args, QString *error);
+
 // Takes --settings FILE, --data DIR and --port DEVICE out of args. False (message written) on a
 // missing value.
 bool OpcionesComunes(Herramienta &h, QStringList &args);
