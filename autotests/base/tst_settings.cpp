@@ -198,6 +198,9 @@ void tst_settings::clavesDeVersionesAnteriores_data()
         << QByteArray("[main]\nloadcell=-1\n[menu]\ncelula=0\n") << -1 << "A" << " " << 0;
     QTest::newRow("menu wins over main") << QByteArray("[main]\ncolumn4=B\nrpm_step=2\n[menu]\ncolumn4=D\nrpm_step=1\n")
                                          << 0 << "D" << " " << 1;
+    // The report's column 5 as the configuration wrote it, not as an older version left it.
+    QTest::newRow("menu/column5 wins over main/column5")
+        << QByteArray("[main]\ncolumn5=C\n[menu]\ncolumn5=J\n") << 0 << "A" << "J" << 0;
 }
 
 void tst_settings::clavesDeVersionesAnteriores()

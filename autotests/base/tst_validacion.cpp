@@ -62,7 +62,9 @@ private Q_SLOTS:
             QVERIFY(x.open(anadir ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate)));
             x.write(b);
         };
-        escribir(QStringLiteral("inertia.ini"), QByteArray("100|0.1\r\n200|0.2\r\n\x00\x01\x02\x03\r\n", 28), false);
+        // Its own length: the control bytes include a NUL.
+        static const char inercia[] = "100|0.1\r\n200|0.2\r\n\x00\x01\x02\x03\r\n";
+        escribir(QStringLiteral("inertia.ini"), QByteArray(inercia, sizeof inercia - 1), false);
         escribir(QStringLiteral("lambda.ini"), QByteArray("\r\n  \r\n"), false);
         escribir(QStringLiteral("English.lan"), QByteArray(5000, 'x') + "\r\n", true);
         NucleoPrueba p;

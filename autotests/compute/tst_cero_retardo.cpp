@@ -23,16 +23,19 @@ private Q_SLOTS:
     void pasadaComoPasosSueltos();
     void nuncaEnVivo();
     void conCeldaDeCarga();
+    void celdaEnSuMuestra();
+    void desdeRodilloParado();
 };
 
 void TstCeroRetardo::rampaSinRetardo_data()
 {
     QTest::addColumn<double>("filtrov");
     QTest::addColumn<int>("etapas");
-    QTest::newRow("the defaults") << 2.0 << 7;
-    QTest::newRow("no smoothing") << 0.0 << 0;
-    QTest::newRow("heavy") << 5.0 << 50;
-    QTest::newRow("twelve stages") << 2.0 << 12;
+    QTest::addColumn<int>("margen"); // rows at each end where the filters' start may show
+    QTest::newRow("the defaults") << 2.0 << 7 << 300;
+    QTest::newRow("no smoothing") << 0.0 << 0 << 0;
+    QTest::newRow("heavy") << 5.0 << 50 << 300;
+    QTest::newRow("twelve stages") << 2.0 << 12 << 300;
 }
 
 // A roller speed rising at a steady rate: away from the ends the smoothed speed is the
@@ -42,6 +45,7 @@ void TstCeroRetardo::rampaSinRetardo()
 {
     QFETCH(double, filtrov);
     QFETCH(int, etapas);
+    QFETCH(int, margen);
     const int filas = 1200;
     Muestras m;
     m.Redimensionar(filas, 1);
@@ -61,7 +65,9 @@ void TstCeroRetardo::rampaSinRetardo()
     QCOMPARE(s.hasta, int64_t(filas - 1));
     const double k = 0.104719755119 * 1.01;
     const double alfa = 2.5 * 50 * k;
-    for (int i = 300; i < filas - 300; ++i) {
+    // Without smoothing that holds up to both ends: the first and the last sample's
+    // acceleration are one-sided differences, still the full rate of rise.
+    for (int i = margen; i < filas - margen; ++i) {
         QVERIFY2(std::abs(s.omega[size_t(i)] / (m(i, 0) * k) - 1) < 1e-9, qPrintable(QString::number(i)));
         QVERIFY2(std::abs(s.alfa[size_t(i)] / alfa - 1) < 1e-6, qPrintable(QString::number(i)));
     }
@@ -71,15 +77,19 @@ void TstCeroRetardo::extremos_data()
 {
     QTest::addColumn<int>("desde");
     QTest::addColumn<int>("hasta");
-    QTest::addColumn<int>("negativo"); // row set below 0, -1 none
+    QTest::addColumn<int>("negativo"); // row set to `lectura`, -1 none
+    QTest::addColumn<float>("lectura");
     QTest::addColumn<bool>("para");
     QTest::addColumn<int>("hasta_serie"); // desde - 1: no series
-    QTest::newRow("one row") << 5 << 5 << -1 << false << 5;
-    QTest::newRow("two rows") << 5 << 6 << -1 << false << 6;
-    QTest::newRow("nothing") << 5 << 4 << -1 << false << 4;
-    QTest::newRow("beyond the matrix") << 5 << 100 << -1 << false << 4;
-    QTest::newRow("a reading below 0 ends the series") << 0 << 49 << 30 << true << 30;
-    QTest::newRow("unless the pass goes on") << 0 << 49 << 30 << false << 49;
+    QTest::newRow("one row") << 5 << 5 << -1 << -1.0f << false << 5;
+    QTest::newRow("two rows") << 5 << 6 << -1 << -1.0f << false << 6;
+    QTest::newRow("nothing") << 5 << 4 << -1 << -1.0f << false << 4;
+    QTest::newRow("beyond the matrix") << 5 << 100 << -1 << -1.0f << false << 4;
+    QTest::newRow("a reading below 0 ends the series") << 0 << 49 << 30 << -1.0f << true << 30;
+    QTest::newRow("unless the pass goes on") << 0 << 49 << 30 << -1.0f << false << 49;
+    // 0 is a roller standing still, which the unit sends on purpose.
+    QTest::newRow("a standing roller does not end it") << 0 << 49 << 0 << 0.0f << true << 49;
+    QTest::newRow("nor a stop on the way") << 0 << 49 << 30 << 0.0f << true << 49;
 }
 
 void TstCeroRetardo::extremos()
@@ -87,6 +97,7 @@ void TstCeroRetardo::extremos()
     QFETCH(int, desde);
     QFETCH(int, hasta);
     QFETCH(int, negativo);
+    QFETCH(float, lectura);
     QFETCH(bool, para);
     QFETCH(int, hasta_serie);
     Muestras m;
@@ -94,7 +105,7 @@ void TstCeroRetardo::extremos()
     for (int i = 0; i < 50; ++i)
         m(i, 0) = float(500 + 3 * i);
     if (negativo >= 0)
-        m(negativo, 0) = -1;
+        m(negativo, 0) = lectura;
     EntradaCeroRetardo e;
     e.m = &m;
     e.desde = desde;
@@ -236,6 +247,76 @@ void TstCeroRetardo::conCeldaDeCarga()
     QVERIFY(cero.first != causal.first);
     // The brake's torque adds to the acceleration's: more power at the same speeds.
     QVERIFY2(frenado.first > cero.first * 1.05f, qPrintable(QStringLiteral("%1 %2").arg(frenado.first).arg(cero.first)));
+}
+
+// The load cell's reading of a row counts, as in the per-sample step, at the sample after it:
+// a roller at a steady speed (no acceleration of its own) with one brake reading of 46 N m on
+// a 4.6 kg m2 roller gives 10 rad/s2 at that next sample and nothing elsewhere.
+void TstCeroRetardo::celdaEnSuMuestra()
+{
+    Muestras m;
+    m.Redimensionar(40, 3);
+    for (int i = 0; i < 40; ++i) {
+        m(i, 0) = 3000;
+        m(i, 1) = 6000;
+    }
+    m(20, 2) = 46;
+    EntradaCeroRetardo e;
+    e.m = &m;
+    e.desde = 4;
+    e.hasta = 38;
+    e.filtrov = 0;
+    e.etapas = 0;
+    e.columna_celda = 2;
+    e.inercia = 4.6;
+    SerieCeroRetardo s;
+    CalcularCeroRetardo(e, s);
+    QCOMPARE(s.hasta, int64_t(38));
+    for (int64_t i = s.desde; i <= s.hasta; ++i)
+        QVERIFY2(std::abs(s.alfa[size_t(i - s.desde)] - (i == 21 ? 10.0 : 0.0)) < 1e-9,
+                 qPrintable(QStringLiteral("row %1: %2").arg(i).arg(s.alfa[size_t(i - s.desde)])));
+
+    // The step, fed the same rows, puts it at the same sample.
+    Banco b;
+    b.n.g.loadcell = -1;
+    b.n.g.filtro = 0;
+    b.n.g.filtrov = 0;
+    const int r = b.Anadir(m, QStringLiteral("01I"), 50);
+    b.n.tabla->ensayo_actual = r;
+    b.n.tabla->CargarMuestras(r);
+    b.n.computo->InicioProceso();
+    QCOMPARE(b.n.canal.columna_canalI, 2);
+    for (int i = 4; i <= 38; ++i) {
+        b.n.muestra_actual = i;
+        b.n.valor_rodillo = m(i, 0);
+        b.n.computo->Proceso(true);
+        if (i > 5)
+            QVERIFY2(std::abs(b.n.computo->alfa - (i == 21 ? 10.0 : 0.0)) < 1e-6,
+                     qPrintable(QStringLiteral("step, row %1: %2").arg(i).arg(b.n.computo->alfa)));
+    }
+}
+
+// A test that starts with the roller at rest is evaluated zero-lag all through, not only up
+// to its first sample: its peak differs from the ordinary evaluation's and lies where the
+// zero-lag series puts it.
+void TstCeroRetardo::desdeRodilloParado()
+{
+    auto evaluar = [](bool cero) {
+        Banco b;
+        b.n.g.cero_retardo = cero ? 1 : 0;
+        b.n.g.optX = 0;
+        Muestras m = Tirada(50, 8, 6, 15000, 4.6, 2, 0); // 1 s at 0 rad/s, then the pull
+        [&] { QCOMPARE(m(10, 0), 0.0f); }();
+        b.Anadir(m, QStringLiteral("01"), 50);
+        b.n.graficos->RedibujarGraficas();
+        return b.n.tabla->filas[1].picos;
+    };
+    const auto causal = evaluar(false), cero = evaluar(true);
+    QVERIFY(cero.cero_retardo && !causal.cero_retardo);
+    QVERIFY(cero.pot > 0 && causal.pot > 0);
+    // The causal filters lag: their peak comes later in the pull than the zero-lag one.
+    QVERIFY2(cero.x_pot < causal.x_pot, qPrintable(QStringLiteral("%1 %2").arg(cero.x_pot).arg(causal.x_pot)));
+    QVERIFY(cero.pot != causal.pot);
 }
 
 QTEST_GUILESS_MAIN(TstCeroRetardo)

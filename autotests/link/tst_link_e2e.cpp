@@ -89,7 +89,8 @@ public:
     }
     bool EsperarFin(int ms)
     {
-        const bool ok = p.waitForFinished(ms);
+        // It may have ended already (its end seen while the test waited on something else).
+        const bool ok = p.state() == QProcess::NotRunning || p.waitForFinished(ms);
         salida += p.readAllStandardOutput();
         return ok;
     }

@@ -84,6 +84,7 @@ private Q_SLOTS:
         QCOMPARE(l.temp[0], QStringLiteral("1000")); // 999.9 with the channel's 0 decimals
         QCOMPARE(l.temp[1], QStringLiteral("412"));
         QCOMPARE(l.termo1, 1500.0f);
+        QCOMPARE(l.termo2, 412.4f); // the channel after A
         // The extras from the channel before J: I absent, J, K, L present.
         QCOMPARE(l.ch_canal[0], -1);
         QCOMPARE(l.ch_canal[1], j);
@@ -105,6 +106,40 @@ private Q_SLOTS:
         n.valor_rodillo = float(9 / n.computo->velPorRPM);
         r.completo_pendiente = true;
         QVERIFY(!r.Lecturas().ratio_nuevo);
+    }
+
+    // The ratio readout is refreshed only above 10 km/h (the speed shown, whole km/h); below,
+    // it keeps what it showed.
+    void relacionSobre10_data()
+    {
+        QTest::addColumn<double>("kmh");
+        QTest::addColumn<bool>("vehiculo");
+        QTest::addColumn<QString>("ratio"); // empty: not refreshed
+        QTest::newRow("vehicle, 9.6 km/h") << 9.6 << true << "";
+        QTest::newRow("vehicle, 10.4 km/h shows 10") << 10.4 << true << "";
+        QTest::newRow("vehicle, 11.5 km/h shows 11") << 11.5 << true << "200.0"; // 2200 rpm / 11
+        QTest::newRow("engine, 10.4 km/h") << 10.4 << false << "";
+        QTest::newRow("engine, 11.5 km/h") << 11.5 << false << "engine";
+    }
+    void relacionSobre10()
+    {
+        QFETCH(double, kmh);
+        QFETCH(bool, vehiculo);
+        QFETCH(QString, ratio);
+        NucleoPrueba p;
+        Nucleo &n = *p.nucleo;
+        n.g.vehiculo = vehiculo ? -1 : 0;
+        n.computo->CalcularFactores(n.g.diametro, 40);
+        n.valor_rodillo = float(kmh / n.computo->velPorRPM);
+        n.valor_rpm = 2200;
+        RefrescoGauge r(n);
+        const LecturasGauge l = r.Lecturas();
+        QVERIFY(l.completo);
+        QCOMPARE(l.ratio_nuevo, !ratio.isEmpty());
+        if (ratio == u"engine")
+            QCOMPARE(l.ratio_texto, FormatoDecimal(2200 / n.valor_rodillo, 1)); // per roller rpm
+        else if (!ratio.isEmpty())
+            QCOMPARE(l.ratio_texto, ratio);
     }
 
     void campos_data()

@@ -143,7 +143,12 @@ private Q_SLOTS:
     void picosUnaVezEntreSusFilas();
     void umbralEnRpm_data();
     void umbralEnRpm();
+    void umbralEnVelocidad_data();
     void umbralEnVelocidad();
+    void picoEnSuMuestra_data();
+    void picoEnSuMuestra();
+    void sinLaUltimaMuestra_data();
+    void sinLaUltimaMuestra();
     void paradaAl90PorCiento();
     void columnas4y5_data();
     void columnas4y5();
@@ -212,9 +217,15 @@ void TstReport::pasoEnSegundos_data()
     QTest::addColumn<double>("paso");
     // Length = 1 s at the start + pull + run-down.
     QTest::newRow("2 s") << 0.6 << 0.4 << 0.1;
+    QTest::newRow("2.6 s") << 0.8 << 0.8 << 0.1;
+    QTest::newRow("2.62 s") << 0.8 << 0.82 << 0.2;
     QTest::newRow("5 s") << 2.0 << 2.0 << 0.2;
+    QTest::newRow("10 s") << 5.0 << 4.0 << 0.2;
+    QTest::newRow("10.02 s") << 5.0 << 4.02 << 0.5;
     QTest::newRow("12 s") << 6.0 << 5.0 << 0.5;
+    QTest::newRow("13 s") << 6.0 << 6.0 << 0.5;
     QTest::newRow("20 s") << 10.0 << 9.0 << 1.0;
+    QTest::newRow("26 s") << 13.0 << 12.0 << 1.0;
     QTest::newRow("30 s") << 15.0 << 14.0 << 2.0;
 }
 
@@ -318,25 +329,117 @@ void TstReport::umbralEnRpm()
     const Tabla t = LeerTabla(*papel_, X0(), Valores());
     QCOMPARE(t.cabecera.front().Celda(X0()), QStringLiteral("RPM"));
     EnPasos(t, primera, paso);
-    // Whole rpm, and the time in column 4 of a test without its channel ("T").
+    // Whole rpm on every row, and the time in column 4 of a test without its channel ("T").
     QCOMPARE(t.filas.front().Celda(X0()), QString::number(int(primera)));
+    for (const Fila &f : t.filas)
+        QVERIFY2(f.Celda(X0()).contains(QRegularExpression(QStringLiteral("^\\d+$"))), qPrintable(f.Celda(X0())));
     QVERIFY(t.filas.front().Celda(X0() + 2700).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$"))));
+}
+
+void TstReport::umbralEnVelocidad_data()
+{
+    QTest::addColumn<int>("vehiculo");
+    QTest::addColumn<double>("x4");      // sample 4's X: km/h on a vehicle bench, roller rpm on an engine bench
+    QTest::addColumn<double>("primera"); // the first row's X
+    QTest::addColumn<QString>("forma");  // of the X column
+    const QString decima = QStringLiteral("^\\d+\\.\\d$"), entero = QStringLiteral("^\\d+$");
+    QTest::newRow("46 km/h rounds up to 50") << -1 << 46.0 << 50.0 << decima;
+    QTest::newRow("38 km/h rounds up to 40") << -1 << 38.0 << 40.0 << decima;
+    QTest::newRow("43 km/h rounds down to 40") << -1 << 43.0 << 40.0 << decima;
+    QTest::newRow("engine bench, 746 rpm: 750, whole") << 0 << 746.0 << 750.0 << entero;
 }
 
 void TstReport::umbralEnVelocidad()
 {
+    QFETCH(int, vehiculo);
+    QFETCH(double, x4);
+    QFETCH(double, primera);
+    QFETCH(QString, forma);
     b->n.g.optX = 1;
-    b->n.g.vehiculo = -1;
-    Ensayo(8, 4, QStringLiteral("01"), 2, 40);
+    b->n.g.vehiculo = Flag(vehiculo);
+    // km/h per roller rpm on the 325 mm roller.
+    const double kmh_por_rpm = 0.325 * 3.14159265358979 / 60 * 3.6;
+    const double rpm_rodillo = vehiculo ? x4 / kmh_por_rpm : x4;
+    Ensayo(8, 4, QStringLiteral("01"), 2, rpm_rodillo * 1.01 * 0.104719755119);
     Pagina();
+    const double v4 = double(b->n.tabla->MuestrasEnsayos[0](4, 0)) * b->n.computo->factorVelocidad;
+    QVERIFY2(std::abs(v4 - x4) < 0.01, qPrintable(QString::number(v4)));
     const Tabla t = LeerTabla(*papel_, X0(), Valores());
     QCOMPARE(t.cabecera.front().Celda(X0()), b->n.unidades->unidad_velocidad);
-    // Sample 4's speed rounded to tens; the step is half the X grid step.
-    const double v4 = double(b->n.tabla->MuestrasEnsayos[0](4, 0)) * b->n.computo->factorVelocidad;
-    const double primera = std::floor((v4 + 5) / 10) * 10;
-    const double paso = b->n.graficos->paso_x / 2.0;
-    EnPasos(t, primera, paso);
-    QVERIFY(t.filas.front().Celda(X0()).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d$"))));
+    // The step is half the X grid step.
+    EnPasos(t, primera, b->n.graficos->paso_x / 2.0);
+    for (const Fila &f : t.filas)
+        QVERIFY2(f.Celda(X0()).contains(QRegularExpression(forma)), qPrintable(f.Celda(X0())));
+}
+
+void TstReport::picoEnSuMuestra_data()
+{
+    QTest::addColumn<int>("optX");
+    QTest::newRow("seconds") << 0;
+    QTest::newRow("speed") << 1;
+    QTest::newRow("engine rpm") << 2;
+}
+
+// The peak rows stand at the peaks the evaluation found: in seconds mode at the peak's own
+// sample (its time), otherwise at the peak's X.
+void TstReport::picoEnSuMuestra()
+{
+    QFETCH(int, optX);
+    auto &g = b->n.g;
+    g.optX = optX;
+    g.vehiculo = -1;
+    const int r = Ensayo(8, 6);
+    Pagina();
+    const auto &picos = b->n.tabla->filas[size_t(r)].picos;
+    QVERIFY(picos.evaluado && picos.x_pot > 0 && picos.x_par > 0);
+    const int dec = optX == 0 ? 2 : optX == 1 ? 1 : 0;
+    const Tabla t = LeerTabla(*papel_, X0(), Valores());
+    const auto pot = std::find_if(t.filas.begin(), t.filas.end(), [](const Fila &f) { return f.PicoPotencia(); });
+    const auto par = std::find_if(t.filas.begin(), t.filas.end(), [](const Fila &f) { return f.PicoPar(); });
+    QVERIFY(pot != t.filas.end() && par != t.filas.end());
+    QCOMPARE(pot->Celda(X0()), FormatoDecimal(picos.x_pot, dec));
+    QCOMPARE(par->Celda(X0()), FormatoDecimal(picos.x_par, dec));
+    QCOMPARE(pot->Celda(X0() + 900), FormatoDecimal(picos.pot, b->n.canal.Decimales(b->n.canal.linea_canal2)));
+    QCOMPARE(par->Celda(X0() + 1800), FormatoDecimal(picos.par, b->n.canal.Decimales(b->n.canal.linea_canal3)));
+}
+
+void TstReport::sinLaUltimaMuestra_data()
+{
+    QTest::addColumn<int>("optX");
+    QTest::newRow("seconds") << 0;
+    QTest::newRow("speed") << 1;
+    QTest::newRow("engine rpm") << 2;
+}
+
+// The table's pass ends one sample before the test's last: whatever that sample holds, the
+// table is the same.
+void TstReport::sinLaUltimaMuestra()
+{
+    QFETCH(int, optX);
+    b->n.g.optX = optX;
+    auto tabla = [&](float ultima) {
+        init();
+        b->n.g.optX = optX;
+        Muestras m = Tirada(50, 8, 6, 20000, 4.6, 2, 20);
+        const int f = m.filas();
+        m(f - 1, 0) = ultima < 0 ? m(f - 1, 0) : ultima;
+        m(f - 1, 1) = ultima < 0 ? m(f - 1, 1) : 20 * ultima;
+        b->n.tabla->filas[size_t(b->Anadir(m))].seleccionado = true;
+        b->n.tabla->fila_actual = 1;
+        Pagina();
+        QStringList l;
+        for (const Fila &x : LeerTabla(*papel_, X0(), Valores()).filas) {
+            QStringList c;
+            for (const Texto &k : x.celdas)
+                c << k.s + u'@' + QString::number(k.color);
+            l << c.join(u' ');
+        }
+        return l;
+    };
+    const QStringList tal_cual = tabla(-1);
+    QVERIFY(tal_cual.size() > 10);
+    QCOMPARE(tabla(9000), tal_cual);
+    QCOMPARE(tabla(0), tal_cual);
 }
 
 void TstReport::paradaAl90PorCiento()

@@ -9,10 +9,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -31,6 +35,32 @@ char Tipo(const QString &ruta)
     if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
         return '-';
     return S_ISREG(st.st_mode) ? 'f' : S_ISCHR(st.st_mode) ? 'c' : S_ISFIFO(st.st_mode) ? 'p' : S_ISSOCK(st.st_mode) ? 's' : S_ISDIR(st.st_mode) ? 'd' : '?';
+}
+
+// Reads fd until its writer has come and gone, or for ms at most; closes it.
+void LeerHastaQueCierre(int fd, int ms, QByteArray &leido)
+{
+    using reloj = std::chrono::steady_clock;
+    const auto fin = reloj::now() + std::chrono::milliseconds(ms);
+    char buf[65536];
+    for (;;) {
+        const auto queda = std::chrono::duration_cast<std::chrono::milliseconds>(fin - reloj::now()).count();
+        if (queda <= 0)
+            break;
+        // Until a writer has opened it, a FIFO reports nothing here (no hang-up either).
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, int(queda));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        const ssize_t k = ::read(fd, buf, sizeof buf);
+        if (k > 0)
+            leido.append(buf, qsizetype(k));
+        else if (k == 0 || (errno != EAGAIN && errno != EINTR))
+            break;
+    }
+    ::close(fd);
 }
 
 QByteArray LeerTodo(const QString &ruta)
@@ -114,12 +144,14 @@ private Q_SLOTS:
         } else if (destino.startsWith(u"fifo")) {
             o = dir_.filePath(destino + QStringLiteral("-") + comando);
             QCOMPARE(::mkfifo(QFile::encodeName(o).constData(), 0600), 0);
-            if (destino == u"fifo-read")
-                lector = std::thread([&] {
-                    QFile f(o);
-                    if (f.open(QIODevice::ReadOnly))
-                        leido = f.readAll();
-                });
+            if (destino == u"fifo-read") {
+                // The reading end is open before the program starts (a non-blocking open needs
+                // no writer), and the reader gives up after a minute: a program that never
+                // opens the FIFO fails the comparison below instead of hanging the test.
+                const int fd = ::open(QFile::encodeName(o).constData(), O_RDONLY | O_NONBLOCK);
+                QVERIFY(fd >= 0);
+                lector = std::thread([fd, &leido] { LeerHastaQueCierre(fd, 60000, leido); });
+            }
         } else if (destino == u"socket") {
             o = dir_.filePath(QStringLiteral("sock-") + comando);
             QFile::remove(o);

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void bancos();
     void eliminarBanco_data();
     void eliminarBanco();
+    void nuevoBancoSinRestos();
     void colores();
     void reiniciarGuardaCopia();
     void idiomaAlMomento();
@@ -87,6 +88,7 @@ void tst_configuracion::seConservaTrasReiniciar_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("esperado");
     QTest::newRow("teeth") << "txtDientes" << "60" << "dientes" << "60";
+    QTest::newRow("teeth 32767") << "txtDientes" << "32767" << "dientes" << "32767";
     QTest::newRow("diameter") << "txtDiametro" << "400" << "diametro" << "400";
     QTest::newRow("inertia") << "txtInercia" << "3.25" << "inercia_banco" << "3.25";
     QTest::newRow("inertia typed with a comma") << "txtInercia" << "3,5" << "inercia_banco" << "3.5";
@@ -98,6 +100,8 @@ void tst_configuracion::seConservaTrasReiniciar_data()
     QTest::newRow("max. length 60 s") << "txtMaxEnsayo" << "60" << "maxensayo" << "3000@60";
     QTest::newRow("automatic start") << "chkInicioAuto" << "1" << "automatico" << "1";
     QTest::newRow("start rpm") << "txtRPMini" << "4500" << "auto_rpm" << "4500";
+    QTest::newRow("start rpm empty is 6000") << "txtRPMini" << "" << "auto_rpm" << "6000";
+    QTest::newRow("start rpm whole part") << "txtRPMini" << "4999.9" << "auto_rpm" << "4999";
     QTest::newRow("automatic stop") << "chkParadaAuto" << "1" << "parada" << "1";
     QTest::newRow("warm-up message off") << "chkWarm" << "0" << "warmup" << "0";
     QTest::newRow("logo off") << "chkLogo" << "0" << "logo" << "0";
@@ -163,6 +167,7 @@ void tst_configuracion::aceptarRechazado_data()
     QTest::newRow("teeth not a number") << "txtDientes" << "abc" << "Number of teeth";
     QTest::newRow("teeth 0") << "txtDientes" << "0" << "Number of teeth";
     QTest::newRow("teeth not whole") << "txtDientes" << "1.5" << "Number of teeth";
+    QTest::newRow("teeth 32768") << "txtDientes" << "32768" << "Number of teeth";
     QTest::newRow("diameter not a number") << "txtDiametro" << "3x" << "Diameter (mm)";
     QTest::newRow("diameter 0") << "txtDiametro" << "0" << "Diameter (mm)";
     QTest::newRow("diameter negative") << "txtDiametro" << "-325" << "Diameter (mm)";
@@ -326,6 +331,43 @@ void tst_configuracion::eliminarBanco()
     otra.Cargar();
     QCOMPARE(otra.Nombres(), l.Nombres());
     QCOMPARE(otra.banco_sel, seleccion);
+}
+
+// "+" gives a new bench with what the boxes show, even where a section of that number was left
+// in the store (by hand, or by an older version): nothing of the leftover stays, its name least
+// of all, which would name the new bench after the next start.
+void tst_configuracion::nuevoBancoSinRestos()
+{
+    ProgramaPrueba p("[main]\nnumber_dynos=1\nsel_dyno=1\n"
+                     "[dyno1]\nname=ALPHA\nteeth=10\ndiameter=300\ninertia=1.5\nprescale=0\n"
+                     "[dyno2]\nname=STALE\nteeth=99\ndiameter=999\ninertia=9.9\nprescale=1\n");
+    {
+        frmConfiguracion d(p.n());
+        Abrir(d);
+        auto *cmb = d.findChild<QComboBox *>(QStringLiteral("cmbBanco"));
+        QCOMPARE(cmb->count(), 1);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdAñadir")), Qt::LeftButton);
+        QCOMPARE(cmb->count(), 2);
+        QCOMPARE(cmb->currentIndex(), 1);
+        QCOMPARE(cmb->currentText(), QString());
+        QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("txtDientes"))->text(), QStringLiteral("10"));
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        DespuesDeConfiguracion(p.n());
+    }
+    p.Arrancar();
+    Bancos l(p.n());
+    l.Cargar();
+    QCOMPARE(l.num_bancos, 2);
+    QCOMPARE(l.Nombres(), (QStringList{QStringLiteral("ALPHA"), QString()}));
+    const DatosBanco nuevo = l.Leer(2);
+    QCOMPARE(nuevo.dientes, QStringLiteral("10"));
+    QCOMPARE(nuevo.diametro, QStringLiteral("300"));
+    QCOMPARE(nuevo.inercia, QStringLiteral("1.5"));
+    QCOMPARE(nuevo.prescale, 0);
+    frmConfiguracion d(p.n());
+    auto *cmb = d.findChild<QComboBox *>(QStringLiteral("cmbBanco"));
+    QCOMPARE(cmb->count(), 2);
+    QCOMPARE(cmb->itemText(1), QString());
 }
 
 void tst_configuracion::colores()

@@ -167,6 +167,7 @@ void tst_programacion_equipo::rechazadoAntesDeEnviar_data()
     QTest::newRow("256 teeth") << "256" << "16";
     QTest::newRow("0 teeth") << "0" << "16";
     QTest::newRow("teeth not a number") << "1l0" << "16";
+    QTest::newRow("110.5 teeth") << "110.5" << "16";
     QTest::newRow("no prescaler") << "110" << "";
 }
 

@@ -5,6 +5,7 @@
 #include "base/channel_table.h"
 #include "base/numbers.h"
 #include "ui/numeric_filter.h"
+#include "ui/soltar_hijos.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,6 +77,8 @@ frmConfCanales::frmConfCanales(Nucleo &nucleo, QWidget *parent) : QDialog(parent
     resize(820, 560);
     Cargar();
 }
+
+frmConfCanales::~frmConfCanales() { SoltarHijos(this); }
 
 void frmConfCanales::Cargar()
 {

@@ -18,6 +18,7 @@ class frmConfCanales : public QDialog {
     Q_OBJECT
 public:
     frmConfCanales(Nucleo &n, QWidget *parent = nullptr);
+    ~frmConfCanales() override;
 
     void Cargar();
     int canal() const { return canal_; }

@@ -8,6 +8,7 @@
 #include "runs/test_table.h"
 #include "ui/filtro_teclas_conf.h"
 #include "ui/numeric_filter.h"
+#include "ui/soltar_hijos.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -76,6 +77,8 @@ frmConfiguracion::frmConfiguracion(Nucleo &nucleo, QWidget *parent)
     Construir();
     Cargar();
 }
+
+frmConfiguracion::~frmConfiguracion() { SoltarHijos(this); }
 
 void frmConfiguracion::Construir()
 {

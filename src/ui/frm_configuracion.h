@@ -25,6 +25,7 @@ class frmConfiguracion : public QDialog {
     Q_OBJECT
 public:
     frmConfiguracion(Nucleo &n, QWidget *parent = nullptr);
+    ~frmConfiguracion() override;
 
     // The colour choice (the system's colour dialog); an invalid colour means cancelled.
     // Tests put their own here.

@@ -4,6 +4,7 @@
 #include "plot/manual_scales.h"
 #include "plot/plot.h"
 #include "ui/numeric_filter.h"
+#include "ui/soltar_hijos.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -86,6 +87,8 @@ frmEscalas::frmEscalas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
     AplicarTextos(n.idioma, this);
     Cargar();
 }
+
+frmEscalas::~frmEscalas() { SoltarHijos(this); }
 
 void frmEscalas::Cargar()
 {

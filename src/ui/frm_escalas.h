@@ -16,6 +16,7 @@ class frmEscalas : public QDialog {
     Q_OBJECT
 public:
     frmEscalas(Nucleo &n, QWidget *parent = nullptr);
+    ~frmEscalas() override;
 
     // The fields from the current scale variables.
     void Cargar();

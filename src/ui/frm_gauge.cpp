@@ -7,6 +7,7 @@
 #include "link/run_control.h"
 #include "ui/controles_ensayo.h"
 #include "ui/numeric_filter.h"
+#include "ui/soltar_hijos.h"
 #include "ui/frm_comment.h"
 #include "ui/ventanas_ensayo.h"
 
@@ -66,7 +67,7 @@ frmGauge::frmGauge(Nucleo &nucleo, VentanasRun &ventanas, QWidget *padre)
     Construir();
 }
 
-frmGauge::~frmGauge() = default;
+frmGauge::~frmGauge() { SoltarHijos(this); }
 
 void frmGauge::Construir()
 {

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "runs/test_table.h"
 #include "ui/numeric_filter.h"
+#include "ui/soltar_hijos.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -97,6 +98,8 @@ frmTools::frmTools(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucleo)
     });
     connect(cmdRedibujar, &QPushButton::clicked, this, &frmTools::Redibujar);
 }
+
+frmTools::~frmTools() { SoltarHijos(this); }
 
 void frmTools::Cargar()
 {

@@ -18,6 +18,7 @@ class frmTools : public QDialog {
     Q_OBJECT
 public:
     frmTools(Nucleo &n, QWidget *parent = nullptr);
+    ~frmTools() override;
 
     // The main window's full redraw.
     std::function<void()> redibujar;
