@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench asan clean
+.PHONY: deps configure build run test bench asan clean install package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,15 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# `make install PREFIX=/opt/veltramox` (default /usr/local; DESTDIR=... stages it elsewhere).
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# `make package`: the Debian package, $(BUILD)/veltramox_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB && ls "$$PWD"/veltramox_*.deb
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done

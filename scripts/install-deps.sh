@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and nothing when all are there.
+# dpkg-dev and file make the Debian package (make package); lintian checks it and strace lets
+# the installation tests see which files the installed programs open.
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
       xvfb xauth socat libbenchmark-dev fonts-dejavu-core
-      fonts-liberation2 poppler-utils)
+      fonts-liberation2 poppler-utils
+      dpkg-dev file lintian strace)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

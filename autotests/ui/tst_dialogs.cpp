@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -376,6 +377,12 @@ private Q_SLOTS:
         NucleoPrueba b;
         Nucleo &n = *b.nucleo;
         n.g.distribuidor = distribuidor;
+        // The build line shows the version qx4 --version prints.
+        QProcess qx4;
+        qx4.start(QStringLiteral(QX4_BIN_DIR "/qx4"), {QStringLiteral("--version")});
+        QVERIFY(qx4.waitForFinished(30000));
+        const QString compilacion = QString::fromUtf8(qx4.readAllStandardOutput()).trimmed().mid(4);
+        QVERIFY(compilacion.startsWith(QStringLiteral("3.0")));
         bool visto = false;
         AlAbrir<frmAcerca>([&](frmAcerca &w) {
             auto *marco = w.findChild<QGroupBox *>(QStringLiteral("fraVersion"));
@@ -385,6 +392,9 @@ private Q_SLOTS:
             QVERIFY(marco && version && titulo && dist);
             QCOMPARE(marco->title(), QStringLiteral("VELTRAMOX QX-4 V3.0  (FEB-9-2005)"));
             QCOMPARE(version->text(), QStringLiteral("VERSION 3.0"));
+            auto *build = w.findChild<QLabel *>(QStringLiteral("lblCompilacion"));
+            QVERIFY(build);
+            QCOMPARE(build->text(), QStringLiteral("Build ") + compilacion);
             QCOMPARE(titulo->text(), QStringLiteral("Authorized distributor:"));
             QCOMPARE(titulo->isVisible(), !distribuidor.isEmpty());
             QCOMPARE(dist->isVisible(), !distribuidor.isEmpty());

@@ -232,9 +232,14 @@ void AplicarConfiguracion(Nucleo &n, const EntradaConfiguracion &e)
 QStringList IdiomasDisponibles(const Nucleo &n)
 {
     QStringList l;
-    const QStringList f = QDir(n.carpeta_programa).entryList({QStringLiteral("*.lan")}, QDir::Files, QDir::Name);
-    for (const QString &x : f)
-        l << x.left(x.size() - 4);
+    // Every folder the language file is looked for in; a name found twice is one language.
+    for (const QString &c : QStringList{n.carpeta_programa} + n.carpetas_datos) {
+        const QStringList f = QDir(c).entryList({QStringLiteral("*.lan")}, QDir::Files, QDir::Name);
+        for (const QString &x : f)
+            if (!l.contains(x.left(x.size() - 4)))
+                l << x.left(x.size() - 4);
+    }
+    std::sort(l.begin(), l.end());
     return l;
 }
 

@@ -1,6 +1,7 @@
 #include "app/core.h"
 
 #include "app/association.h"
+#include "base/data_folders.h"
 #include "base/revision_tablas.h"
 #include "base/settings_store.h"
 #include "base/validacion_ajustes.h"
@@ -49,7 +50,12 @@ Nucleo::~Nucleo() = default;
 
 QString Nucleo::RutaPrograma(const QString &fichero) const
 {
-    return QDir(carpeta_programa).filePath(fichero);
+    return QDir(CarpetaDe(fichero)).filePath(fichero);
+}
+
+QString Nucleo::CarpetaDe(const QString &fichero) const
+{
+    return CarpetaCon(fichero, carpeta_programa, carpetas_datos);
 }
 
 void Nucleo::Aviso(int indice, Icono icono, const QString &titulo)
@@ -78,13 +84,13 @@ bool Nucleo::CargarIdioma()
         avisos->Mensaje(rc.mensaje, QStringLiteral("Veltramox"), Icono::Error);
         return false;
     }
-    const ResultadoIdioma ri = LeerIdioma(idioma, canal, carpeta_programa, g.idioma);
+    const ResultadoIdioma ri = LeerIdioma(idioma, canal, CarpetaDe(g.idioma + QStringLiteral(".lan")), g.idioma);
     if (!ri.ok) {
         // The table keeps what it had and the lambda table is not loaded.
         avisos->Mensaje(ri.mensaje, QStringLiteral("Veltramox"), Icono::Aviso);
         return true;
     }
-    const QString ml = CargarLambdas(lambdas, carpeta_programa, idioma);
+    const QString ml = CargarLambdas(lambdas, CarpetaDe(QStringLiteral("lambda.ini")), idioma);
     if (!ml.isEmpty())
         avisos->Mensaje(ml, QStringLiteral("Veltramox"), Icono::Aviso);
     return true;
@@ -102,9 +108,11 @@ bool Nucleo::CargarTablas(const QString &programa)
         for (const QString &m : RevisarTabla(RutaPrograma(t)))
             avisos->Mensaje(m, QStringLiteral("Veltramox"), Icono::Aviso);
     CargarColores(colores, ajustes);
-    if (!programa.isEmpty())
+    // An installed program's file type comes with its package (desktop entry, MIME type); the
+    // per-user registration is for a program run from its build folder.
+    if (!programa.isEmpty() && !ProgramaInstalado(carpeta_programa))
         AsociarFicheros(carpeta_programa, programa);
-    const QString mi = CargarInercias(inercias, carpeta_programa);
+    const QString mi = CargarInercias(inercias, CarpetaDe(QStringLiteral("inertia.ini")));
     if (!mi.isEmpty())
         avisos->Mensaje(mi, QStringLiteral("Veltramox"), Icono::Aviso);
     qx4::CargarINI(g, ajustes);

@@ -53,6 +53,9 @@ public:
 
     // --- where things live ---
     QString carpeta_programa;
+    // Searched for a data file that the program's folder lacks, in order (an installed
+    // program's data folder, the user's copies); empty for a build or a test.
+    QStringList carpetas_datos;
     AlmacenAjustes &ajustes;
     Avisos *avisos; // never null: the default one unless a window set its own
     Avisos avisos_por_defecto;
@@ -122,7 +125,10 @@ public:
     bool Preguntar(int indice, Icono icono, const QString &titulo = QStringLiteral("Veltramox"));
     void Estado(int panel, const QString &texto);
     const QString &T(int indice) const { return idioma.Texto(indice); }
+    // A data file of the program: in the program's folder, else in the first of carpetas_datos
+    // that holds it; the program's folder when none does.
     QString RutaPrograma(const QString &fichero) const;
+    QString CarpetaDe(const QString &fichero) const;
 };
 
 } // namespace qx4

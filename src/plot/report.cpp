@@ -5,6 +5,7 @@
 #include "base/colours.h"
 #include "base/numbers.h"
 #include "base/samples.h"
+#include "base/version.h"
 #include "compute/normas.h"
 #include "compute/proceso.h"
 #include "compute/row_access.h"
@@ -207,6 +208,11 @@ void ImprimirInforme(Nucleo &n, Lienzo &pagina)
     Pagina p(pagina);
     p.y = 0.02 * H;
     TablaValores(n, p);
+
+    // Footer: the program and its version, so that a page says what evaluated it.
+    pagina.ColorTinta(kNegro);
+    pagina.Fuente(kTimes, 7, false);
+    pagina.Texto(0.05 * W, 0.96 * H, QStringLiteral("Veltramox QX-4 ") + VersionCompleta());
 }
 
 void TablaValores(Nucleo &n, Pagina &p)

@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/numbers.h"
 #include "base/salida_segura.h"
+#include "base/version.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
@@ -603,7 +604,7 @@ void FicherosEnsayo::CambiarCarpeta(const QString &texto)
         p.clear();
     }
     n.g.path = p;
-    titulo_ventana = QStringLiteral("VELTRAMOX QX-4. V") + QStringLiteral("3.0") + QStringLiteral("  ") + texto;
+    titulo_ventana = QStringLiteral("VELTRAMOX QX-4. V") + VersionPrograma() + QStringLiteral("  ") + texto;
 }
 
 void FicherosEnsayo::AbrirEnsayo(const QString &texto)

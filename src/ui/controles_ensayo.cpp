@@ -1,6 +1,7 @@
 #include "ui/controles_ensayo.h"
 
 #include "app/core.h"
+#include "base/data_folders.h"
 #include "base/numbers.h"
 #include "link/run_control.h"
 #include "compute/units.h"
@@ -42,11 +43,17 @@ Carga &Cargar(const QString &carpeta)
     c.intentada = true;
     c.crear = nullptr;
     c.error.clear();
-    c.lib = std::make_unique<QLibrary>(QDir(carpeta).filePath(QStringLiteral("qxgauge")));
-    if (!c.lib->load()) {
-        c.error = c.lib->errorString();
-        return c;
+    // Beside the program in a build, in the installed library folder otherwise.
+    for (const QString &d : CarpetasBiblioteca(carpeta)) {
+        c.lib = std::make_unique<QLibrary>(QDir(d).filePath(QStringLiteral("qxgauge")));
+        if (c.lib->load())
+            break;
+        if (c.error.isEmpty())
+            c.error = c.lib->errorString();
     }
+    if (!c.lib->isLoaded())
+        return c;
+    c.error.clear();
     c.crear = reinterpret_cast<CrearFn>(c.lib->resolve("qxgauge_create"));
     if (!c.crear)
         c.error = QStringLiteral("the library has no qxgauge_create: ") + c.lib->errorString();

@@ -1,6 +1,7 @@
 #include "ui/frm_acerca.h"
 
 #include "app/core.h"
+#include "base/version.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,16 +19,20 @@ frmAcerca::frmAcerca(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucle
     f.setPointSizeF(f.pointSizeF() * 1.4);
     setFont(f);
 
-    fraVersion = new QGroupBox(QStringLiteral("VELTRAMOX QX-4 V") + QStringLiteral("3.0") + QStringLiteral("  (")
+    fraVersion = new QGroupBox(QStringLiteral("VELTRAMOX QX-4 V") + VersionPrograma() + QStringLiteral("  (")
                                    + QStringLiteral("FEB-9-2005") + QStringLiteral(")"),
                                this);
     fraVersion->setObjectName(QStringLiteral("fraVersion"));
-    lblVersion = new QLabel(QStringLiteral("VERSION ") + QStringLiteral("3.0"), fraVersion);
+    lblVersion = new QLabel(QStringLiteral("VERSION ") + VersionPrograma(), fraVersion);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     QFont grande = lblVersion->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.6);
     grande.setBold(true);
     lblVersion->setFont(grande);
+    // The build: the version and the commit it was made from, as --version prints them.
+    lblCompilacion = new QLabel(QStringLiteral("Build ") + VersionCompleta(), fraVersion);
+    lblCompilacion->setObjectName(QStringLiteral("lblCompilacion"));
+    lblCompilacion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblTituloDistribuidor = new QLabel(QStringLiteral("Authorized distributor:"), fraVersion);
     lblTituloDistribuidor->setObjectName(QStringLiteral("lblTituloDistribuidor"));
     lblDistribuidor = new QLabel(n.g.distribuidor, fraVersion);
@@ -40,6 +45,7 @@ frmAcerca::frmAcerca(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucle
 
     auto *v = new QVBoxLayout(fraVersion);
     v->addWidget(lblVersion, 0, Qt::AlignHCenter);
+    v->addWidget(lblCompilacion, 0, Qt::AlignHCenter);
     v->addSpacing(12);
     v->addWidget(lblTituloDistribuidor);
     v->addWidget(lblDistribuidor);

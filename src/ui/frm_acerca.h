@@ -19,6 +19,7 @@ public:
 
     QGroupBox *fraVersion = nullptr;
     QLabel *lblVersion = nullptr;
+    QLabel *lblCompilacion = nullptr;
     QLabel *lblTituloDistribuidor = nullptr; // "Authorized distributor:"
     QLabel *lblDistribuidor = nullptr;
     QPushButton *cmdAceptar = nullptr;

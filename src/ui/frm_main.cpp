@@ -1,5 +1,6 @@
 #include "ui/frm_main.h"
 
+#include "base/version.h"
 #include "compute/units.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
@@ -39,7 +40,7 @@ constexpr int Px(int twips) { return twips / 15; }
 frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucleo)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("VELTRAMOX QX-4 VERSION 3.0"));
+    setWindowTitle(QStringLiteral("VELTRAMOX QX-4 VERSION ") + VersionPrograma());
     // Read from the vehicle: larger type than the desktop's.
     QFont f = font();
     f.setPointSizeF(std::max(f.pointSizeF(), 10.5));

@@ -1,8 +1,11 @@
 // Veltramox QX-4: the dyno program.
 //   veltramox [--port DEVICE] [FILE.qx4 ...]   the real bench (the port of the settings, or DEVICE)
 //   veltramox --simulate [FILE.qx4 ...]        a simulated unit (qx4-sim beside the program)
+//   veltramox --version
 #include "app/core.h"
+#include "base/data_folders.h"
 #include "base/settings_store.h"
+#include "base/version.h"
 #include "link/serial_link.h"
 #include "ui/frm_avisos.h"
 #include "ui/frm_main.h"
@@ -11,11 +14,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QProcess>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    // Answered before any window system is asked for, so that it works without a display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("veltramox %s\n", qPrintable(qx4::VersionCompleta()));
+            return 0;
+        }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QX4"));
     const QString carpeta = QApplication::applicationDirPath();
@@ -50,11 +61,14 @@ int main(int argc, char **argv)
 
     qx4::AlmacenAjustes ajustes;
     qx4::Nucleo n(carpeta, ajustes);
+    n.carpetas_datos = qx4::CarpetasDatos(carpeta);
     qx4::AvisosVentana avisos(nullptr);
     n.avisos = &avisos;
 
     qx4::Simulador simulador;
     if (simular) {
+        // QX4_SIM_ARGS: further qx4-sim options for this run (another vehicle, a button press).
+        simulador.argumentos << QProcess::splitCommand(qEnvironmentVariable("QX4_SIM_ARGS"));
         QString error;
         if (!simulador.Iniciar(carpeta, &error)) {
             QMessageBox::critical(nullptr, QStringLiteral("Veltramox"),

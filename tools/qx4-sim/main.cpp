@@ -1,6 +1,7 @@
 // qx4-sim: a simulated acquisition unit on a pseudo-terminal.
 #include "pty_link.h"
 #include "sim_unit.h"
+#include "qx4_version.h"
 
 #include <algorithm>
 #include <charconv>
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
     LinkOptions link;
     bool verbose = false;
     bool help = false;
+    bool version = false;
     std::string error;
 
     auto num = [&error](double &target, const char *what) {
@@ -196,6 +198,17 @@ int main(int argc, char **argv)
          "exit when the process that started the unit ends, also when it was killed (a program that runs the unit for itself)",
          [&](const char *) { link.exit_with_parent = true; return true; }},
         {"--verbose", nullptr, "log commands and events on standard error", [&](const char *) { verbose = true; return true; }},
+        {"--press-at", "S", "press the button S seconds after the line first carries a byte from the program; repeatable (an operator at the unit, for a program run unattended)",
+         [&](const char *s) {
+             double t = 0;
+             if (!ParseDouble(s, t) || t < 0) {
+                 error = std::string("--press-at: not a number of seconds: ") + s;
+                 return false;
+             }
+             link.press_at.push_back(t);
+             return true;
+         }},
+        {"--version", nullptr, "show the version", [&](const char *) { version = true; return true; }},
         {"--help", nullptr, "show this text", [&](const char *) { help = true; return true; }},
     };
 
@@ -231,6 +244,11 @@ int main(int argc, char **argv)
         }
     }
 
+    if (version && !help) {
+        const char *commit = QX4_COMMIT;
+        std::printf("qx4-sim %s%s%s%s\n", QX4_VERSION, *commit ? " (git " : "", commit, *commit ? ")" : "");
+        return 0;
+    }
     if (help) {
         std::fputs(kAbout, stdout);
         for (const auto &o : options) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qx4sim {
 
@@ -11,6 +12,7 @@ struct LinkOptions {
     std::string link_path;      // a symlink to the device, when not empty
     double hangup_after = -1;   // s after streaming first starts; negative: never
     bool exit_with_parent = false; // exit when the process that started the unit ends
+    std::vector<double> press_at; // button presses, s after the first byte from the program
 };
 
 // Prints the device path as the first line of standard output, then serves the line and the

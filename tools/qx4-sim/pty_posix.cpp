@@ -6,6 +6,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -138,6 +139,10 @@ int RunOnPseudoTerminal(SimUnit &unit, const LinkOptions &options)
     std::string stdin_line;
     bool running = true;
     std::uint8_t buf[512];
+    double first_rx = -1;  // when the program first wrote to the line
+    std::vector<double> presses = options.press_at;
+    std::sort(presses.begin(), presses.end());
+    std::size_t next_press = 0;
 
     while (running) {
         const double now = Now() - t0;
@@ -148,6 +153,11 @@ int RunOnPseudoTerminal(SimUnit &unit, const LinkOptions &options)
         if (options.hangup_after >= 0 && unit.first_stream_time() >= 0
             && now >= unit.first_stream_time() + options.hangup_after)
             break;
+
+        while (first_rx >= 0 && next_press < presses.size() && now >= first_rx + presses[next_press]) {
+            unit.Press();
+            ++next_press;
+        }
 
         std::size_t allowed = pacer.Allowed();
         if (unit.Pending() == 0) unit.FillLink(allowed);
@@ -170,7 +180,10 @@ int RunOnPseudoTerminal(SimUnit &unit, const LinkOptions &options)
         if (fds[0].revents & POLLIN) {
             unit.AdvanceTo(Now() - t0);
             ssize_t n;
-            while ((n = read(master, buf, sizeof buf)) > 0) unit.Receive(buf, std::size_t(n));
+            while ((n = read(master, buf, sizeof buf)) > 0) {
+                if (first_rx < 0) first_rx = Now() - t0;
+                unit.Receive(buf, std::size_t(n));
+            }
         }
         if (fds[1].revents & (POLLIN | POLLHUP)) {
             const ssize_t n = read(stdin_fd, buf, sizeof buf);

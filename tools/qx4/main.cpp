@@ -8,6 +8,7 @@
 
 #include "app/core.h"
 #include "base/salida_segura.h"
+#include "base/version.h"
 #include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
@@ -74,8 +75,11 @@ Evaluation options (results, export-*, plot, report, channels), for this run onl
 Common options:
   --settings FILE           read the settings from this INI file instead of the user's store
   --data DIR                the program-folder tables (channels.ini, inertia.ini, lambda.ini,
-                            the .lan files); default: the folder of this executable
+                            the .lan files, logo.gif) from DIR alone; default: the folder of
+                            this executable, then the installed data folder (../share/veltramox
+                            beside it), then the user's copies (~/.local/share/veltramox)
   --port DEVICE             serial device for record and program
+  --version                 the version, and the git commit when built from a checkout
   --help                    this text
 
 The settings store is only read, never written. Exit status: 0 success, 1 a file could not
@@ -396,6 +400,10 @@ int main(int argc, char **argv)
     }
     if (args.isEmpty())
         return Uso(h, QStringLiteral("no command"));
+    if (args.contains(QStringLiteral("--version"))) {
+        h.out << "qx4 " << VersionCompleta() << '\n';
+        return kSalidaOk;
+    }
     if (args.contains(QStringLiteral("--help")) && (args.first() == u"--help" || args.first() != u"record")) {
         h.out << kAyuda;
         return kSalidaOk;

@@ -1,6 +1,7 @@
 #include "tool_common.h"
 
 #include "app/core.h"
+#include "base/data_folders.h"
 #include "base/settings_store.h"
 #include "base/numbers.h"
 #include "compute/normas.h"
@@ -171,7 +172,9 @@ bool OpcionesComunes(Herramienta &h, QStringList &args)
     bool falta = false;
     h.carpeta_datos = QCoreApplication::applicationDirPath();
     TomarValor(args, QStringLiteral("--settings"), &h.fichero_ajustes, &falta);
-    TomarValor(args, QStringLiteral("--data"), &h.carpeta_datos, &falta);
+    // Without --data the tables are looked for as the program looks for them; --data DIR is
+    // that folder alone.
+    h.datos_propios = !TomarValor(args, QStringLiteral("--data"), &h.carpeta_datos, &falta);
     TomarValor(args, QStringLiteral("--port"), &h.puerto, &falta);
     if (falta) {
         h.err << "qx4: --settings, --data and --port need a value\n";
@@ -196,6 +199,8 @@ bool CrearNucleo(Herramienta &h)
     h.ajustes = h.fichero_ajustes.isEmpty() ? std::make_unique<AlmacenAjustes>()
                                             : std::make_unique<AlmacenAjustes>(h.fichero_ajustes);
     h.n = std::make_unique<Nucleo>(h.carpeta_datos, *h.ajustes);
+    if (h.datos_propios)
+        h.n->carpetas_datos = CarpetasDatos(h.carpeta_datos);
     Avisos &a = h.avisos;
     a.registro.clear();
     h.n->avisos = &a;

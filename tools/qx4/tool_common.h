@@ -26,6 +26,7 @@ struct Herramienta {
     // The core's messages are kept here; a command shows those that concern it.
     qx4::Avisos avisos;
     QString carpeta_datos;    // the program-folder tables (--data, or beside the executable)
+    bool datos_propios = true; // no --data: the installed and the user's data folders follow
     QString fichero_ajustes;  // --settings, empty for the user's own store
     QString puerto;           // --port DEVICE, for record
     QStringList tras_guiones; // the arguments after "--": files, never options
