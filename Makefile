@@ -27,7 +27,7 @@ test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || { echo "== $$b failed"; exit 1; }; done
 
 # Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their own. Leak
 # reports are off: the font and display libraries under Qt keep caches until exit.
