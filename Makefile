@@ -36,7 +36,7 @@ package: build
 	@cd $(BUILD) && cpack -G DEB && ls "$$PWD"/veltramox_*.deb
 
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || { echo "== $$b failed"; exit 1; }; done
 
 # Tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their own. Leak
 # reports are off: the font and display libraries under Qt keep caches until exit.

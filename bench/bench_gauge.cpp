@@ -3,6 +3,7 @@
 // library. Counts the frames kept against those the simulator sent, the process's CPU time per
 // wall second, and the screen's refreshes; the same while recording with the running-test
 // window; and the time of one dial refresh and repaint.
+#include "bench_principal.h"
 #include "app/core.h"
 #include "base/settings_store.h"
 #include "link/frame_decoder.h"
@@ -200,8 +201,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qx4bench::CorrerBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The receiver, the frame decoder and the power step (no drawing) on a recorded pull, against
 // the link's maximum of 3840 frames per second (115200 baud, 10 bits a byte, 3 bytes a frame).
+#include "bench_principal.h"
 #include "app/core.h"
 #include "base/settings_store.h"
 #include "compute/proceso.h"
@@ -121,4 +122,4 @@ void BM_Enlace(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Enlace)->Arg(1)->Arg(4)->ArgName("type")->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return qx4bench::CorrerBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // Loading and evaluating a test file (read, header, the load pass of the computation, one
 // redraw pass and the results) against a bare loop that reads the same bytes and runs the same
 // per-sample arithmetic twice. The target: at most 3 times the bare loop.
+#include "bench_principal.h"
 #include "bench_ficheros.h"
 
 #include "app/core.h"
@@ -117,4 +118,4 @@ BENCHMARK(BM_BucleDesnudo)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return qx4bench::CorrerBenchmarks(argc, argv); }

@@ -1,5 +1,6 @@
 // The per-sample step of the power computation, with drawing off and on, and the number of
 // allocations it makes per sample (there must be none).
+#include "bench_principal.h"
 #include "app/core.h"
 #include "base/samples.h"
 #include "base/settings_store.h"
@@ -114,8 +115,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qx4bench::CorrerBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // A full redraw of the curve area: 8 tests of 12 000 samples (200 per second, roller, engine
 // rpm and two extra channels) into a 1920 x 1080 image. Target: two redraws per 60 Hz frame,
 // 8.3 ms each. Also the zero-lag evaluation of the same tests, as a ratio to the ordinary one.
+#include "bench_principal.h"
 #include "app/core.h"
 #include "base/samples.h"
 #include "base/settings_store.h"
@@ -160,8 +161,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qx4bench::CorrerBenchmarks(argc, argv);
 }

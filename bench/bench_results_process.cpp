@@ -4,6 +4,7 @@
 // in each iteration; the counter "ratio" is qx4's time over the floor's. The target: at most 2.
 // QX4_OTRO=PATH names another qx4 build (an older one, say) timed in the same iterations, with
 // its ratio to the floor as "ratio_otro".
+#include "bench_principal.h"
 #include "bench_ficheros.h"
 
 #include <QByteArray>
@@ -140,4 +141,4 @@ BENCHMARK(BM_ResultsProceso)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return qx4bench::CorrerBenchmarks(argc, argv); }

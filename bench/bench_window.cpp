@@ -2,6 +2,7 @@
 // bare window with a menu bar; the curve area's repaint on resize with 8 tests of 12 000
 // samples (target: one 60 Hz frame, 16.7 ms); opening 20 tests of 5 minutes at 200 samples/s
 // into the window beside `qx4 results` of the same files (target: at most 1.5 times).
+#include "bench_principal.h"
 #include "app/core.h"
 #include "base/settings_store.h"
 #include "runs/test_table.h"
@@ -137,14 +138,24 @@ BENCHMARK(BM_AbrirVeinteVentana)->Apply(Minimo);
 
 void BM_AbrirVeinteQx4Results(benchmark::State &state)
 {
+    // qx4 takes only a settings file that is there: the window's settings of the bench above.
     QTemporaryDir d;
-    QStringList args = {QStringLiteral("results"), QStringLiteral("--settings"), d.filePath(QStringLiteral("s.ini"))};
+    const QString ini = d.filePath(QStringLiteral("s.ini"));
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly) || f.write("[main]\ncommport=0\npath=" + F().dir.path().toUtf8() + "/\n") < 0) {
+        state.SkipWithError("the settings file could not be written");
+        return;
+    }
+    f.close();
+    QStringList args = {QStringLiteral("results"), QStringLiteral("--settings"), ini};
     args << F().veinte;
     for (auto _ : state) {
         QProcess p;
         p.start(QStringLiteral(QX4_BIN_DIR "/qx4"), args);
-        if (!p.waitForFinished(120000) || p.exitCode() != 0)
-            state.SkipWithError("qx4 results failed");
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            state.SkipWithError(("qx4 results failed: " + p.readAllStandardError().trimmed().toStdString()).c_str());
+            break;
+        }
     }
 }
 BENCHMARK(BM_AbrirVeinteQx4Results)->Apply(Minimo);
@@ -217,8 +228,5 @@ int main(int argc, char **argv)
         return Hijo(argc, argv);
     QApplication app(argc, argv);
     F();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qx4bench::CorrerBenchmarks(argc, argv);
 }

@@ -98,6 +98,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Pixels of this widget that a needle at `needle` (twips) paints on.
+    QRect needleRect(const QLineF &needle) const;
+
     struct Private;
     std::unique_ptr<Private> d;
 };
@@ -155,6 +158,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Pixels of this widget whose look depends on where the top of the bar is, for a bar from
+    // the height `desde` to `hasta` (twips).
+    QRect barRect(double desde, double hasta) const;
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -7,11 +7,13 @@
 #include "gauge_p.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRadialGradient>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -131,9 +133,30 @@ float reloj::value() const { return d->value; }
 void reloj::setValue(float value)
 {
     d->value = value;
+    const QLineF antes = d->needle;
     d->turnNeedle();
     d->lblValor[0]->setCaption(shortestText(value));
-    update();
+    // Only where the needle was and where it is now: the face around it is a cached picture
+    // and the readouts repaint themselves when their text changes.
+    if (d->needle != antes)
+        update(needleRect(antes) | needleRect(d->needle));
+}
+
+QRect reloj::needleRect(const QLineF &needle) const
+{
+    // The needle's outline with its edge and its shadow, the tail and the hub cap.
+    const QPointF c = needle.p1();
+    const QPointF e = needle.p2();
+    QPointF u = e - c;
+    const double len = std::hypot(u.x(), u.y());
+    if (len > 0)
+        u /= len;
+    const QPointF t = c - u * 300;
+    QRectF r = QRectF(QPointF(std::min({c.x(), e.x(), t.x()}), std::min({c.y(), e.y(), t.y()})),
+                      QPointF(std::max({c.x(), e.x(), t.x()}), std::max({c.y(), e.y(), t.y()})));
+    r = r.adjusted(-150, -150, 150 + 28, 150 + 40);
+    // A pixel more on each side for the antialiased edge.
+    return twipsTransform().mapRect(r).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 float reloj::maximum() const { return d->max; }
@@ -308,7 +331,7 @@ void paintNeedle(QPainter &p, const QLineF &needle)
 
 } // namespace
 
-void reloj::paintEvent(QPaintEvent *)
+void reloj::paintEvent(QPaintEvent *event)
 {
     const qreal dpr = devicePixelRatioF();
     const QSize px = (QSizeF(size()) * dpr).toSize();
@@ -323,7 +346,8 @@ void reloj::paintEvent(QPaintEvent *)
         paintFace(fp);
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, d->face);
+    const QRect r = event->rect();
+    p.drawPixmap(r, d->face, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect());
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(twipsTransform());
     paintNeedle(p, d->needle);

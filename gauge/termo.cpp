@@ -6,11 +6,13 @@
 #include "gauge_p.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QXgauge {
@@ -103,8 +105,18 @@ void termo::setValue(float value)
         value = d->max;
     d->value = value;
     const double h = double(value) / double(d->max) * BarFull;
+    const QRectF antes = d->bar;
     d->bar = QRectF(BarLeft, BarBottom - h, BarWidth, h);
-    update();
+    // Only the stretch of the column between the old top and the new one changes.
+    if (d->bar != antes)
+        update(barRect(std::min(antes.top(), d->bar.top()), std::max(antes.top(), d->bar.top())));
+}
+
+QRect termo::barRect(double desde, double hasta) const
+{
+    // The bore across (the glass highlight lies over it), and the meniscus line above and below.
+    const QRectF r(kTubeLeft, desde - 20, kTubeRight - kTubeLeft, hasta - desde + 40);
+    return twipsTransform().mapRect(r).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 float termo::maximum() const { return d->max; }
@@ -232,7 +244,7 @@ void paintGlass(QPainter &p)
 
 } // namespace
 
-void termo::paintEvent(QPaintEvent *)
+void termo::paintEvent(QPaintEvent *event)
 {
     const qreal dpr = devicePixelRatioF();
     const QSize px = (QSizeF(size()) * dpr).toSize();
@@ -246,7 +258,8 @@ void termo::paintEvent(QPaintEvent *)
         paintFace(fp);
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, d->face);
+    const QRect r = event->rect();
+    p.drawPixmap(r, d->face, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect());
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(twipsTransform());
     paintBar(p, d->bar);

@@ -11,10 +11,13 @@
 #include <QCryptographicHash>
 #include <QImage>
 #include <QtTest>
+
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -65,14 +68,20 @@ void MismoEstado(const Nucleo &a, const Nucleo &b)
     QCOMPARE(a.graficos->y_previo, b.graficos->y_previo);
 }
 
+// The same segments in each colour, in the same order (a pass gathers each curve into one
+// polyline where single steps draw segment by segment).
 void MismasLineas(const LienzoGrabador &a, const LienzoGrabador &b)
 {
-    QCOMPARE(a.llamadas.size(), b.llamadas.size());
-    for (size_t k = 0; k < a.llamadas.size(); ++k) {
-        const auto &u = a.llamadas[k], &v = b.llamadas[k];
-        QCOMPARE(int(u.tipo), int(v.tipo));
-        QCOMPARE(u.color, v.color);
-        QVERIFY(u.x1 == v.x1 && u.y1 == v.y1 && u.x2 == v.x2 && u.y2 == v.y2);
+    std::map<int32_t, std::vector<std::array<double, 4>>> sa, sb;
+    for (const auto &c : a.Segmentos())
+        sa[c.color].push_back({c.x1, c.y1, c.x2, c.y2});
+    for (const auto &c : b.Segmentos())
+        sb[c.color].push_back({c.x1, c.y1, c.x2, c.y2});
+    QCOMPARE(sa.size(), sb.size());
+    for (const auto &[color, segmentos] : sa) {
+        QVERIFY(sb.count(color));
+        QCOMPARE(segmentos.size(), sb[color].size());
+        QVERIFY(segmentos == sb[color]);
     }
 }
 
@@ -148,6 +157,7 @@ void PasadaUnoAUno(Nucleo &n)
             if (n.valor_rodillo < 0)
                 break;
         }
+        n.graficos->VaciarTrazos(); // the test's curves go out, as the pass does
         c.ResultadosEnsayo();
     }
     n.graficos->en_pasada = false;

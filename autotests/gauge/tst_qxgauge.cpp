@@ -2,8 +2,10 @@
 #include "qxgauge.h"
 
 #include <QtTest/QtTest>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void hostStyleSheetDoesNotRecolour();
     void rendersNeedle();
     void rendersBar();
+    void partialRepaintLooksLikeFull_data();
+    void partialRepaintLooksLikeFull();
 };
 
 void TstQxgauge::shortestText_data()
@@ -599,6 +603,83 @@ void TstQxgauge::rendersBar()
     th.setValue(-3);
     img = th.grab().toImage();
     QVERIFY(!isRed(img.pixel(mid)));
+}
+
+
+namespace {
+
+// Paint events of a widget: how many, and the largest area asked for.
+class PaintWatch : public QObject
+{
+public:
+    int events = 0;
+    qint64 area = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++events;
+            const QRect r = static_cast<QPaintEvent *>(e)->rect();
+            area = std::max<qint64>(area, qint64(r.width()) * r.height());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TstQxgauge::partialRepaintLooksLikeFull_data()
+{
+    QTest::addColumn<QString>("classId");
+    QTest::addColumn<float>("max");
+    QTest::addColumn<QList<float>>("values");
+    QTest::newRow("dial") << "QXgauge.reloj" << 300.0f << QList<float>{3, 60, 61, 180, 299, 300, 450, 10, 0};
+    QTest::newRow("thermometer") << "QXgauge.termo" << 1000.0f << QList<float>{5, 500, 520, 1000, 40, 0};
+}
+
+// On screen a new value repaints only what it changes; what the screen then shows is what a
+// full repaint of the control shows.
+void TstQxgauge::partialRepaintLooksLikeFull()
+{
+    QFETCH(QString, classId);
+    QFETCH(float, max);
+    QFETCH(QList<float>, values);
+    QWidget host;
+    QWidget *w = qxgauge_create(classId.toLatin1().constData(), &host);
+    QVERIFY(w);
+    w->setProperty("Max", max);
+    w->resize(classId.endsWith(QLatin1String("reloj")) ? QSize(357, 329) : QSize(117, 330));
+    host.resize(w->size());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    PaintWatch watch;
+    w->installEventFilter(&watch);
+    QTest::qWait(100); // whatever the showing of the window still paints
+    const qint64 whole = qint64(w->width()) * w->height();
+    for (float v : values) {
+        watch.events = 0;
+        watch.area = 0;
+        w->setProperty("Value", v);
+        QVERIFY(QTest::qWaitFor([&] { return watch.events > 0; }, 5000));
+        QCoreApplication::processEvents();
+        const qint64 painted = watch.area; // before grab() paints the whole control
+        const QImage shown = host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage full = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), full.size());
+        int differ = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = full.pixel(x, y);
+                differ += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                          std::abs(qBlue(a) - qBlue(b)) > 2;
+            }
+        QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ at %2").arg(differ).arg(v)));
+        QVERIFY2(painted < whole, qPrintable(QStringLiteral("the whole control repainted for %1").arg(v)));
+    }
+    // The same value again repaints nothing.
+    watch.events = 0;
+    w->setProperty("Value", values.last());
+    QTest::qWait(50);
+    QCOMPARE(watch.events, 0);
 }
 
 QTEST_MAIN(TstQxgauge)

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void ensayoNoSeleccionado();
     void pasoDibujoSalta30();
     void ySeSaleDe16Bits();
+    void unaPolilineaPorCurva();
+    void polilineaSeCortaFueraDe16Bits();
     void ejeNoTemporalEmpiezaEnElOrigen();
     void estado();
     void impresion();
@@ -346,6 +348,78 @@ void TstPlot::ySeSaleDe16Bits()
     QCOMPARE(int(l->Lineas(c.color_curva[1]).size()), 1);
     QCOMPARE(gr.y_previo[0], y_pot); // the next segment starts from the last point drawn
     QCOMPARE(gr.x_previo, 700);
+}
+
+void TstPlot::unaPolilineaPorCurva()
+{
+    auto &g = b->n.g;
+    g.chkPotencia = g.chkPar = g.chkRPM = g.chkTermopar = g.chkLambda = 1;
+    const int r1 = b->Anadir(Tirada(50, 8, 6, 20000, 4.6, 4), QStringLiteral("01AJ"));
+    const int r2 = b->Anadir(Tirada(50, 9, 5, 25000, 4.6, 4), QStringLiteral("01AJ"));
+    Graficos &gr = *b->n.graficos;
+    gr.RedibujarTodo();
+    l->Borrar();
+    gr.RedibujarTodo();
+    // Each curve of each test is one polyline of many points, in its test's colour, and
+    // across it moves on by 30 twips or more at every point.
+    for (const int r : {r1, r2}) {
+        for (int k = 0; k < 5; ++k) {
+            const int32_t color = ColorEnsayo(b->n.colores, r, k);
+            std::vector<const LlamadaLienzo *> trazos;
+            for (const auto &c : l->llamadas)
+                if (c.tipo == LlamadaLienzo::Polilinea && c.color == color)
+                    trazos.push_back(&c);
+            QCOMPARE(int(trazos.size()), 1);
+            const auto &p = trazos.front()->puntos;
+            QVERIFY2(p.size() > 50, qPrintable(QString::number(p.size())));
+            QCOMPARE(trazos.front()->ancho, 2);
+            for (size_t i = 1; i < p.size(); ++i)
+                QVERIFY(p[i].x() - p[i - 1].x() >= 30);
+        }
+    }
+    // The curves are no longer single lines; the grid and axes still are.
+    for (const auto &c : l->llamadas)
+        if (c.tipo == LlamadaLienzo::Linea)
+            QCOMPARE(c.color, Graficos::kColorRejilla);
+}
+
+void TstPlot::polilineaSeCortaFueraDe16Bits()
+{
+    b->n.g.chkRPM = 0; // power and torque only
+    b->Anadir(Tirada(50));
+    Graficos &gr = *b->n.graficos;
+    gr.RedibujarTodo();
+    Computo &c = *b->n.computo;
+    c.InicioProceso();
+    gr.escala_x = 100;
+    l->Borrar();
+    gr.en_pasada = true; // as in a pass over the stored tests: the curves are gathered
+    const float potencias[] = {1, 2, -1e6f, 3, 4};
+    for (int i = 0; i < 5; ++i) {
+        c.tiempo = 1 + i;
+        c.potencia_actual = potencias[i];
+        c.par_actual = 1;
+        gr.PasoDibujo();
+        if (i == 2)
+            QVERIFY(l->llamadas.empty()); // nothing is drawn while the curves go on
+    }
+    gr.VaciarTrazos();
+    gr.en_pasada = false;
+    std::vector<std::vector<QPointF>> potencia, par;
+    for (const auto &k : l->llamadas) {
+        QCOMPARE(k.tipo, LlamadaLienzo::Polilinea);
+        (k.color == c.color_curva[0] ? potencia : par).push_back(k.puntos);
+    }
+    // Torque in one go; power from 600 to 700 across, then from where the skipped sample was
+    // (800), at the height last drawn, on to 900 and 1000.
+    QCOMPARE(int(par.size()), 1);
+    QCOMPARE(int(par[0].size()), 5);
+    QCOMPARE(int(potencia.size()), 2);
+    QCOMPARE(int(potencia[0].size()), 2);
+    QCOMPARE(potencia[0][1].x(), 700.0);
+    QCOMPARE(int(potencia[1].size()), 3);
+    QCOMPARE(potencia[1][0], QPointF(800, potencia[0][1].y()));
+    QCOMPARE(potencia[1][2].x(), 1000.0);
 }
 
 void TstPlot::ejeNoTemporalEmpiezaEnElOrigen()

@@ -4,7 +4,9 @@
 
 #include "plot/qt_canvas.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QPdfWriter>
 #include <QtTest>
 
 using namespace qx4;
@@ -44,6 +46,9 @@ private Q_SLOTS:
     void texto();
     void cajaEImagen();
     void graficoCompleto();
+    void polilineaComoSegmentos_data();
+    void polilineaComoSegmentos();
+    void polilineaEnPapel();
 };
 
 void TstQtCanvas::twipsAPixeles()
@@ -227,6 +232,87 @@ void TstQtCanvas::graficoCompleto()
     QVERIFY(Contar(im, qRgb(0, 136, 0)) > 1000);
     // The curves rise above the X axis: power pixels in the upper two thirds.
     QVERIFY(Contar(im, qRgb(255, 50, 0), QRect(0, 0, 1920, 700)) > 500);
+}
+
+
+void TstQtCanvas::polilineaComoSegmentos_data()
+{
+    QTest::addColumn<int>("formato");  // QImage::Format
+    QTest::addColumn<int>("ancho");    // DrawWidth
+    QTest::addColumn<int>("estilo");   // DrawStyle
+    QTest::addColumn<bool>("xorMode");
+    QTest::addColumn<int>("distintos"); // pixels that may differ (joints of a painted path)
+    // Straight into the image, as the curve area draws: the very same pixels.
+    QTest::newRow("image, curve width") << int(QImage::Format_RGB32) << 2 << 0 << false << 0;
+    QTest::newRow("image, width 1") << int(QImage::Format_RGB32) << 1 << 0 << false << 0;
+    // XOR goes segment by segment, or the joints would cancel.
+    QTest::newRow("image, XOR") << int(QImage::Format_RGB32) << 1 << 0 << true << 0;
+    // Through the painter (as on paper): one path, the same line but at its joints.
+    QTest::newRow("painted, curve width") << int(QImage::Format_RGB888) << 2 << 0 << false << 40;
+    QTest::newRow("painted, width 1") << int(QImage::Format_RGB888) << 1 << 0 << false << 40;
+}
+
+void TstQtCanvas::polilineaComoSegmentos()
+{
+    QFETCH(int, formato);
+    QFETCH(int, ancho);
+    QFETCH(int, estilo);
+    QFETCH(bool, xorMode);
+    QFETCH(int, distintos);
+    // A curve that climbs, falls, runs off the top and comes back.
+    const std::vector<QPointF> p = {{150, 1200}, {600, 900}, {1050, 300}, {1500, -400}, {1950, 450},
+                                    {2400, 1100}, {2850, 1050}, {2990, 200}};
+    auto pintar = [&](bool polilinea) {
+        QImage im(200, 100, QImage::Format(formato));
+        im.fill(Qt::black);
+        QtLienzo l(&im, 3000, 1500);
+        l.AnchoLinea(ancho);
+        l.EstiloLinea(estilo);
+        l.ModoXor(xorMode);
+        if (polilinea)
+            l.Polilinea(p.data(), int(p.size()), kBlanco);
+        else
+            for (size_t i = 1; i < p.size(); ++i)
+                l.Linea(p[i - 1].x(), p[i - 1].y(), p[i].x(), p[i].y(), kBlanco);
+        l.Terminar();
+        return im.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage a = pintar(true), b = pintar(false);
+    int diferentes = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            diferentes += a.pixel(x, y) != b.pixel(x, y);
+    QVERIFY2(diferentes <= distintos, qPrintable(QString::number(diferentes)));
+    QVERIFY(Contar(a, qRgb(255, 255, 255)) > 100); // the curve is there
+}
+
+
+// On paper a curve is one path of whole device dots: a page far lighter than a stroke per
+// segment (the look is compared on the rendered report page).
+void TstQtCanvas::polilineaEnPapel()
+{
+    // A pull as the plot gives it: a point every 30 twips, slowly bending.
+    std::vector<QPointF> p;
+    for (int i = 0; i <= 360; ++i)
+        p.emplace_back(500 + 30 * i, 3000 - 2500 * std::sin(i / 120.0) + 40 * std::sin(i / 7.0));
+    auto pdf = [&](bool polilinea) {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter w(&b);
+            w.setResolution(600);
+            QtLienzo l(&w, 12000, 6000);
+            l.AnchoLinea(2);
+            if (polilinea)
+                l.Polilinea(p.data(), int(p.size()), kRojo);
+            else
+                for (size_t i = 1; i < p.size(); ++i)
+                    l.Linea(p[i - 1].x(), p[i - 1].y(), p[i].x(), p[i].y(), kRojo);
+        }
+        return b.data().size();
+    };
+    const qsizetype camino = pdf(true), trazos = pdf(false);
+    QVERIFY2(camino * 2 < trazos, qPrintable(QStringLiteral("%1 vs %2").arg(camino).arg(trazos)));
 }
 
 QTEST_MAIN(TstQtCanvas)

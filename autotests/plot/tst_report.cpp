@@ -163,6 +163,7 @@ private Q_SLOTS:
     void logo_data();
     void logo();
     void recuadroRecorta();
+    void recuadroRecortaPolilinea();
     void papel_data();
     void papel();
     void sinEnsayos();
@@ -679,9 +680,7 @@ void TstReport::graficoEnSuRecuadro()
     Pagina();
     const double W = 11900, H = 16800;
     int curvas = 0;
-    for (const auto &c : papel_->llamadas) {
-        if (c.tipo != LlamadaLienzo::Linea)
-            continue;
+    for (const auto &c : papel_->Segmentos()) {
         for (double x : {c.x1, c.x2})
             QVERIFY(x >= 0.05 * W - 1e-6 && x <= 0.55 * W + 1e-6);
         for (double y : {c.y1, c.y2})
@@ -768,6 +767,29 @@ void TstReport::recuadroRecorta()
     QCOMPARE(d.Textos(), QStringList{QStringLiteral("in")});
     // Text widths are the page's, in the box's units.
     QCOMPARE(r.AnchoTexto(QStringLiteral("ab")), 2 * d.ancho_caracter / 5);
+}
+
+void TstReport::recuadroRecortaPolilinea()
+{
+    LienzoGrabador d(10000, 10000);
+    LienzoRecuadro r(d, 1000, 2000, 500, 1000, 100, 100);
+    // In from the left, out to the right, around outside, back in from the right.
+    const std::vector<QPointF> p = {{-50, 50}, {50, 50}, {50, 80}, {150, 80}, {200, 90}, {150, 50}, {90, 20}};
+    r.Polilinea(p.data(), int(p.size()), 7);
+    std::vector<std::vector<QPointF>> tramos;
+    for (const auto &c : d.llamadas) {
+        QCOMPARE(c.tipo, LlamadaLienzo::Polilinea);
+        QCOMPARE(c.color, 7);
+        tramos.push_back(c.puntos);
+    }
+    QCOMPARE(int(tramos.size()), 2);
+    QCOMPARE(tramos[0], (std::vector<QPointF>{{1000, 2500}, {1250, 2500}, {1250, 2800}, {1500, 2800}}));
+    QCOMPARE(tramos[1], (std::vector<QPointF>{{1500, 2250}, {1450, 2200}}));
+    // Wholly outside: nothing.
+    d.Borrar();
+    const std::vector<QPointF> fuera = {{150, 0}, {300, 50}, {120, 99}};
+    r.Polilinea(fuera.data(), int(fuera.size()), 7);
+    QVERIFY(d.llamadas.empty());
 }
 
 void TstReport::papel_data()

@@ -28,6 +28,35 @@ void LienzoRecuadro::Linea(double x1, double y1, double x2, double y2, int32_t c
     d_.Linea(X(x1 + t0 * dx), Y(y1 + t0 * dy), X(x1 + t1 * dx), Y(y1 + t1 * dy), color);
 }
 
+void LienzoRecuadro::Polilinea(const QPointF *puntos, int cuantos, int32_t color)
+{
+    // The curve goes on as one polyline while it stays in the box; where it leaves, the run
+    // ends at the edge and a new one starts where it comes back.
+    tramo_.clear();
+    auto cerrar = [&] {
+        if (tramo_.size() >= 2)
+            d_.Polilinea(tramo_.data(), int(tramo_.size()), color);
+        tramo_.clear();
+    };
+    for (int i = 1; i < cuantos; ++i) {
+        const double x1 = puntos[i - 1].x(), y1 = puntos[i - 1].y();
+        const double dx = puntos[i].x() - x1, dy = puntos[i].y() - y1;
+        double t0 = 0, t1 = 1;
+        if (!(std::isfinite(dx) && std::isfinite(dy)) || !RecortarSegmento(x1, y1, dx, dy, 0, au_, 0, hu_, t0, t1)) {
+            cerrar();
+            continue;
+        }
+        if (t0 > 0 || tramo_.empty()) {
+            cerrar();
+            tramo_.emplace_back(X(x1 + t0 * dx), Y(y1 + t0 * dy));
+        }
+        tramo_.emplace_back(X(x1 + t1 * dx), Y(y1 + t1 * dy));
+        if (t1 < 1)
+            cerrar();
+    }
+    cerrar();
+}
+
 void LienzoRecuadro::Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno)
 {
     const double a = std::clamp(std::min(x1, x2), 0.0, au_), b = std::clamp(std::max(x1, x2), 0.0, au_);

@@ -6,6 +6,8 @@
 
 #include "plot/canvas.h"
 
+#include <vector>
+
 namespace qx4 {
 
 class LienzoRecuadro : public Lienzo {
@@ -20,6 +22,7 @@ public:
     void Limpiar() override;
     void ColorFondo(int32_t color) override { fondo_ = color; }
     void Linea(double x1, double y1, double x2, double y2, int32_t color) override;
+    void Polilinea(const QPointF *puntos, int cuantos, int32_t color) override;
     void Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno) override;
     void Texto(double x, double y, const QString &texto) override;
     double AnchoTexto(const QString &texto) const override;
@@ -37,6 +40,7 @@ private:
     Lienzo &d_;
     double x0_, y0_, sx_, sy_, au_, hu_;
     int32_t fondo_ = 0xFFFFFF;
+    std::vector<QPointF> tramo_; // the run of a polyline inside the box, in the target's twips
 };
 
 } // namespace qx4

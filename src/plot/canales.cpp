@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qx4 {
 
@@ -176,6 +177,7 @@ void VistaCanales::DibujarCurvasCanales()
     const double dx = double(escala_x) / tasa;
     // Beyond the right edge nothing is seen; the zoomed curves stop there.
     const double borde = L.Ancho();
+    std::vector<QPointF> puntos;
     for (int j = 0; j <= std::min(n.canal.num_canales, kMaxCanales - 1); ++j) {
         const float maximo = MaximoCanal(j);
         const auto pos = std::find(activos.begin(), activos.end(), j);
@@ -186,18 +188,16 @@ void VistaCanales::DibujarCurvasCanales()
         const bool sel = j == canal_sel;
         const int32_t color = sel ? Color(kEtiqueta, kEtiquetaImpresa) : Color(kCurva, kCurvaImpresa);
         L.AnchoLinea(sel ? 2 : 1);
-        double x = margen, xa = 0, ya = 0;
-        bool primero = true;
+        // The channel's curve as one polyline.
+        puntos.clear();
+        double x = margen;
         for (int64_t i = int64_t(desplazamiento) + 4; i <= hasta; ++i, x += dx) {
-            const double y = CLng(base_y - double(m->Leer(i, columna)) * escala);
-            if (!primero)
-                L.Linea(xa, ya, x, y, color);
-            primero = false;
-            xa = x;
-            ya = y;
+            puntos.emplace_back(x, double(CLng(base_y - double(m->Leer(i, columna)) * escala)));
             if (x > borde)
                 break;
         }
+        if (puntos.size() >= 2)
+            L.Polilinea(puntos.data(), int(puntos.size()), color);
     }
     L.AnchoLinea(2);
 }

@@ -3,6 +3,7 @@
 // classic 32-bit values (red in the low byte, a palette flag in the top byte is ignored).
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 
@@ -21,6 +22,14 @@ public:
     virtual void ColorFondo(int32_t color) = 0;      // BackColor
     // A line in the current draw style, width and mode.
     virtual void Linea(double x1, double y1, double x2, double y2, int32_t color) = 0;
+    // Lines joining the cuantos points one after the other, in the current draw style, width
+    // and mode: a whole curve in one call, so that a vector target writes it as one path. A
+    // target that cannot do better draws the segments one by one.
+    virtual void Polilinea(const QPointF *puntos, int cuantos, int32_t color)
+    {
+        for (int i = 1; i < cuantos; ++i)
+            Linea(puntos[i - 1].x(), puntos[i - 1].y(), puntos[i].x(), puntos[i].y(), color);
+    }
     virtual void Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno) = 0;
     // Text with its top-left corner at (x, y) in the fore colour.
     virtual void Texto(double x, double y, const QString &texto) = 0;

@@ -277,6 +277,7 @@ void Graficos::RedibujarGraficas()
         tramo.col_J = cJ;
         tramo.para_en_negativo = true;
         c.ProcesoTramo(tramo);
+        VaciarTrazos();
         c.ResultadosEnsayo();
     }
     if (pendiente && pendiente != &n.muestras)
@@ -328,11 +329,40 @@ void Graficos::PasoDibujo()
             continue;
         const int16_t y = CInt(yv);
         if (!c.primer_punto && lienzo)
-            lienzo->Linea(x_previo, y_previo[size_t(k)], x, y, c.color_curva[size_t(k)]);
+            Trazar(k, x_previo, y_previo[size_t(k)], x, y, c.color_curva[size_t(k)]);
         y_previo[size_t(k)] = y;
     }
     x_previo = x;
     c.primer_punto = false;
+    if (!en_pasada)
+        VaciarTrazos();
+}
+
+void Graficos::Trazar(int k, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
+{
+    Trazo &t = trazos_[size_t(k)];
+    if (!t.puntos.empty() && (t.color != color || t.puntos.back() != QPointF(x1, y1))) {
+        if (lienzo && t.puntos.size() >= 2)
+            lienzo->Polilinea(t.puntos.data(), int(t.puntos.size()), t.color);
+        t.puntos.clear();
+    }
+    if (t.puntos.empty()) {
+        t.color = color;
+        t.puntos.emplace_back(x1, y1);
+    }
+    t.puntos.emplace_back(x2, y2);
+}
+
+void Graficos::VaciarTrazos()
+{
+    // The order of the plot step: torque under power, then engine rpm, thermocouple, lambda.
+    static constexpr int orden[5] = {1, 0, 2, 3, 4};
+    for (const int k : orden) {
+        Trazo &t = trazos_[size_t(k)];
+        if (lienzo && t.puntos.size() >= 2)
+            lienzo->Polilinea(t.puntos.data(), int(t.puntos.size()), t.color);
+        t.puntos.clear();
+    }
 }
 
 LecturaCursor Graficos::Lectura(double X, double Y) const
@@ -373,6 +403,7 @@ LecturaCursor Graficos::MoverCursor(double X, double Y)
 
 void Graficos::DibujarCursor(double X)
 {
+    VaciarTrazos();
     if (lienzo) {
         Lienzo &L = *lienzo;
         L.ModoXor(true);

@@ -5,10 +5,12 @@
 #include "base/numbers.h"
 #include "plot/canvas.h"
 
+#include <QPointF>
 #include <QString>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace qx4 {
 
@@ -98,9 +100,22 @@ public:
     void ArmarCorte();
     // An X-axis option was clicked: selects it, disarms the cut mode and redraws.
     void ElegirEjeX(int opcion);
+    // Puts the curve points gathered so far on the target, one polyline per curve kind.
+    void VaciarTrazos();
 
 private:
+    // The segment of curve kind k from (x1, y1) to (x2, y2): it joins the kind's polyline
+    // when it starts where that one ends in the same colour, else the polyline goes out first.
+    void Trazar(int k, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color);
+
     Nucleo &n;
+    // During a pass over the stored tests each curve of a test is gathered and drawn as one
+    // polyline (one path on paper instead of a stroke per segment); a live run draws at once.
+    struct Trazo {
+        std::vector<QPointF> puntos;
+        int32_t color = 0;
+    };
+    std::array<Trazo, 5> trazos_;
 };
 
 } // namespace qx4

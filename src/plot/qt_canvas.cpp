@@ -123,6 +123,107 @@ void QtLienzo::Linea(double x1, double y1, double x2, double y2, int32_t color)
     painter_.drawLine(QPointF(x1 * sx_, y1 * sy_), QPointF(x2 * sx_, y2 * sy_));
 }
 
+namespace {
+
+// Distance from p to the segment a-b.
+double DistanciaASegmento(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / l2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x() - (a.x() + t * dx), p.y() - (a.y() + t * dy));
+}
+
+} // namespace
+
+void QtLienzo::Enderezar(std::vector<QPointF> &p)
+{
+    // A point that lies within a dot of the straight line between its neighbours kept is not
+    // seen on paper: the line goes straight on. Runs are looked at up to a bounded length, so
+    // that a long straight stretch costs no more than a short one.
+    constexpr double kTolerancia = 1.0;
+    constexpr size_t kTramoMaximo = 64;
+    if (p.size() < 3)
+        return;
+    size_t fuera = 1, a = 0; // p[0 .. fuera) are kept; p[a] the last of them
+    for (size_t i = 2; i < p.size(); ++i) {
+        bool recto = i - a <= kTramoMaximo;
+        for (size_t j = a + 1; j < i && recto; ++j)
+            recto = DistanciaASegmento(p[j], p[a], p[i]) <= kTolerancia;
+        if (!recto) {
+            p[fuera++] = p[i - 1];
+            a = i - 1;
+        }
+    }
+    p[fuera++] = p.back();
+    p.resize(fuera);
+}
+
+void QtLienzo::Polilinea(const QPointF *puntos, int cuantos, int32_t color)
+{
+    if (cuantos < 2)
+        return;
+    if (!activo_) {
+        P();
+        if (!activo_)
+            return;
+    }
+    const int w = pixeles_linea_;
+    const int estilo = w > 1 ? 0 : estilo_;
+    // In XOR mode a joint drawn twice would cancel out: segment by segment, as Linea draws them.
+    if (xor_) {
+        Lienzo::Polilinea(puntos, cuantos, color);
+        return;
+    }
+    if (estilo == 0 && w <= 4 && bits_) {
+        // Straight into the image: the same pixels as the segments drawn one by one.
+        for (int i = 1; i < cuantos; ++i) {
+            const QPointF &a = puntos[i - 1], &b = puntos[i];
+            if (!LineaDirecta(a.x() * sx_, a.y() * sy_, b.x() * sx_, b.y() * sy_, w, color)) {
+                painter_.setPen(Pluma(color, w, estilo));
+                painter_.drawLine(QPointF(a.x() * sx_, a.y() * sy_), QPointF(b.x() * sx_, b.y() * sy_));
+            }
+        }
+        return;
+    }
+    // One path per run of drawable points (a point that is not a number breaks the curve).
+    // On paper the points go to whole device dots (a printer's or the PDF's resolution, far
+    // finer than a screen pixel): the page then holds short whole numbers instead of long
+    // fractions, and a point that lands on the dot before it adds nothing.
+    const bool a_puntos = !raster_;
+    painter_.setPen(Pluma(color, w, estilo));
+    puntos_.clear();
+    bool repetido = false; // the run's only point stands for a segment of no length
+    auto trazar = [&] {
+        if (puntos_.size() == 1 && repetido)
+            puntos_.push_back(puntos_.front());
+        if (a_puntos)
+            Enderezar(puntos_);
+        if (puntos_.size() >= 2)
+            painter_.drawPolyline(puntos_.data(), int(puntos_.size()));
+        puntos_.clear();
+        repetido = false;
+    };
+    for (int i = 0; i < cuantos; ++i) {
+        double x = puntos[i].x() * sx_, y = puntos[i].y() * sy_;
+        if (!(std::isfinite(x) && std::isfinite(y))) {
+            trazar();
+            continue;
+        }
+        if (a_puntos) {
+            x = std::round(x);
+            y = std::round(y);
+            if (!puntos_.empty() && puntos_.back() == QPointF(x, y)) {
+                repetido = true;
+                continue;
+            }
+        }
+        puntos_.emplace_back(x, y);
+    }
+    trazar();
+}
+
 bool QtLienzo::LineaDirecta(double x1, double y1, double x2, double y2, int ancho, int32_t color)
 {
     if (!bits_)

@@ -12,6 +12,7 @@
 #include <QPen>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QPaintDevice;
 
@@ -35,6 +36,7 @@ public:
     void Limpiar() override;
     void ColorFondo(int32_t color) override;
     void Linea(double x1, double y1, double x2, double y2, int32_t color) override;
+    void Polilinea(const QPointF *puntos, int cuantos, int32_t color) override;
     void Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno) override;
     void Texto(double x, double y, const QString &texto) override;
     double AnchoTexto(const QString &texto) const override;
@@ -50,6 +52,8 @@ private:
     QPainter &P();
     // Solid opaque lines straight into a 32-bit image; false when the target is something else.
     bool LineaDirecta(double x1, double y1, double x2, double y2, int ancho, int32_t color);
+    // Leaves out the points of a polyline in device dots that do not bend it by a dot or more.
+    static void Enderezar(std::vector<QPointF> &puntos);
     const QPen &Pluma(int32_t color, int ancho, int estilo);
     int PixelesLinea() const;
 
@@ -69,6 +73,7 @@ private:
     bool xor_ = false;
     QFont fuente_;
     QFontMetricsF metricas_;
+    std::vector<QPointF> puntos_; // a polyline's points on the device, reused
     // Pens by colour, width and style, so that a line costs no pen construction.
     struct PlumaCache {
         int32_t color = 0;

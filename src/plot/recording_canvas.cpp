@@ -26,6 +26,21 @@ void LienzoGrabador::Linea(double x1, double y1, double x2, double y2, int32_t c
     llamadas.push_back(c);
 }
 
+void LienzoGrabador::Polilinea(const QPointF *puntos, int cuantos, int32_t color)
+{
+    if (cuantos < 1)
+        return;
+    auto c = llamada(LlamadaLienzo::Polilinea);
+    c.puntos.assign(puntos, puntos + cuantos);
+    c.x1 = puntos[0].x(), c.y1 = puntos[0].y();
+    c.x2 = puntos[cuantos - 1].x(), c.y2 = puntos[cuantos - 1].y();
+    c.color = color;
+    c.estilo = estilo_;
+    c.ancho = ancho_linea_;
+    c.xorMode = xor_;
+    llamadas.push_back(c);
+}
+
 void LienzoGrabador::Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno)
 {
     auto c = llamada(LlamadaLienzo::Caja);
@@ -95,9 +110,22 @@ void LienzoGrabador::Imagen(double x, double y, double ancho, double alto, const
 std::vector<LlamadaLienzo> LienzoGrabador::Lineas(int32_t color) const
 {
     std::vector<LlamadaLienzo> r;
-    for (const auto &c : llamadas)
-        if (c.tipo == LlamadaLienzo::Linea && c.color == color)
+    for (const auto &c : llamadas) {
+        if (color != -1 && c.color != color)
+            continue;
+        if (c.tipo == LlamadaLienzo::Linea) {
             r.push_back(c);
+        } else if (c.tipo == LlamadaLienzo::Polilinea) {
+            for (size_t i = 1; i < c.puntos.size(); ++i) {
+                LlamadaLienzo s = c;
+                s.tipo = LlamadaLienzo::Linea;
+                s.puntos.clear();
+                s.x1 = c.puntos[i - 1].x(), s.y1 = c.puntos[i - 1].y();
+                s.x2 = c.puntos[i].x(), s.y2 = c.puntos[i].y();
+                r.push_back(s);
+            }
+        }
+    }
     return r;
 }
 

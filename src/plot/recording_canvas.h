@@ -10,13 +10,14 @@
 namespace qx4 {
 
 struct LlamadaLienzo {
-    enum Tipo { Limpiar, Linea, Caja, Texto, Fuente, Tinta, Estilo, Ancho, Xor, Fondo, Imagen };
+    enum Tipo { Limpiar, Linea, Caja, Texto, Fuente, Tinta, Estilo, Ancho, Xor, Fondo, Imagen, Polilinea };
     Tipo tipo = Limpiar;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int32_t color = 0; // line/box colour, or the fore colour in effect for a text
     int estilo = 0, ancho = 1;
     bool xorMode = false, relleno = false;
     QString texto;
+    std::vector<QPointF> puntos; // a polyline's points (x1, y1 the first, x2, y2 the last)
 };
 
 class LienzoGrabador : public Lienzo {
@@ -32,6 +33,7 @@ public:
     void Limpiar() override;
     void ColorFondo(int32_t color) override;
     void Linea(double x1, double y1, double x2, double y2, int32_t color) override;
+    void Polilinea(const QPointF *puntos, int cuantos, int32_t color) override;
     void Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno) override;
     void Texto(double x, double y, const QString &texto) override;
     double AnchoTexto(const QString &texto) const override { return ancho_caracter * texto.size(); }
@@ -43,8 +45,10 @@ public:
     void ModoXor(bool xorMode) override;
     void Imagen(double x, double y, double ancho, double alto, const QImage &imagen) override;
 
-    // Lines drawn in a colour; texts drawn (in a fore colour, or any when color is -1).
+    // Lines drawn in a colour, or in any colour when color is -1 (each segment of a polyline
+    // as a line of its own); texts drawn (in a fore colour, or any when color is -1).
     std::vector<LlamadaLienzo> Lineas(int32_t color) const;
+    std::vector<LlamadaLienzo> Segmentos() const { return Lineas(-1); }
     QStringList Textos(int32_t color = -1) const;
     void Borrar() { llamadas.clear(); }
 
