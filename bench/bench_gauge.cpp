@@ -2,7 +2,10 @@
 // pseudo-terminal, the real link and frame decoder, frmGauge open (offscreen) with the gauge
 // library. Counts the frames kept against those the simulator sent, the process's CPU time per
 // wall second, and the screen's refreshes; the same while recording with the running-test
-// window; and the time of one dial refresh and repaint.
+// window; and the time of one dial refresh and repaint. The target: the live screen at most
+// 0.08 of a core under a real X server (xvfb-run with QT_QPA_PLATFORM=xcb); the figure is the
+// whole process, link and frame decoder included. QX4_GAUGE_DIR=FOLDER loads the gauge library
+// from another build's folder, to compare runs.
 #include "bench_principal.h"
 #include "app/core.h"
 #include "base/settings_store.h"
@@ -51,7 +54,9 @@ struct Banco {
         ajustes = std::make_unique<AlmacenAjustes>(dir.filePath(QStringLiteral("s.ini")));
         n = std::make_unique<Nucleo>(QStringLiteral(QX4_DATA_DIR), *ajustes);
         n->Arrancar({QString(), false});
-        n->carpeta_programa = QStringLiteral(QX4_BIN_DIR);
+        // QX4_GAUGE_DIR=FOLDER loads the gauge library of another build, to compare.
+        const QByteArray gauge = qgetenv("QX4_GAUGE_DIR");
+        n->carpeta_programa = gauge.isEmpty() ? QStringLiteral(QX4_BIN_DIR) : QString::fromLocal8Bit(gauge);
         n->g.path = dir.path();
         n->g.warmup = 0;
         n->g.maxensayo = 2000000;

@@ -81,7 +81,10 @@ void BM_CargarYEvaluar(benchmark::State &state)
 BENCHMARK(BM_CargarYEvaluar)->Unit(benchmark::kMicrosecond);
 
 // The same bytes read, the samples decoded, and two passes of the per-sample arithmetic: speed
-// filter, a 7-stage acceleration cascade, torque and power, and the peaks.
+// filter, a 7-stage acceleration cascade, torque and power, and the peaks. It leaves out the
+// rest of what loading does: the header's fields, the table row and its cells, the roller
+// cleaning, the engine rpm and thermocouple columns, the speed and rpm extremes and the plot
+// step's placing of points (which decides when the cascade starts), so it is a lower bound.
 void BM_BucleDesnudo(benchmark::State &state)
 {
     Entorno &e = E();

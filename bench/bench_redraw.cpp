@@ -44,14 +44,21 @@ qx4::Muestras Tirada(int prueba)
     return m;
 }
 
-// The image target, counting the segments it is asked to draw.
+// The image target, counting the calls it gets and the segments they draw.
 struct LienzoContado : qx4::QtLienzo {
     using QtLienzo::QtLienzo;
-    int64_t lineas = 0;
+    int64_t lineas = 0, llamadas = 0;
     void Linea(double x1, double y1, double x2, double y2, int32_t color) override
     {
         ++lineas;
+        ++llamadas;
         QtLienzo::Linea(x1, y1, x2, y2, color);
+    }
+    void Polilinea(const QPointF *puntos, int cuantos, int32_t color) override
+    {
+        lineas += std::max(0, cuantos - 1);
+        ++llamadas;
+        QtLienzo::Polilinea(puntos, cuantos, color);
     }
 };
 
@@ -88,7 +95,7 @@ struct Montaje {
 void BM_RedibujarTodo(benchmark::State &state)
 {
     Montaje m(int(state.range(0)));
-    m.lienzo.lineas = 0;
+    m.lienzo.lineas = m.lienzo.llamadas = 0;
     for (auto _ : state) {
         m.n.graficos->RedibujarTodo();
         m.lienzo.Terminar(); // the picture is complete only when the painter ends
@@ -97,6 +104,7 @@ void BM_RedibujarTodo(benchmark::State &state)
     state.counters["of_8.3ms"] =
         benchmark::Counter(0.0083, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["lines"] = double(m.lienzo.lineas) / double(state.iterations());
+    state.counters["line_calls"] = double(m.lienzo.llamadas) / double(state.iterations());
     state.SetLabel(state.range(0) == 0 ? "x: seconds" : state.range(0) == 1 ? "x: road speed" : "x: engine rpm");
 }
 

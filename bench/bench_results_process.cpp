@@ -4,6 +4,9 @@
 // in each iteration; the counter "ratio" is qx4's time over the floor's. The target: at most 2.
 // QX4_OTRO=PATH names another qx4 build (an older one, say) timed in the same iterations, with
 // its ratio to the floor as "ratio_otro".
+// What the floor leaves out of qx4's work: Qt and its start-up, the settings file, the tables
+// and language file of the program's folder, the atmospheric correction (off on both sides)
+// and the table's thirty text cells per test (it prints its figures with printf).
 #include "bench_principal.h"
 #include "bench_ficheros.h"
 

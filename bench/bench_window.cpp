@@ -75,6 +75,9 @@ void Minimo(benchmark::internal::Benchmark *b)
         "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
 }
 
+// The start-up's peer: a main window with four menus, shown. It leaves out all the program's
+// window holds besides (toolbar, test table, detail panel, curve area, status bar) and what its
+// start-up reads (settings, tables, language file, the tests).
 void BM_VentanaDesnuda(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -136,6 +139,9 @@ void BM_AbrirVeinteVentana(benchmark::State &state)
 }
 BENCHMARK(BM_AbrirVeinteVentana)->Apply(Minimo);
 
+// The peer of opening twenty tests in the window: qx4 results opens, evaluates and redraws
+// the same files, but leaves out the window (the table's widget, the curve area's picture);
+// being a process of its own, its start-up is in its time.
 void BM_AbrirVeinteQx4Results(benchmark::State &state)
 {
     // qx4 takes only a settings file that is there: the window's settings of the bench above.

@@ -55,6 +55,7 @@ public:
     void Limpiar() override {}
     void ColorFondo(int32_t) override {}
     void Linea(double, double, double, double, int32_t) override {}
+    void Polilinea(const QPointF *, int, int32_t) override {}
     void Caja(double, double, double, double, int32_t, bool) override {}
     void Texto(double, double, const QString &) override {}
     double AnchoTexto(const QString &) const override { return 0; }
