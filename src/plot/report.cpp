@@ -243,6 +243,9 @@ void TablaValores(Nucleo &n, Pagina &p)
         linea(n.T(161));
     if (!g.parmotor)
         linea(n.T(163));
+    // Which evaluation made the numbers of the page (tests on file; the values below are the
+    // current test's).
+    linea(TextoEvaluacion(n, g.cero_retardo != 0));
     Fin(p, x0);
 
     // Peaks of each selected test.
@@ -387,6 +390,8 @@ void TablaValores(Nucleo &n, Pagina &p)
         Alimentador muestra(n, *m);
         auto pasada = [&](auto despues) {
             c.InicioProceso();
+            // The evaluation of the table's peaks and of the screen (zero-lag when it is on).
+            c.PrepararCeroRetardo(*m, 4, hasta);
             for (int64_t i = 4; i <= hasta; ++i) {
                 muestra(i);
                 if (i == 4) {

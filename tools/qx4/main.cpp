@@ -65,8 +65,9 @@ Evaluation options (results, export-*, plot, report, channels), for this run onl
   --x seconds|speed|rpm     the X quantity (time, road or roller speed, engine speed)
   --units 0-3               0 CV/KGM, 1 KW/N*M, 2 HP/FT*LB, 3 HP/N*M
   --imperial | --metric     mph, inHg and F, or km/h, mbar and C
-  --norma STANDARD|on|off   atmospheric (temperature) correction: iso1585, sae-j1349,
-                            din70020 or sae-j607; on: the standard of the settings
+  --norma STANDARD|on|off   atmospheric (temperature) correction: iso1585, sae-j1349 (the
+                            1990 form), sae-j1349-2004, din70020 or sae-j607; on: the
+                            standard of the settings
   --zero-lag                stored samples smoothed forward and then backward, so that
                             the smoothing delays nothing (the peak stays where it is)
   --cilindrada on|off       engine inertia (displacement) compensation
@@ -95,7 +96,7 @@ bool Correcciones(QStringList &args, GlobalState &g, bool *falta, QString *error
             g.chkNorma = 1;
             g.norma = ClaveNorma(norma);
         } else {
-            *error = QStringLiteral("--norma takes iso1585, sae-j1349, din70020, sae-j607, on or off");
+            *error = QStringLiteral("--norma takes iso1585, sae-j1349, sae-j1349-2004, din70020, sae-j607, on or off");
             return false;
         }
     }
