@@ -403,6 +403,7 @@ void TablaValores(Nucleo &n, Pagina &p)
             }
         };
         pasada([](int64_t) { return true; });
+        c.AfinarPicos(); // the peaks where the table of tests has them
         float x_pot = c.x_pot_max, x_par = c.x_par_max;
         const float pot_max = c.pot_max, par_max = c.par_max;
         const float pot_perdidas = c.pot_perdidas, par_perdidas = c.par_perdidas;
