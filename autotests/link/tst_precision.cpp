@@ -234,7 +234,9 @@ private Q_SLOTS:
         // Within 0.1 % of its peak the power curve is flat over some 200 rpm, so the sample
         // that comes out highest is the measurement's to decide: type 1 sends the roller speed
         // as a period in whole clock counts, steps of about 1.6 rpm at the peak (a quarter of
-        // the speed's rise per sample), and its highest sample lies 1.0 % below the true peak.
+        // the speed's rise per sample), and its highest sample lay 1.0 % below the true peak
+        // before the evaluation took the top of the curve between samples (the whole table of
+        // pulls in exactitud holds it to 0.5 %).
         QTest::newRow("type 1") << 1 << 0.015;
         QTest::newRow("type 3") << 3 << 0.01;
         QTest::newRow("type 4") << 4 << 0.01;

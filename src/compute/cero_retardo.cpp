@@ -437,13 +437,15 @@ void CalcularCeroRetardo(const EntradaCeroRetardo &e, SerieCeroRetardo &s)
                                     kEscalaMaxima);
         escala_s = kEscalaMinima * std::pow(1.2, std::round(std::log(x / kEscalaMinima) / std::log(1.2)));
         if (ruido > 0) {
+            // The noise the acceleration keeps falls as the spread to the power 1.5 (a slope
+            // over a window of independent errors): the spread it needs, on the same steps.
             const double tope = kRuidoAdmitido * a_tipica / ruido;
-            for (double x = escala_s; x <= kEscalaMaxima; x *= 1.2) {
-                escala_s = x;
-                const Suavizado p = SuavizadoDe(fv, etapas, x);
-                const double sp = std::sqrt(var1) * 2 * x;
-                if (GananciaRuido(fs, p, size_t(std::ceil(12 * sp)) + 16) <= tope)
-                    break;
+            const double sp1 = std::sqrt(var1) * 2;
+            const double g1 = GananciaRuido(fs, SuavizadoDe(fv, etapas, 1.0), size_t(std::ceil(12 * sp1)) + 16);
+            const double necesaria = std::min(std::pow(g1 / tope, 2.0 / 3.0), kEscalaMaxima);
+            if (necesaria > escala_s) {
+                const double pasos = std::ceil(std::log(necesaria / kEscalaMinima) / std::log(1.2) - 1e-9);
+                escala_s = std::min(kEscalaMaxima, kEscalaMinima * std::pow(1.2, pasos));
             }
         }
     }
