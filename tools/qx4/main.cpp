@@ -39,12 +39,15 @@ Commands:
                             "values": {...}} with the 30 column names col_sel ...
                             col_modificado, and as numbers peak_power, peak_power_x,
                             peak_torque, peak_torque_x in power_unit, torque_unit and
-                            x_unit, zero_lag, correction_standard (null: none) and
-                            correction_factor
+                            x_unit, zero_lag, evaluation ("causal" or "zero-lag"),
+                            correction_standard (null: none) and correction_factor;
+                            the text table names the evaluation of each row too
   export-speed FILE -o OUT  the speed curve as text (header, raw roller and engine values)
-  export-power FILE -o OUT  power and torque every 250 rpm as text
+  export-power FILE -o OUT  power and torque every 250 rpm as text (the header ends with
+                            "evaluation=causal" or "evaluation=zero-lag")
   export-csv FILE -o OUT    the evaluated curve as CSV: time, speed, engine speed, power,
-                            torque and the test's other channels, one row per sample
+                            torque (their headings name the evaluation) and the test's
+                            other channels, one row per sample
   plot FILE... -o OUT.png   the curve area with these tests listed and selected, its scales
                             fitted to them (drawn twice, as "Rescalar" does)
       --size WxH            picture size in pixels (default 1200x800)
