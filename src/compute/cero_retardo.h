@@ -1,7 +1,10 @@
 // The zero-lag evaluation of a stored test. The per-sample step smooths the roller speed and the
 // acceleration with causal filters, which flatten the peak and move it to a higher speed; a
 // stored test has all its samples at hand, so the same smoothing cascade can run forward and then
-// backward over them, and the delays of the two directions cancel.
+// backward over them, and the delays of the two directions cancel. Its spread is set per test
+// from the pull's own speeds (a quick pull is smoothed less than a slow one, coarse speeds more),
+// the rise and the run-down are smoothed apart, and the flattening a smoothing leaves at a bend
+// is taken back.
 #pragma once
 
 #include <QString>
