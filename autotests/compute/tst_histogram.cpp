@@ -37,6 +37,8 @@ private Q_SLOTS:
     void rodilloParadoOFrenando();
     void modoVehiculo();
     void delAlmacenODeUnaMatriz();
+    void ratioFino_data();
+    void ratioFino();
     void dibujo();
 
 private:
@@ -149,6 +151,45 @@ void TstHistogram::delAlmacenODeUnaMatriz()
     b->n.tabla->Celda(r, col_canales) = QStringLiteral("0A");
     h.Calcular();
     QCOMPARE(h.ratio_moda, 0.0f);
+}
+
+void TstHistogram::ratioFino_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("vehiculo");
+    QTest::addColumn<double>("retraso"); // samples the engine rpm lags behind the roller
+    QTest::addColumn<QString>("regla");  // the mode's estimate, to 0.1
+    QTest::newRow("12.34, engine") << 12.34 << false << 0.0 << "12.3";
+    QTest::newRow("12.34, engine rpm a sample late") << 12.34 << false << 1.0 << "12.3";
+    QTest::newRow("40, vehicle, engine rpm half a sample early") << 40.0 << true << -0.5 << "40.0";
+    QTest::newRow("39.96, vehicle, engine rpm two samples late") << 39.96 << true << 2.0 << "39.8";
+}
+
+// The ratio to its real resolution: engine rpm against roller speed, with the lag between the
+// two readings taken out; the histogram's own mode keeps its bins.
+void TstHistogram::ratioFino()
+{
+    QFETCH(double, ratio);
+    QFETCH(bool, vehiculo);
+    QFETCH(double, retraso);
+    QFETCH(QString, regla);
+    b->n.g.vehiculo = vehiculo ? -1 : 0;
+    const double v = vehiculo ? 325.0 / 1000 * 3.1415926535 / 60 * 3.6 : 1;
+    // A roller speeding up at a falling rate, as in a pull.
+    auto rodillo = [](double i) { return 1000 + 8 * i - 0.004 * i * i; };
+    Muestras m;
+    m.Redimensionar(700, 2);
+    for (int i = 0; i < 700; ++i) {
+        m(i, 0) = float(rodillo(i));
+        m(i, 1) = float(ratio * v * rodillo(i - retraso));
+    }
+    b->Anadir(m);
+    HistogramaRelacion h(b->n);
+    h.Calcular();
+    QVERIFY2(std::abs(h.ratio_fino - ratio) < 0.005, qPrintable(QString::number(h.ratio_fino, 'f', 4)));
+    QCOMPARE(h.TextoRatioEstimado(), regla);
+    b->n.g.cero_retardo = 1;
+    QCOMPARE(h.TextoRatioEstimado(), QString::number(ratio, 'f', 2));
 }
 
 void TstHistogram::dibujo()

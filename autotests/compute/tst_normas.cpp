@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <iterator>
 
 using namespace qx4;
 
@@ -43,13 +44,20 @@ void TstNormas::formulas_data()
                           {"25C 1000mbar 60%", 25, 1000, 60},
                           {"35C 950mbar 80%", 35, 950, 80},
                           {"-10C 1030mbar 40%", -10, 1030, 40}};
-    // (99 / pd)^1.2 (T / 298)^0.6; 1.18 (99 / pd) (T / 298)^0.5 - 0.18; (1013 / p) (T / 293)^0.5;
-    // (29.92 / (pd / 3.38638 inHg)) ((1.8 T + 492) / 520)^0.5.
-    const double esperados[4][4] = {{0.9630, 1.0123, 1.1381, 0.8862},
+    // (99 / pd)^1.2 (T / 298)^0.6; 1.18 (99 / pd) (T / 298)^0.5 - 0.18; 1.176 (990 / pd hPa)
+    // (T / 298)^0.5 - 0.176; (1013 / p) (T / 293)^0.5; (29.92 / (pd / 3.38638 inHg)) ((1.8 T +
+    // 492) / 520)^0.5. The 2004 form at 20 C: 1.176 x 990 / 1013.0 = 1.14928, x (293 / 298)^0.5
+    // = 0.99157 gives 1.13960, less 0.176 is 0.9636; at 25 C: 1.176 x 990 / 980.0 x 1 - 0.176 =
+    // 1.0120; at 35 C: 1.176 x 990 / 903.6 x (308 / 298)^0.5 = 1.28843 x 1.01664, less 0.176 is
+    // 1.1339; at -10 C: 1.176 x 990 / 1028.6 x (263 / 298)^0.5 = 1.13189 x 0.93945, less 0.176
+    // is 0.8873.
+    const double esperados[5][4] = {{0.9630, 1.0123, 1.1381, 0.8862},
                                     {0.9635, 1.0120, 1.1343, 0.8870},
+                                    {0.9636, 1.0120, 1.1339, 0.8873},
                                     {1.0000, 1.0216, 1.0933, 0.9318},
                                     {1.0079, 1.0506, 1.1584, 0.9405}};
-    for (int k = 0; k < 4; ++k)
+    static_assert(std::size(kNormas) == 5);
+    for (int k = 0; k < 5; ++k)
         for (int a = 0; a < 4; ++a)
             QTest::addRow("%s, %s", qPrintable(NombreNorma(kNormas[k])), aires[a].nombre)
                 << kNormas[k] << aires[a].t << aires[a].p << aires[a].h << esperados[k][a];
@@ -83,12 +91,15 @@ void TstNormas::indefinidas_data()
     }
     QTest::newRow("ISO 1585, no air") << Norma::Iso1585 << 20.0 << 0.0 << 0.0 << 1.0;
     QTest::newRow("SAE J1349, no air") << Norma::SaeJ1349 << 20.0 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("SAE J1349 (2004), no air") << Norma::SaeJ1349_2004 << 20.0 << 0.0 << 0.0 << 1.0;
     QTest::newRow("SAE J607, no air") << Norma::SaeJ607 << 20.0 << 0.0 << 0.0 << 1.0;
     QTest::newRow("DIN 70020, no air") << Norma::Din70020 << 20.0 << 0.0 << 0.0 << 1.0;
     QTest::newRow("DIN 70020, negative pressure") << Norma::Din70020 << 20.0 << -5.0 << 0.0 << 1.0;
     // More vapour than air: the dry air is taken as 50 kPa, as the classic correction does.
     QTest::newRow("SAE J1349, vapour beyond the pressure")
         << Norma::SaeJ1349 << 25.0 << 10.0 << 100.0 << 1.18 * 99 / 50 - 0.18;
+    QTest::newRow("SAE J1349 (2004), vapour beyond the pressure")
+        << Norma::SaeJ1349_2004 << 25.0 << 10.0 << 100.0 << 1.176 * 990 / 500 - 0.176;
     QTest::newRow("SAE J607, vapour beyond the pressure")
         << Norma::SaeJ607 << 15.5555555555555 << 10.0 << 100.0 << 29.92 / (500 / 33.8638);
     // DIN 70020 corrects by the total pressure: humidity does not count.
@@ -113,7 +124,9 @@ void TstNormas::claves_data()
     QTest::addColumn<Norma>("norma");
     QTest::addColumn<QString>("nombre");
     QTest::newRow("iso1585") << "iso1585" << true << Norma::Iso1585 << "ISO 1585";
-    QTest::newRow("sae-j1349") << "sae-j1349" << true << Norma::SaeJ1349 << "SAE J1349";
+    QTest::newRow("sae-j1349") << "sae-j1349" << true << Norma::SaeJ1349 << "SAE J1349 (1990)";
+    QTest::newRow("sae-j1349-2004") << "sae-j1349-2004" << true << Norma::SaeJ1349_2004 << "SAE J1349 (2004)";
+    QTest::newRow("2004, any case") << "SAE-J1349-2004" << true << Norma::SaeJ1349_2004 << "SAE J1349 (2004)";
     QTest::newRow("din70020") << "din70020" << true << Norma::Din70020 << "DIN 70020";
     QTest::newRow("sae-j607") << "sae-j607" << true << Norma::SaeJ607 << "SAE J607";
     QTest::newRow("any case, blanks") << " DIN70020 " << true << Norma::Din70020 << "DIN 70020";
@@ -144,6 +157,7 @@ void TstNormas::inerciaDelEnsayo_data()
     QTest::newRow("off") << "sae-j1349" << false << 1.0;
     QTest::newRow("classic by default") << "" << true << 1.0123;
     QTest::newRow("SAE J1349") << "sae-j1349" << true << 1.0120;
+    QTest::newRow("SAE J1349 (2004)") << "sae-j1349-2004" << true << 1.0120;
     QTest::newRow("DIN 70020") << "din70020" << true << 1.0216;
     QTest::newRow("SAE J607") << "sae-j607" << true << 1.0506;
 }

@@ -33,7 +33,8 @@ struct TiradaSimulada {
 // Records one scripted pull of a unit of this type into a new row of b's table (the row the run
 // leaves current) and saves it in b's test folder. ruido is the fraction of garbage bytes on
 // the line, semilla the seed of the garbage.
-inline TiradaSimulada GrabarTirada(Banco &b, int tipo, double ruido = 0, std::uint64_t semilla = 1)
+inline TiradaSimulada GrabarTirada(Banco &b, int tipo, double ruido = 0, std::uint64_t semilla = 1,
+                                   qx4sim::VehicleParams vp = {})
 {
     qx4sim::UnitConfig c;
     c.type = tipo;
@@ -42,7 +43,6 @@ inline TiradaSimulada GrabarTirada(Banco &b, int tipo, double ruido = 0, std::ui
     c.idle_time = 1.0;
     c.noise = ruido;
     c.seed = semilla;
-    qx4sim::VehicleParams vp;
     vp.rundown_time = 1.0;
     qx4sim::SimUnit u(c, vp);
     b.n->g.warmup = 0;
@@ -69,7 +69,7 @@ inline TiradaSimulada GrabarTirada(Banco &b, int tipo, double ruido = 0, std::ui
     b.Pulsar(); // the run
     TiradaSimulada r;
     // The rider presses the button after the run-down; the run stops on it.
-    while (b.n->g.grabando && ahora < 60)
+    while (b.n->g.grabando && ahora < 90)
         avanzar(ahora + 0.1);
     r.verdad = u.model().truth();
     r.grabada = !b.n->g.grabando && b.n->control->ensayo_guardado;

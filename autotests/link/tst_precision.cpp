@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "compute/proceso.h"
+#include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "runs/test_file.h"
@@ -114,6 +115,79 @@ Pico PicoDe(const qx4test::Curva &c)
     return p;
 }
 
+
+// A pull on a bench: the roller's inertia and the engine's peak torque.
+struct Pull {
+    double inercia = 4.6, par = 110;
+};
+
+qx4sim::VehicleParams ParametrosDe(const Pull &p)
+{
+    qx4sim::VehicleParams vp;
+    vp.roller_inertia = p.inercia;
+    vp.peak_torque = p.par;
+    return vp;
+}
+
+// How far the zero-lag evaluation of a recorded pull is from the model's truth, with the
+// test's speed factor (power goes with its square, torque with it) and the correction factor
+// taken out.
+struct Desvio {
+    double curva_min = 0, curva_max = 0; // power, worst points of the curve (fractions)
+    double x_peor = 0;                   // engine rpm of the worst point
+    double par_min = 0, par_max = 0;     // torque along the curve
+    double pico = 0, x_pico = 0;         // peak power and its engine rpm
+    double pico_par = 0, x_pico_par = 0; // peak torque and its engine rpm
+    double ratio = 0;                    // the ratio the evaluation used
+    int puntos = 0;
+};
+
+Desvio DesvioDe(qx4::Nucleo &n, int fila, const qx4sim::Truth &verdad, double desde_rpm, double hasta_rpm,
+                bool con_motor)
+{
+    Desvio d;
+    const qx4test::Curva c = qx4test::CurvaDe(n, fila);
+    Computo &k = *n.computo;
+    const double des = k.des_ensayo;
+    const double correccion = CorreccionDeFila(n, fila).factor;
+    d.ratio = Val(n.tabla->Celda(fila, col_ratio));
+    // The pull: from its start up to its highest engine speed.
+    const size_t fin = size_t(std::max_element(c.x.begin(), c.x.end()) - c.x.begin());
+    // (the first sample only primes the filters: its x is the one left from before)
+    size_t i = size_t(std::min_element(c.x.begin() + 1, c.x.begin() + long(fin)) - c.x.begin());
+    for (const qx4sim::TruthPoint &p : verdad.curve) {
+        if (p.rpm < desde_rpm || p.rpm > hasta_rpm)
+            continue;
+        while (i < fin && c.x[i] < p.rpm)
+            ++i;
+        if (i == 0 || i >= fin)
+            continue;
+        const double x0 = c.x[i - 1], x1 = c.x[i];
+        const double f = x1 > x0 ? (p.rpm - x0) / (x1 - x0) : 1;
+        const double pot = (c.potencia[i - 1] + f * (c.potencia[i] - c.potencia[i - 1])) * 1000 / des / des / correccion;
+        const double par = (c.par[i - 1] + f * (c.par[i] - c.par[i - 1])) / des / correccion;
+        const double e = pot / (con_motor ? p.power_engine_w : p.power_w) - 1;
+        const double q = par / (con_motor ? p.torque_engine_nm : p.torque_nm) - 1;
+        if (e < d.curva_min || e > d.curva_max) {
+            if (std::abs(e) > std::max(-d.curva_min, d.curva_max))
+                d.x_peor = p.rpm;
+            d.curva_min = std::min(d.curva_min, e);
+            d.curva_max = std::max(d.curva_max, e);
+        }
+        d.par_min = std::min(d.par_min, q);
+        d.par_max = std::max(d.par_max, q);
+        ++d.puntos;
+    }
+    n.graficos->RedibujarTodo();
+    // (With the engine's inertia counted every value grows in the same proportion.)
+    const double motor = con_motor ? 1 + verdad.engine_inertia_at_roller / Val(n.tabla->Celda(fila, col_inercia)) : 1;
+    d.pico = k.pot_max * 1000 / des / des / correccion / motor / verdad.peak_power_w - 1;
+    d.x_pico = k.x_pot_max / verdad.peak_power_rpm - 1;
+    d.pico_par = k.par_max / des / correccion / motor / verdad.peak_torque_nm - 1;
+    d.x_pico_par = k.x_par_max / verdad.peak_torque_rpm - 1;
+    return d;
+}
+
 } // namespace
 
 class tst_precision : public QObject {
@@ -160,7 +234,9 @@ private Q_SLOTS:
         // Within 0.1 % of its peak the power curve is flat over some 200 rpm, so the sample
         // that comes out highest is the measurement's to decide: type 1 sends the roller speed
         // as a period in whole clock counts, steps of about 1.6 rpm at the peak (a quarter of
-        // the speed's rise per sample), and its highest sample lies 1.0 % below the true peak.
+        // the speed's rise per sample), and its highest sample lay 1.0 % below the true peak
+        // before the evaluation took the top of the curve between samples (the whole table of
+        // pulls in exactitud holds it to 0.5 %).
         QTest::newRow("type 1") << 1 << 0.015;
         QTest::newRow("type 3") << 3 << 0.01;
         QTest::newRow("type 4") << 4 << 0.01;
@@ -198,6 +274,88 @@ private Q_SLOTS:
         b.n->g.cero_retardo = 0;
         b.n->graficos->RedibujarTodo();
         QCOMPARE(c.pot_max / des / des, causal);
+    }
+
+
+    void exactitud_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<double>("inercia");
+        QTest::addColumn<double>("par");
+        QTest::addColumn<bool>("ratio_medido");
+        QTest::addColumn<bool>("con_motor");  // the engine's inertia counted (displacement compensation)
+        QTest::addColumn<QString>("norma");   // atmospheric correction, empty for none
+        const struct {
+            const char *nombre;
+            Pull p;
+        } casos[] = {{"default bench", {4.6, 110}},
+                     {"roller 2.5", {2.5, 110}},
+                     {"roller 8", {8, 110}},
+                     {"fast pull", {2.5, 200}},
+                     {"slow pull", {8, 50}}};
+        for (int tipo : {1, 3, 4})
+            for (const auto &c : casos)
+                for (bool medido : {false, true})
+                    QTest::addRow("type %d, %s%s", tipo, c.nombre, medido ? ", ratio measured" : "")
+                        << tipo << c.p.inercia << c.p.par << medido << false << QString();
+        // What the program reads with both compensations on: the truth with the engine's
+        // inertia on the roller, times the correction factor.
+        QTest::newRow("type 4, engine inertia counted, SAE J1349 (2004)")
+            << 4 << 4.6 << 110.0 << false << true << "sae-j1349-2004";
+        QTest::newRow("type 1, engine inertia counted, ISO 1585") << 1 << 4.6 << 110.0 << true << true << "iso1585";
+    }
+    // The zero-lag evaluation of pulls of every device type, on benches from light to heavy and
+    // at rates from fast to slow: every point of the power curve from 3500 rpm to 95 % of the
+    // limiter within 0.5 % of the model's truth, the peaks and their engine speeds within
+    // 0.5 %, and a ratio the histogram measures within 0.05 of the vehicle's.
+    void exactitud()
+    {
+        QFETCH(int, tipo);
+        QFETCH(double, inercia);
+        QFETCH(double, par);
+        QFETCH(bool, ratio_medido);
+        QFETCH(bool, con_motor);
+        QFETCH(QString, norma);
+        // Long enough for the slow pull at 200 samples a second, on a bench of this inertia.
+        QByteArray ajustes = qx4test::AjustesTirada().replace(
+            "[main]\n", "[main]\nmaxensayo=20000\ninercia=" + QByteArray::number(inercia) + "\n");
+        if (ratio_medido)
+            ajustes.replace("ratio=40", "ratio=0");
+        Banco b(ajustes);
+        b.n->g.cero_retardo = 1;
+        const qx4sim::VehicleParams vp = ParametrosDe({inercia, par});
+        const qx4test::TiradaSimulada t = qx4test::GrabarTirada(b, tipo, 0, 1, vp);
+        QVERIFY(t.grabada);
+        const int fila = b.n->tabla->num_ensayos;
+        QCOMPARE(Val(b.n->tabla->Celda(fila, col_inercia)), inercia);
+        // Without a ratio the run shows speed; the curve is compared against engine rpm.
+        b.n->g.optX = 2;
+        QVERIFY(t.verdad.curve.size() > 100);
+        if (con_motor) {
+            b.n->tabla->Celda(fila, col_ieq) = QString::number(t.verdad.engine_inertia_at_roller);
+            b.n->g.chkCilindrada = 1;
+        }
+        if (!norma.isEmpty()) {
+            b.n->tabla->Celda(fila, col_temp) = QStringLiteral("31");
+            b.n->tabla->Celda(fila, col_presion) = QStringLiteral("975");
+            b.n->tabla->Celda(fila, col_humedad) = QStringLiteral("55");
+            b.n->g.norma = norma;
+            b.n->g.chkNorma = 1;
+            QVERIFY(std::abs(CorreccionDeFila(*b.n, fila).factor - 1) > 0.02);
+        }
+        const Desvio d = DesvioDe(*b.n, fila, t.verdad, 3500, 0.95 * vp.limiter_rpm, con_motor);
+        qInfo("type %d, %.1f kg m2, %.0f N m: curve %+.2f .. %+.2f %% (worst at %.0f rpm, %d points), torque "
+              "%+.2f .. %+.2f %%; peak %+.2f %% at %+.2f %%, torque peak %+.2f %% at %+.2f %%; ratio %.3f",
+              tipo, inercia, par, d.curva_min * 100, d.curva_max * 100, d.x_peor, d.puntos, d.par_min * 100,
+              d.par_max * 100, d.pico * 100, d.x_pico * 100, d.pico_par * 100, d.x_pico_par * 100, d.ratio);
+        QVERIFY(d.puntos > 100);
+        auto dentro = [](double e) { return std::abs(e) <= 0.005; };
+        QVERIFY2(dentro(d.curva_min) && dentro(d.curva_max),
+                 qPrintable(QStringLiteral("power %1 % at %2 rpm").arg(std::max(-d.curva_min, d.curva_max) * 100).arg(d.x_peor)));
+        QVERIFY2(dentro(d.par_min) && dentro(d.par_max), "torque along the curve");
+        QVERIFY2(dentro(d.pico) && dentro(d.x_pico), "peak power and its engine speed");
+        QVERIFY2(dentro(d.pico_par) && dentro(d.x_pico_par), "peak torque and its engine speed");
+        QVERIFY2(std::abs(d.ratio - 40) <= 0.05, qPrintable(QString::number(d.ratio)));
     }
 
     void recarga_data()

@@ -528,11 +528,14 @@ void TstReport::condiciones_data()
     QTest::addColumn<int>("norma");
     QTest::addColumn<int>("celula");
     QTest::addColumn<int>("parmotor");
+    QTest::addColumn<int>("cero");
     QTest::addColumn<QList<int>>("textos");
-    QTest::newRow("none, torque at the roller") << 0 << 0 << 0 << 0 << QList<int>{163};
-    QTest::newRow("none, torque at the engine") << 0 << 0 << 0 << -1 << QList<int>{};
-    QTest::newRow("all") << 1 << 1 << 1 << 0 << QList<int>{159, 160, 161, 163};
-    QTest::newRow("correction only") << 0 << 1 << 0 << -1 << QList<int>{160};
+    // The evaluation is always named: 249 the causal one, 248 the zero-lag one.
+    QTest::newRow("none, torque at the roller") << 0 << 0 << 0 << 0 << 0 << QList<int>{163, 249};
+    QTest::newRow("none, torque at the engine") << 0 << 0 << 0 << -1 << 0 << QList<int>{249};
+    QTest::newRow("all") << 1 << 1 << 1 << 0 << 0 << QList<int>{159, 160, 161, 163, 249};
+    QTest::newRow("correction only") << 0 << 1 << 0 << -1 << 0 << QList<int>{160, 249};
+    QTest::newRow("zero-lag") << 0 << 0 << 0 << -1 << 1 << QList<int>{248};
 }
 
 void TstReport::condiciones()
@@ -541,8 +544,10 @@ void TstReport::condiciones()
     QFETCH(int, norma);
     QFETCH(int, celula);
     QFETCH(int, parmotor);
+    QFETCH(int, cero);
     QFETCH(QList<int>, textos);
     auto &g = b->n.g;
+    g.cero_retardo = int16_t(cero);
     g.chkCilindrada = int16_t(cilindrada);
     g.chkNorma = int16_t(norma);
     g.loadcell = int16_t(celula);
@@ -570,7 +575,8 @@ void TstReport::normaDeCorreccion_data()
     QTest::addColumn<QString>("clave");
     QTest::addColumn<QString>("nombre");
     QTest::newRow("ISO 1585") << "iso1585" << "ISO 1585";
-    QTest::newRow("SAE J1349") << "sae-j1349" << "SAE J1349";
+    QTest::newRow("SAE J1349") << "sae-j1349" << "SAE J1349 (1990)";
+    QTest::newRow("SAE J1349 (2004)") << "sae-j1349-2004" << "SAE J1349 (2004)";
     QTest::newRow("DIN 70020") << "din70020" << "DIN 70020";
     QTest::newRow("SAE J607") << "sae-j607" << "SAE J607";
 }

@@ -292,7 +292,9 @@ void TstQx4Tool::resultsNumbers_data()
     QTest::newRow("no correction") << QStringList{} << QString() << 1.0 << false;
     QTest::newRow("on: the settings' standard") << QStringList{"--norma", "on"} << "ISO 1585" << 1.0123 << false;
     QTest::newRow("DIN 70020") << QStringList{"--norma", "din70020"} << "DIN 70020" << 1.0216 << false;
-    QTest::newRow("SAE J1349") << QStringList{"--norma", "sae-j1349"} << "SAE J1349" << 1.0120 << false;
+    QTest::newRow("SAE J1349") << QStringList{"--norma", "sae-j1349"} << "SAE J1349 (1990)" << 1.0120 << false;
+    QTest::newRow("SAE J1349 (2004), zero-lag")
+        << QStringList{"--norma", "sae-j1349-2004", "--zero-lag"} << "SAE J1349 (2004)" << 1.0120 << true;
     QTest::newRow("SAE J607, zero-lag") << QStringList{"--norma", "sae-j607", "--zero-lag"} << "SAE J607" << 1.0506 << true;
     QTest::newRow("off") << QStringList{"--norma", "off", "--zero-lag"} << QString() << 1.0 << true;
 }

@@ -1,7 +1,9 @@
 // `qx4 results` prints what it printed before it was made faster, byte for byte: the expected
 // outputs were written by the tool as it stood then, for three version 3 tests (a pull with four
 // channels, a test with an absurd sample and a spike, a run-down ending on negative speeds),
-// with an empty settings file.
+// with an empty settings file. Since then each row names the evaluation that made it (the
+// "Evaluation" column, "evaluation" in the JSON), and the zero-lag output is that of the
+// zero-lag evaluation as it now smooths; the causal numbers are the very same.
 #include <QFile>
 #include <QProcess>
 #include <QTest>

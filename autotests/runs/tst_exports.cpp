@@ -45,6 +45,7 @@ private Q_SLOTS:
     void speedCurve();
     void powerValues();
     void csv();
+    void evaluacionNombrada();
     void failures();
 };
 
@@ -85,8 +86,10 @@ void TstExports::powerValues()
     QVERIFY2(ExportarPotencia(*b.n, f, &error), qPrintable(error));
     const QStringList l = Lineas(f);
     const qsizetype h = l.indexOf(QStringLiteral("RPM\tPOT (cv)\tPAR kgm"));
-    QVERIFY(h > 0);
+    QVERIFY(h > 1);
     QVERIFY(l[h - 1].isEmpty());
+    // The last line of the header names the evaluation that made the values.
+    QCOMPARE(l[h - 2], QStringLiteral("evaluation=causal"));
     QStringList pasos;
     for (const QString &s : l.mid(h + 1)) {
         const QStringList c = s.split(u'\t');
@@ -117,8 +120,8 @@ void TstExports::csv()
     QString error;
     QVERIFY2(ExportarCSV(*b.n, f, &error), qPrintable(error));
     const QStringList l = Lineas(f, true);
-    QCOMPARE(l.value(0), QStringLiteral("Time (s),Speed (KMH),Engine speed by ratio (rpm),Power (KW),Torque (N*M),"
-                                        "Engine speed (rpm),Exhaust temp. 1 (\u00baC)"));
+    QCOMPARE(l.value(0), QStringLiteral("Time (s),Speed (KMH),Engine speed by ratio (rpm),Power (KW) [causal],"
+                                        "Torque (N*M) [causal],Engine speed (rpm),Exhaust temp. 1 (\u00baC)"));
     // Samples 5 to 38: the first of the pass only starts the filters.
     QCOMPARE(l.size(), 1 + 34);
     const QStringList primera = l[1].split(u',');
@@ -130,6 +133,27 @@ void TstExports::csv()
         for (const QString &c : s.split(u','))
             QCOMPARE(TextoCorto(float(Val(c))), c); // plain numbers with a point
     QCOMPARE(l.last().split(u',')[0], QStringLiteral("0.68"));
+}
+
+// With the zero-lag evaluation on, both evaluated exports say so.
+void TstExports::evaluacionNombrada()
+{
+    Banco b("[main]\nvehiculo=1\nescalapot=1\n[menu]\ncero_retardo=1\n");
+    QList<float> rodillo;
+    for (int i = 0; i < 40; ++i)
+        rodillo << 800.0f + 10.0f * i * i;
+    Ensayo(b, rodillo);
+    QVERIFY(b.n->g.cero_retardo);
+    QString error;
+    const QString potencia = b.dir.filePath(QStringLiteral("power.txt")), csv = b.dir.filePath(QStringLiteral("curve.csv"));
+    QVERIFY2(ExportarPotencia(*b.n, potencia, &error), qPrintable(error));
+    const QStringList l = Lineas(potencia);
+    const qsizetype h = l.indexOf(QStringLiteral("RPM\tPOT (cv)\tPAR kgm"));
+    QVERIFY(h > 1);
+    QCOMPARE(l[h - 2], QStringLiteral("evaluation=zero-lag"));
+    QVERIFY2(ExportarCSV(*b.n, csv, &error), qPrintable(error));
+    const QString cab = Lineas(csv, true).value(0);
+    QVERIFY2(cab.contains(QStringLiteral("Power (KW) [zero-lag],Torque (N*M) [zero-lag]")), qPrintable(cab));
 }
 
 void TstExports::failures()

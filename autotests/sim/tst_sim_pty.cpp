@@ -2,6 +2,7 @@
 #include "program_receiver.h"
 
 #include <QtTest>
+#include <QJsonArray>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -251,6 +252,25 @@ void TestSimPty::scriptedPullEndsWithTheButton()
     QVERIFY(t.value("peak_power_rpm").toDouble() <= 10500);
     QVERIFY(t.value("peak_torque_nm").toDouble() > 50);
     QVERIFY(t.value("peak_torque_rpm").toDouble() < t.value("peak_power_rpm").toDouble());
+    // The truth curve of the pull every 50 engine rpm, and the same with the engine's inertia
+    // (0.04 kg m2 at the crank, times the square of the gear) on the roller's 1.0.
+    const QJsonArray curva = t.value("truth_curve").toArray(), con_motor = t.value("truth_curve_engine_inertia").toArray();
+    QVERIFY(curva.size() > 100);
+    QCOMPARE(con_motor.size(), curva.size());
+    const double gear = 40.0 * 0.325 * std::numbers::pi * 0.06;
+    const double inercia_motor = t.value("engine_inertia_at_roller").toDouble();
+    QCOMPARE_LE(std::abs(inercia_motor - 0.04 * gear * gear), 1e-4);
+    double maximo = 0;
+    for (qsizetype i = 0; i < curva.size(); ++i) {
+        const QJsonObject a = curva[i].toObject(), b = con_motor[i].toObject();
+        QCOMPARE(a.value("rpm").toDouble(), curva[0].toObject().value("rpm").toDouble() + 50.0 * double(i));
+        QCOMPARE(b.value("rpm").toDouble(), a.value("rpm").toDouble());
+        const double pw = a.value("power_w").toDouble();
+        QCOMPARE_LE(std::abs(b.value("power_w").toDouble() - pw * (1.0 + inercia_motor)), 2e-3 + 1e-4 * std::abs(pw));
+        QVERIFY(a.contains("torque_nm") && b.contains("torque_nm"));
+        maximo = std::max(maximo, pw);
+    }
+    QCOMPARE_LE(std::abs(maximo - t.value("peak_power_w").toDouble()), 1e-3 * maximo);
     // The roller reached the limiter's speed: 10500 rpm / 40 rpm per km/h on a 325 mm roller.
     const double limiter_roller_rpm = 10500.0 / 40.0 / (0.325 * std::numbers::pi * 0.06);
     QCOMPARE_LE(std::abs(top - limiter_roller_rpm), 0.01 * limiter_roller_rpm);

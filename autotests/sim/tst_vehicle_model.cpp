@@ -52,6 +52,8 @@ private Q_SLOTS:
     void idealDrivetrainGivesTheEngineCurve_data();
     void idealDrivetrainGivesTheEngineCurve();
     void riderRunsAFullPull();
+    void truthCurve_data();
+    void truthCurve();
 };
 
 void TestVehicleModel::energyBalance_data()
@@ -210,6 +212,51 @@ void TestVehicleModel::riderRunsAFullPull()
     QVERIFY(m.clutch_engaged());
     QCOMPARE_LE(std::abs(m.engine_rpm() - p.idle_rpm), 30.0);
     QCOMPARE_LE(std::abs(m.engine_rpm() - m.gear_factor() * m.roller_rpm()), 1e-6);
+}
+
+void TestVehicleModel::truthCurve_data()
+{
+    QTest::addColumn<double>("roller_inertia");
+    QTest::addColumn<double>("engine_inertia");
+    QTest::newRow("the default bench") << 4.6 << 0.04;
+    QTest::newRow("a light roller, a heavy engine") << 2.5 << 0.2;
+    QTest::newRow("no engine inertia") << 8.0 << 0.0;
+}
+
+// The truth curve of a pull: a point every 50 engine rpm from above the start to the limiter,
+// power I alpha omega and the torque it makes at the crank (power / engine speed), its top
+// where the truth's peak is, and the same with the engine's inertia on the roller in the
+// proportion of the two inertias.
+void TestVehicleModel::truthCurve()
+{
+    QFETCH(double, roller_inertia);
+    QFETCH(double, engine_inertia);
+    VehicleParams p;
+    p.roller_inertia = roller_inertia;
+    p.engine_inertia = engine_inertia;
+    VehicleModel m(p);
+    const std::vector<Sample> pull = RunPull(m);
+    QVERIFY(pull.size() > 100);
+    const qx4sim::Truth &t = m.truth();
+    QCOMPARE(t.engine_inertia_at_roller, engine_inertia * m.gear_factor() * m.gear_factor());
+    QVERIFY(!t.curve.empty());
+    // (The first multiple of 50 above the engine speed the pull starts from, at idle.)
+    QCOMPARE(std::fmod(t.curve.front().rpm, 50.0), 0.0);
+    QVERIFY(t.curve.front().rpm > p.idle_rpm - 50 && t.curve.front().rpm <= p.idle_rpm + 50);
+    QVERIFY(t.curve.back().rpm >= p.limiter_rpm - 50 && t.curve.back().rpm <= p.limiter_rpm);
+    const double with_engine = (roller_inertia + t.engine_inertia_at_roller) / roller_inertia;
+    const qx4sim::TruthPoint *top = &t.curve.front();
+    for (std::size_t i = 0; i < t.curve.size(); ++i) {
+        const qx4sim::TruthPoint &q = t.curve[i];
+        QCOMPARE(q.rpm, t.curve.front().rpm + 50.0 * double(i));
+        QCOMPARE_LE(std::abs(q.torque_nm * q.rpm * kRadPerRpm - q.power_w), 1e-6 * std::abs(q.power_w) + 1e-6);
+        QCOMPARE_LE(std::abs(q.power_engine_w - with_engine * q.power_w), 1e-9 * std::abs(q.power_engine_w) + 1e-9);
+        QCOMPARE_LE(std::abs(q.torque_engine_nm - with_engine * q.torque_nm), 1e-9 * std::abs(q.torque_engine_nm) + 1e-9);
+        if (q.power_w > top->power_w)
+            top = &q;
+    }
+    QCOMPARE_LE(std::abs(top->rpm - t.peak_power_rpm), 50.0);
+    QCOMPARE_LE(t.peak_power_w - top->power_w, 1e-4 * t.peak_power_w);
 }
 
 QTEST_APPLESS_MAIN(TestVehicleModel)

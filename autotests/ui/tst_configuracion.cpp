@@ -119,7 +119,8 @@ void tst_configuracion::seConservaTrasReiniciar_data()
     QTest::newRow("table step") << "cmbSalto" << "1000" << "rpm_step" << "2";
     QTest::newRow("prescaler") << "cmbPrescalar" << "4" << "prescalar" << "4";
     QTest::newRow("dyno name") << "cmbBanco" << "QDR20" << "banco" << "QDR20";
-    QTest::newRow("standard SAE J1349") << "cmbNorma" << "SAE J1349" << "norma" << "sae-j1349";
+    QTest::newRow("standard SAE J1349") << "cmbNorma" << "SAE J1349 (1990)" << "norma" << "sae-j1349";
+    QTest::newRow("standard SAE J1349 (2004)") << "cmbNorma" << "SAE J1349 (2004)" << "norma" << "sae-j1349-2004";
     QTest::newRow("standard SAE J607") << "cmbNorma" << "SAE J607" << "norma" << "sae-j607";
     QTest::newRow("zero-lag evaluation") << "chkCeroRetardo" << "1" << "cero_retardo" << "1";
 }

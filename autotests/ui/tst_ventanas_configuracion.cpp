@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <iterator>
 
 using namespace qx4;
 
@@ -112,9 +113,10 @@ void tst_ventanas_configuracion::normaYCeroRetardo_data()
     QTest::addColumn<int>("norma"); // index in kNormas
     QTest::addColumn<bool>("cero_retardo");
     QTest::newRow("ISO 1585, zero-lag") << 0 << true;
-    QTest::newRow("SAE J1349") << 1 << false;
-    QTest::newRow("DIN 70020, zero-lag") << 2 << true;
-    QTest::newRow("SAE J607") << 3 << false;
+    QTest::newRow("SAE J1349 (1990)") << 1 << false;
+    QTest::newRow("SAE J1349 (2004), zero-lag") << 2 << true;
+    QTest::newRow("DIN 70020, zero-lag") << 3 << true;
+    QTest::newRow("SAE J607") << 4 << false;
 }
 
 void tst_ventanas_configuracion::normaYCeroRetardo()
@@ -123,7 +125,7 @@ void tst_ventanas_configuracion::normaYCeroRetardo()
     QFETCH(bool, cero_retardo);
     const Norma elegida = kNormas[norma];
     // The store starts on another standard and the other evaluation, so that both change.
-    const Norma antes = kNormas[(norma + 3) % 4];
+    const Norma antes = kNormas[size_t(norma + 3) % std::size(kNormas)];
     Programa pr("[main]\ncommport=0\n[menu]\nnorma=" + ClaveNorma(antes).toLatin1()
                 + "\ncero_retardo=" + (cero_retardo ? "0" : "1") + "\n");
     const QString f = pr.Ensayo();

@@ -64,7 +64,7 @@ struct GlobalState {
     int16_t rpm_step = 0;
     QString distribuidor; // about box, main/distribuidor
     // What shops compare with other benches by: the atmospheric correction standard
-    // (menu/norma, "iso1585", "sae-j1349", "din70020" or "sae-j607") and the zero-lag
+    // (menu/norma, "iso1585", "sae-j1349", "sae-j1349-2004", "din70020" or "sae-j607") and the zero-lag
     // evaluation of stored tests (menu/cero_retardo).
     QString norma = QStringLiteral("iso1585");
     Flag cero_retardo = 0;

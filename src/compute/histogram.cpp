@@ -28,6 +28,7 @@ void HistogramaRelacion::Calcular(const Muestras &m)
     cuenta_pico = 0;
     ratio_max = 0;
     ratio_min = 2500;
+    ratio_fino = 0;
     const int fila = n.tabla->ensayo_actual;
     hay_ensayo = n.tabla->num_ensayos >= 1 && FilaValida(n, fila);
     if (!hay_ensayo)
@@ -67,7 +68,53 @@ void HistogramaRelacion::Calcular(const Muestras &m)
             ratio_moda = float(t);
         }
     }
+    const int moda = int(ratio_moda);
     ratio_moda = std::min(ratio_moda / 10, 250.0f);
+
+    // The fine ratio: engine rpm = ratio x roller speed, fitted by least squares over the
+    // accelerating samples whose ratio lies within 3 % of the mode (a slipping clutch or a
+    // spinning wheel stays out, as in the mode). The engine rpm and the roller speed are not
+    // read at quite the same instant, so a term in the roller's rise takes up the lag that
+    // would otherwise shift the ratio by the acceleration.
+    if (moda <= 10 || moda >= 3000)
+        return;
+    double sxx = 0, sxd = 0, sdd = 0, sxy = 0, sdy = 0;
+    int64_t usadas = 0;
+    for (int64_t i = 100; i + 1 <= hasta; ++i) {
+        const double rodillo = m(i, 0);
+        if (!(rodillo != 0 && rodillo - m(i - 1, 0) > 0))
+            continue;
+        const double escala = vehiculo ? v : 1;
+        const double x = rodillo * escala, y = m.Leer(i, c_rpm);
+        const double u = y / x * 10;
+        if (!std::isfinite(u) || u < moda * 0.97 || u > (moda + 1) * 1.03)
+            continue;
+        const double d = (double(m(i + 1, 0)) - m(i - 1, 0)) * 0.5 * escala;
+        if (!std::isfinite(d))
+            continue;
+        sxx += x * x;
+        sxd += x * d;
+        sdd += d * d;
+        sxy += x * y;
+        sdy += d * y;
+        ++usadas;
+    }
+    if (usadas < 20 || !(sxx > 0))
+        return;
+    const double det = sxx * sdd - sxd * sxd;
+    double k = sxy / sxx;
+    // (Without a rise that varies apart from the speed the lag cannot be told.)
+    if (det > 1e-9 * sxx * sdd)
+        k = (sxy * sdd - sdy * sxd) / det;
+    if (std::isfinite(k) && k > 0)
+        ratio_fino = std::min(k, 250.0);
+}
+
+QString HistogramaRelacion::TextoRatioEstimado() const
+{
+    if (n.g.cero_retardo && ratio_fino > 0)
+        return FormatoDecimal(ratio_fino, 2);
+    return FormatoDecimal(ratio_moda, 1);
 }
 
 void HistogramaRelacion::Dibujar(Lienzo &L) const

@@ -16,7 +16,8 @@ struct Datos {
 };
 constexpr Datos kDatos[] = {
     {Norma::Iso1585, "iso1585", "ISO 1585"},
-    {Norma::SaeJ1349, "sae-j1349", "SAE J1349"},
+    {Norma::SaeJ1349, "sae-j1349", "SAE J1349 (1990)"},
+    {Norma::SaeJ1349_2004, "sae-j1349-2004", "SAE J1349 (2004)"},
     {Norma::Din70020, "din70020", "DIN 70020"},
     {Norma::SaeJ607, "sae-j607", "SAE J607"},
 };
@@ -78,6 +79,14 @@ double FactorNorma(Norma norma, double T, double P, double H)
         if (pd == 0 || T + 273 <= 0)
             return 1;
         f = 1.18 * (99 / pd) * std::sqrt((T + 273) / 298) - 0.18;
+        break;
+    }
+    case Norma::SaeJ1349_2004: {
+        const double pd = PresionAireSeco(T, P, H);
+        if (pd == 0 || T + 273 <= 0)
+            return 1;
+        // The reference air is 990 hPa of dry air; pd is in kPa.
+        f = 1.176 * (990 / (pd * 10)) * std::sqrt((T + 273) / 298) - 0.176;
         break;
     }
     case Norma::Din70020:

@@ -14,17 +14,21 @@ enum class Norma : int {
     SaeJ1349, // 1.18 x (99 / pd) x (T / 298)^0.5 - 0.18, pd dry air in kPa
     Din70020, // (1013 / p) x (T / 293)^0.5, p total pressure in mbar
     SaeJ607,  // (29.92 / pd) x (T / 520)^0.5, pd dry air in inHg, T in degrees Rankine
+    SaeJ1349_2004, // 1.176 x (990 / pd) x (T / 298)^0.5 - 0.176, pd dry air in hPa
 };
-inline constexpr Norma kNormas[] = {Norma::Iso1585, Norma::SaeJ1349, Norma::Din70020, Norma::SaeJ607};
+// In the order lists offer them: each revision of a standard beside the other.
+inline constexpr Norma kNormas[] = {Norma::Iso1585, Norma::SaeJ1349, Norma::SaeJ1349_2004, Norma::Din70020,
+                                    Norma::SaeJ607};
 
-// The text of a standard in the settings and on the command line: "iso1585", "sae-j1349",
-// "din70020", "sae-j607".
+// The text of a standard in the settings and on the command line: "iso1585", "sae-j1349" (the
+// 1990 form), "sae-j1349-2004", "din70020", "sae-j607".
 QString ClaveNorma(Norma norma);
 // The standard a text names (any case, surrounding blanks ignored); false for another text.
 bool NormaDeClave(const QString &clave, Norma *norma);
 // The standard a stored setting selects: an unknown text keeps the classic one, ISO 1585.
 Norma NormaDeAjuste(const QString &clave);
-// The name tables and reports show: "ISO 1585", "SAE J1349", "DIN 70020", "SAE J607".
+// The name tables and reports show: "ISO 1585", "SAE J1349 (1990)", "SAE J1349 (2004)",
+// "DIN 70020", "SAE J607". The revision is named: the two forms differ by some 0.3 %.
 QString NombreNorma(Norma norma);
 
 // Dry-air pressure in kPa from the air temperature (C), the pressure (mbar) and the relative
@@ -43,7 +47,7 @@ struct CorreccionAtmosferica {
     double factor = 1;
 };
 CorreccionAtmosferica CorreccionDeFila(const Nucleo &n, int fila);
-// As a table shows it: the standard and its factor to four places ("SAE J1349 1.0120"), or
+// As a table shows it: the standard and its factor to four places ("SAE J1349 (1990) 1.0120"), or
 // "off" when nothing was corrected.
 QString TextoCorreccion(const CorreccionAtmosferica &c);
 

@@ -544,6 +544,7 @@ bool Computo::PrepararCeroRetardo(const Muestras &m, int64_t desde, int64_t hast
     e.muestras_por_segundo = Tasa(n, muestras_por_segundo);
     e.filtrov = g.filtrov;
     e.etapas = std::clamp(int(CInt(g.filtro)), 0, kEtapas - 1);
+    e.constante_rpm = n.unidades->constanteRPM;
     if (g.loadcell && c.linea_canalI >= 0 && c.linea_canalI < kMaxCanales && c.canal_presente[size_t(c.linea_canalI)]) {
         e.columna_celda = c.columna_canalI;
         e.inercia = inercia;
@@ -551,6 +552,26 @@ bool Computo::PrepararCeroRetardo(const Muestras &m, int64_t desde, int64_t hast
     CalcularCeroRetardo(e, cero_);
     cero_activo_ = cero_.hasta >= cero_.desde;
     return cero_activo_;
+}
+
+void Computo::AfinarPicos()
+{
+    if (!cero_activo_)
+        return;
+    // The zero-lag series knows where the top of the rise lies between samples.
+    const int optX = n.g.optX;
+    const double dt = 1.0 / Tasa(n, muestras_por_segundo);
+    auto x_de = [&](double fila, float rodillo) {
+        return optX == 1 ? rodillo * factorVelocidad
+                         : optX == 2 ? rodillo * factorRPM : float((fila - double(cero_.desde)) * dt);
+    };
+    auto afinar = [&](const PicoCeroRetardo &p, float &x_max) {
+        const float a = x_de(p.fila_a, p.rodillo_a), b = x_de(p.fila_b, p.rodillo_b);
+        if (p.hay && x_max >= std::min(a, b) && x_max <= std::max(a, b))
+            x_max = x_de(p.fila, p.rodillo);
+    };
+    afinar(cero_.pico_potencia, x_pot_max);
+    afinar(cero_.pico_par, x_par_max);
 }
 
 void Computo::ResultadosEnsayo()
@@ -571,6 +592,8 @@ void Computo::ResultadosEnsayo()
         if (rpm_motor_max > g.MAX_RPM_MOTOR)
             g.MAX_RPM_MOTOR = CLng(rpm_motor_max);
     }
+
+    AfinarPicos();
 
     const int fila = n.tabla->ensayo_actual;
     if (!FilaValida(n, fila))

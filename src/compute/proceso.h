@@ -84,6 +84,9 @@ public:
     bool CeroRetardoActivo() const { return cero_activo_; }
     // Writes the summary into row ensayo_actual and widens the scale extents.
     void ResultadosEnsayo();
+    // After a zero-lag pass: the peaks' x where the top of the rise lies, between samples (the
+    // results do it themselves).
+    void AfinarPicos();
     // True when the working matrix holds no usable acceleration (n.num_muestras samples).
     bool EnsayoVacio() const;
 

@@ -223,7 +223,7 @@ void ControlEnsayo::PararEnsayo()
         if (g.ratio == 0) {
             auto h = std::make_unique<HistogramaRelacion>(n);
             h->Calcular(n.muestras);
-            tabla.Celda(fila, col_ratio) = FormatoDecimal(h->ratio_moda, 1);
+            tabla.Celda(fila, col_ratio) = h->TextoRatioEstimado();
         }
         n.computo->ResultadosEnsayo();
     }

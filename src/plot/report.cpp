@@ -249,6 +249,9 @@ void TablaValores(Nucleo &n, Pagina &p)
         linea(n.T(161));
     if (!g.parmotor)
         linea(n.T(163));
+    // Which evaluation made the numbers of the page (tests on file; the values below are the
+    // current test's).
+    linea(TextoEvaluacion(n, g.cero_retardo != 0));
     Fin(p, x0);
 
     // Peaks of each selected test.
@@ -393,6 +396,8 @@ void TablaValores(Nucleo &n, Pagina &p)
         Alimentador muestra(n, *m);
         auto pasada = [&](auto despues) {
             c.InicioProceso();
+            // The evaluation of the table's peaks and of the screen (zero-lag when it is on).
+            c.PrepararCeroRetardo(*m, 4, hasta);
             for (int64_t i = 4; i <= hasta; ++i) {
                 muestra(i);
                 if (i == 4) {
@@ -404,6 +409,7 @@ void TablaValores(Nucleo &n, Pagina &p)
             }
         };
         pasada([](int64_t) { return true; });
+        c.AfinarPicos(); // the peaks where the table of tests has them
         float x_pot = c.x_pot_max, x_par = c.x_par_max;
         const float pot_max = c.pot_max, par_max = c.par_max;
         const float pot_perdidas = c.pot_perdidas, par_perdidas = c.par_perdidas;

@@ -82,15 +82,17 @@ bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error)
     const int r = PrepararActual(n, error);
     if (r == 0)
         return false;
-    QString texto = n.ficheros->CabeceraEnsayo() + kFinLinea;
-    texto += QStringLiteral("RPM\tPOT (cv)\tPAR kgm") + kFinLinea;
     Computo &c = *n.computo;
     c.InicioProceso();
     const int dec_pot = n.canal.Decimales(n.canal.linea_canal2);
     const int dec_par = n.canal.Decimales(n.canal.linea_canal3);
     double paso = std::floor((n.muestras.Leer(0, 0) * c.factorVelocidad + 125) / 250) * 250;
     const int64_t cuenta = Cuenta(n, r);
-    c.PrepararCeroRetardo(n.muestras, 0, cuenta - 2);
+    const bool cero = c.PrepararCeroRetardo(n.muestras, 0, cuenta - 2);
+    // The header says which evaluation made the values, in the form of its other lines.
+    QString texto = n.ficheros->CabeceraEnsayo() + QStringLiteral("evaluation=") + ClaveEvaluacion(cero) +
+                    kFinLinea + kFinLinea;
+    texto += QStringLiteral("RPM\tPOT (cv)\tPAR kgm") + kFinLinea;
     for (int64_t i = 0; i + 1 < cuenta; ++i) {
         PonerMuestra(n, i);
         const bool solo_inicio = c.primera_muestra && !n.g.grabando;
@@ -114,9 +116,14 @@ bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
     Computo &c = *n.computo;
     c.InicioProceso(); // also maps this test's channels
     const Unidades &u = *n.unidades;
+    // The pass of the printed values table: samples 4 to count - 2, nothing drawn.
+    const int64_t cuenta = Cuenta(n, r);
+    const QString evaluacion = ClaveEvaluacion(c.PrepararCeroRetardo(n.muestras, 4, cuenta - 2));
+    // Power and torque say which evaluation made them.
     QStringList cab = {QStringLiteral("Time (s)"), QStringLiteral("Speed (%1)").arg(u.unidad_velocidad),
-                       QStringLiteral("Engine speed by ratio (rpm)"), QStringLiteral("Power (%1)").arg(u.unidad_pot),
-                       QStringLiteral("Torque (%1)").arg(u.unidad_par)};
+                       QStringLiteral("Engine speed by ratio (rpm)"),
+                       QStringLiteral("Power (%1) [%2]").arg(u.unidad_pot, evaluacion),
+                       QStringLiteral("Torque (%1) [%2]").arg(u.unidad_par, evaluacion)};
     std::vector<int> extras;
     for (int k = 1; k < kMaxCanales; ++k) {
         if (!n.canal.canal_presente[size_t(k)])
@@ -128,9 +135,6 @@ bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
     for (QString &s : cab)
         s = CampoCSV(s);
     texto += cab.join(u',') + kFinLinea;
-    // The pass of the printed values table: samples 4 to count - 2, nothing drawn.
-    const int64_t cuenta = Cuenta(n, r);
-    c.PrepararCeroRetardo(n.muestras, 4, cuenta - 2);
     bool primera = true;
     for (int64_t i = 4; i + 1 < cuenta; ++i) {
         PonerMuestra(n, i);

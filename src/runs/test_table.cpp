@@ -289,7 +289,7 @@ void TablaEnsayos::RatioAutomatico()
     ensayo_actual = r;
     HistogramaRelacion h(n);
     h.Calcular();
-    const QString texto = FormatoDecimal(h.ratio_moda, 1);
+    const QString texto = h.TextoRatioEstimado();
     Celda(r, col_ratio) = texto;
     txtEnsayo[col_ratio] = texto;
     MostrarDetalle();

@@ -2,6 +2,7 @@
 #include "ui/frm_main.h"
 
 #include "base/numbers.h"
+#include "compute/cero_retardo.h"
 #include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
@@ -57,13 +58,11 @@ QString TextoNorma(const Nucleo &n)
     return t.isEmpty() ? QStringLiteral("Correction standard:") : t;
 }
 
-// What corrected a row's power and torque, and whether the zero-lag evaluation found its peaks.
+// What corrected a row's power and torque, and which evaluation found its peaks.
 QString ConsejoCorreccion(const Nucleo &n, int fila)
 {
-    QString t = TextoNorma(n) + u' ' + TextoCorreccion(CorreccionDeFila(n, fila));
-    if (n.tabla->filas[size_t(fila)].picos.cero_retardo)
-        t += QStringLiteral(", zero-lag");
-    return t;
+    return TextoNorma(n) + u' ' + TextoCorreccion(CorreccionDeFila(n, fila)) + QStringLiteral("; ") +
+           TextoEvaluacion(n, n.tabla->filas[size_t(fila)].picos.cero_retardo);
 }
 
 } // namespace

@@ -524,6 +524,23 @@ std::string SimUnit::Report(bool state) const
     s += ",\"texts_sent\":" + std::to_string(texts_sent_);
     s += ",\"buttons_sent\":" + std::to_string(buttons_sent_);
     s += ",\"frames_dropped\":" + std::to_string(frames_dropped_);
+    if (!state) {
+        // The curve an ideal evaluation of the last pull gives, without and with the engine's
+        // inertia on the roller.
+        s += ",\"engine_inertia_at_roller\":" + Num(t.engine_inertia_at_roller, 5);
+        auto curve = [&](const char *name, bool engine) {
+            s += ",\"" + std::string(name) + "\":[";
+            for (std::size_t i = 0; i < t.curve.size(); ++i) {
+                const TruthPoint &p = t.curve[i];
+                s += (i ? ",{\"rpm\":" : "{\"rpm\":") + Num(p.rpm, 0);
+                s += ",\"power_w\":" + Num(engine ? p.power_engine_w : p.power_w);
+                s += ",\"torque_nm\":" + Num(engine ? p.torque_engine_nm : p.torque_nm, 4) + "}";
+            }
+            s += "]";
+        };
+        curve("truth_curve", false);
+        curve("truth_curve_engine_inertia", true);
+    }
     if (state) {
         s += ",\"time\":" + Num(model_.time());
         s += ",\"streaming\":" + std::string(streaming_ ? "true" : "false");

@@ -50,6 +50,7 @@ const char *CheckParams(const VehicleParams &p)
 VehicleModel::VehicleModel(const VehicleParams &p) : p_(p)
 {
     gear_ = p_.ratio * KmhPerRollerRpm(p_.roller_diameter);
+    truth_.engine_inertia_at_roller = p_.engine_inertia * gear_ * gear_;
     // Parabola around the torque peak whose power (torque x rpm) peaks at peak_power_rpm.
     const double a = p_.peak_power_rpm - p_.peak_torque_rpm;
     curve_c_ = 1.0 / (a * a + 2.0 * p_.peak_power_rpm * a);
@@ -126,6 +127,8 @@ void VehicleModel::Rider()
         if (pull_pending_ && time() >= pull_at_) {
             pull_pending_ = false;
             phase_ = Phase::Pull;
+            truth_.curve.clear();
+            curve_next_rpm_ = 0;
             phase_time_ = 0;
             throttle_cmd_ = 1;
             break;
@@ -223,6 +226,27 @@ void VehicleModel::Step()
         truth_.peak_torque_nm = engine_torque;
         truth_.peak_torque_rpm = rpm;
     }
+
+    // The curve of the pull: each multiple of the step the engine speed passes, interpolated
+    // between the two steps around it.
+    const double with_engine = (p_.roller_inertia + truth_.engine_inertia_at_roller) / p_.roller_inertia;
+    const TruthPoint now{rpm, power, engine_torque, power * with_engine, engine_torque * with_engine};
+    if (phase_ == Phase::Pull) {
+        if (curve_next_rpm_ == 0) {
+            curve_next_rpm_ = (std::floor(rpm / Truth::kCurveStep) + 1) * Truth::kCurveStep;
+        } else {
+            while (rpm >= curve_next_rpm_ && curve_next_rpm_ <= p_.limiter_rpm && rpm > last_point_.rpm) {
+                const double f = (curve_next_rpm_ - last_point_.rpm) / (rpm - last_point_.rpm);
+                auto mix = [f](double a, double b) { return a + f * (b - a); };
+                truth_.curve.push_back({curve_next_rpm_, mix(last_point_.power_w, now.power_w),
+                                        mix(last_point_.torque_nm, now.torque_nm),
+                                        mix(last_point_.power_engine_w, now.power_engine_w),
+                                        mix(last_point_.torque_engine_nm, now.torque_engine_nm)});
+                curve_next_rpm_ += Truth::kCurveStep;
+            }
+        }
+    }
+    last_point_ = now;
 }
 
 }  // namespace qx4sim

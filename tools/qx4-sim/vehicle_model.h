@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace qx4sim {
 
@@ -29,6 +30,17 @@ struct VehicleParams {
     double brake_decel = 40.0;       // rad/s2 on the roller when braking after a run-down
 };
 
+// One point of the truth curve, at an engine speed of the pull.
+struct TruthPoint {
+    double rpm = 0;        // engine rpm (roller speed through the fixed ratio)
+    double power_w = 0;    // I_roller * alpha * omega
+    double torque_nm = 0;  // I_roller * alpha referred to the crank
+    // The same with the engine's inertia added to the roller's, referred to the roller
+    // (engine_inertia * gear^2), as a displacement compensation of that inertia counts it.
+    double power_engine_w = 0;
+    double torque_engine_nm = 0;
+};
+
 // What an ideal evaluation of the roller sees over the run: P = I_roller * alpha * omega, and the
 // same acceleration referred to the crank through the fixed ratio.
 struct Truth {
@@ -36,6 +48,13 @@ struct Truth {
     double peak_power_rpm = 0;   // engine rpm where the power peaked
     double peak_torque_nm = 0;
     double peak_torque_rpm = 0;
+    // The engine's inertia referred to the roller (kg m2): what the test's engine inertia must
+    // hold for the displacement compensation to count the engine as the model does.
+    double engine_inertia_at_roller = 0;
+    // The last pull, every kCurveStep engine rpm from the first multiple above its start to
+    // the limiter.
+    static constexpr double kCurveStep = 50;
+    std::vector<TruthPoint> curve;
 };
 
 enum class Phase { Idle, Pull, Rundown, Brake };
@@ -119,6 +138,8 @@ private:
     double drive_power_ = 0;
     double loss_power_ = 0;
     double crank_power_ = 0;
+    double curve_next_rpm_ = 0;  // engine rpm of the next point of the truth curve
+    TruthPoint last_point_;      // the previous step's values, to interpolate the curve's points
     Truth truth_;
 };
 

@@ -40,12 +40,15 @@ Commands:
                             "values": {...}} with the 30 column names col_sel ...
                             col_modificado, and as numbers peak_power, peak_power_x,
                             peak_torque, peak_torque_x in power_unit, torque_unit and
-                            x_unit, zero_lag, correction_standard (null: none) and
-                            correction_factor
+                            x_unit, zero_lag, evaluation ("causal" or "zero-lag"),
+                            correction_standard (null: none) and correction_factor;
+                            the text table names the evaluation of each row too
   export-speed FILE -o OUT  the speed curve as text (header, raw roller and engine values)
-  export-power FILE -o OUT  power and torque every 250 rpm as text
+  export-power FILE -o OUT  power and torque every 250 rpm as text (the header ends with
+                            "evaluation=causal" or "evaluation=zero-lag")
   export-csv FILE -o OUT    the evaluated curve as CSV: time, speed, engine speed, power,
-                            torque and the test's other channels, one row per sample
+                            torque (their headings name the evaluation) and the test's
+                            other channels, one row per sample
   plot FILE... -o OUT.png   the curve area with these tests listed and selected, its scales
                             fitted to them (drawn twice, as "Rescalar" does)
       --size WxH            picture size in pixels (default 1200x800)
@@ -66,8 +69,9 @@ Evaluation options (results, export-*, plot, report, channels), for this run onl
   --x seconds|speed|rpm     the X quantity (time, road or roller speed, engine speed)
   --units 0-3               0 CV/KGM, 1 KW/N*M, 2 HP/FT*LB, 3 HP/N*M
   --imperial | --metric     mph, inHg and F, or km/h, mbar and C
-  --norma STANDARD|on|off   atmospheric (temperature) correction: iso1585, sae-j1349,
-                            din70020 or sae-j607; on: the standard of the settings
+  --norma STANDARD|on|off   atmospheric (temperature) correction: iso1585, sae-j1349 (the
+                            1990 form), sae-j1349-2004, din70020 or sae-j607; on: the
+                            standard of the settings
   --zero-lag                stored samples smoothed forward and then backward, so that
                             the smoothing delays nothing (the peak stays where it is)
   --cilindrada on|off       engine inertia (displacement) compensation
@@ -99,7 +103,7 @@ bool Correcciones(QStringList &args, GlobalState &g, bool *falta, QString *error
             g.chkNorma = 1;
             g.norma = ClaveNorma(norma);
         } else {
-            *error = QStringLiteral("--norma takes iso1585, sae-j1349, din70020, sae-j607, on or off");
+            *error = QStringLiteral("--norma takes iso1585, sae-j1349, sae-j1349-2004, din70020, sae-j607, on or off");
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include "base/data_folders.h"
 #include "base/settings_store.h"
 #include "base/numbers.h"
+#include "compute/cero_retardo.h"
 #include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
@@ -97,6 +98,7 @@ QString ValoresJson(const Nucleo &n, int r)
     campo("torque_unit", Json(u.unidad_par));
     campo("x_unit", Json(unidad_x));
     campo("zero_lag", f.picos.cero_retardo ? QStringLiteral("true") : QStringLiteral("false"));
+    campo("evaluation", Json(ClaveEvaluacion(f.picos.cero_retardo)));
     campo("correction_standard", c.activa ? Json(NombreNorma(c.norma)) : QStringLiteral("null"));
     campo("correction_factor", NumeroJson(c.factor));
     return o + u'}';
@@ -307,13 +309,14 @@ void ImprimirFilas(Herramienta &h, const QList<int> &filas, bool json)
     QStringList cab;
     for (int c : columnas)
         cab << (t.Celda(0, c).isEmpty() ? QString::fromLatin1(kNombresColumnas[c]) : t.Celda(0, c));
-    cab << QStringLiteral("Correction") << QStringLiteral("File");
+    cab << QStringLiteral("Correction") << QStringLiteral("Evaluation") << QStringLiteral("File");
     tabla << cab;
     for (int r : filas) {
         QStringList l;
         for (int c : columnas)
             l << t.Celda(r, c);
-        l << TextoCorreccion(CorreccionDeFila(*h.n, r)) << fichero(r);
+        l << TextoCorreccion(CorreccionDeFila(*h.n, r)) << ClaveEvaluacion(t.filas[size_t(r)].picos.cero_retardo)
+          << fichero(r);
         tabla << l;
     }
     QList<int> anchos(cab.size(), 0);
