@@ -233,8 +233,9 @@ inline QList<qint64> Hijos(qint64 pid)
 }
 
 // The installed `veltramox --simulate`, offscreen, through one run: the simulated unit's
-// button opens the live screen and starts the recording, its scripted pull ends with the
-// button again, and the run is saved in the test folder.
+// button opens the live screen (once the program talks to the unit) and starts the recording
+// (once the unit streams), its scripted pull ends with the button again, and the run is saved
+// in the test folder.
 inline void ComprobarSimulacion(const Usuario &u, const QString &prefijo, const QStringList &prohibidas)
 {
     const QString bin = QDir(prefijo).filePath(QStringLiteral("bin/"));
@@ -243,7 +244,7 @@ inline void ComprobarSimulacion(const Usuario &u, const QString &prefijo, const 
         ensayos.remove(f);
     QProcess p;
     QProcessEnvironment e = u.Entorno();
-    e.insert(QStringLiteral("QX4_SIM_ARGS"), QStringLiteral("--press-at 1.5 --press-at 3.5 --idle-time 6"));
+    e.insert(QStringLiteral("QX4_SIM_ARGS"), QStringLiteral("--press-at 1.5 --press-on-stream 1 --idle-time 6"));
     p.setProcessEnvironment(e);
     p.setWorkingDirectory(u.dir.path());
     p.setProcessChannelMode(QProcess::MergedChannels);
