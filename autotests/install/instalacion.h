@@ -88,7 +88,8 @@ struct Usuario {
     QProcessEnvironment Entorno() const
     {
         QProcessEnvironment e;
-        for (const char *k : {"PATH", "LANG", "LC_ALL", "TMPDIR"})
+        // The sanitizers' options of a sanitized build go along.
+        for (const char *k : {"PATH", "LANG", "LC_ALL", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (qEnvironmentVariableIsSet(k))
                 e.insert(QString::fromLatin1(k), qEnvironmentVariable(k));
         e.insert(QStringLiteral("HOME"), dir.path());
