@@ -36,6 +36,7 @@ install(FILES ${QX4_INSTALL_DATA} DESTINATION ${QX4_DATA_INSTALL_DIR})
 
 # The desktop entry: the template the build folder's program registers per user, with the
 # installed command and the themed icon.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/veltramox.desktop)
 file(READ ${CMAKE_SOURCE_DIR}/data/veltramox.desktop QX4_DESKTOP)
 string(REPLACE "@PROGRAM@" "veltramox" QX4_DESKTOP "${QX4_DESKTOP}")
 string(REPLACE "@ICON@" "veltramox" QX4_DESKTOP "${QX4_DESKTOP}")

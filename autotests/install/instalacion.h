@@ -88,8 +88,7 @@ struct Usuario {
     QProcessEnvironment Entorno() const
     {
         QProcessEnvironment e;
-        // The sanitizers' options go along: a sanitized build must not start its leak check
-        // under strace, which it cannot run there.
+        // The sanitizers' options of a sanitized build go along.
         for (const char *k : {"PATH", "LANG", "LC_ALL", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
             if (qEnvironmentVariableIsSet(k))
                 e.insert(QString::fromLatin1(k), qEnvironmentVariable(k));
@@ -235,8 +234,9 @@ inline QList<qint64> Hijos(qint64 pid)
 }
 
 // The installed `veltramox --simulate`, offscreen, through one run: the simulated unit's
-// button opens the live screen and starts the recording, its scripted pull ends with the
-// button again, and the run is saved in the test folder.
+// button opens the live screen (once the program talks to the unit) and starts the recording
+// (once the unit streams), its scripted pull ends with the button again, and the run is saved
+// in the test folder.
 inline void ComprobarSimulacion(const Usuario &u, const QString &prefijo, const QStringList &prohibidas)
 {
     const QString bin = QDir(prefijo).filePath(QStringLiteral("bin/"));
@@ -245,7 +245,7 @@ inline void ComprobarSimulacion(const Usuario &u, const QString &prefijo, const 
         ensayos.remove(f);
     QProcess p;
     QProcessEnvironment e = u.Entorno();
-    e.insert(QStringLiteral("QX4_SIM_ARGS"), QStringLiteral("--press-at 1.5 --press-at 3.5 --idle-time 6"));
+    e.insert(QStringLiteral("QX4_SIM_ARGS"), QStringLiteral("--press-at 1.5 --press-on-stream 1 --idle-time 6"));
     p.setProcessEnvironment(e);
     p.setWorkingDirectory(u.dir.path());
     p.setProcessChannelMode(QProcess::MergedChannels);

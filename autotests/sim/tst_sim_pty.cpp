@@ -132,6 +132,7 @@ private Q_SLOTS:
     void countsWhatTheLineCarried();
     void scriptedPullEndsWithTheButton();
     void controlLinesAndProgramming();
+    void pressesOnATimetable();
     void hangsUp_data();
     void hangsUp();
     void refusesBadArguments_data();
@@ -301,6 +302,25 @@ void TestSimPty::controlLinesAndProgramming()
     QVERIFY(!report.contains("phase"));
 }
 
+// The button on a timetable, for a program run with nobody at the unit: one press after the
+// program first writes to the line, one after the unit starts streaming.
+void TestSimPty::pressesOnATimetable()
+{
+    Sim sim;
+    QVERIFY(sim.Start({"--type", "4", "--press-at", "0.2", "--press-on-stream", "0.3"}));
+    Port port;
+    QVERIFY(port.Open(sim.device));
+    ProgramReceiver rx;
+    port.Write("E");
+    QVERIFY(port.ReadUntil(rx, [&] { return rx.buttons == 1; }, 20000));
+    QCOMPARE(rx.frames.size(), size_t(0));
+    port.Write("R");
+    QVERIFY(port.ReadUntil(rx, [&] { return rx.buttons == 2; }, 20000));
+    QVERIFY(!rx.frames.empty());
+    const QJsonObject report = sim.Quit();
+    QCOMPARE(report.value("buttons_sent").toInt(), 2);
+}
+
 void TestSimPty::hangsUp_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -347,6 +367,8 @@ void TestSimPty::refusesBadArguments_data()
     QTest::newRow("power peak below torque peak") << QStringList{"--peak-power-rpm", "6000"};
     QTest::newRow("listed padding channel") << QStringList{"--rate", "full", "--channels", "01d"};
     QTest::newRow("bad scale") << QStringList{"--scale", "J"};
+    QTest::newRow("press before the start") << QStringList{"--press-at", "-1"};
+    QTest::newRow("press at no time") << QStringList{"--press-on-stream", "soon"};
 }
 
 void TestSimPty::refusesBadArguments()

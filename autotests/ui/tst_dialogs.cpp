@@ -394,7 +394,8 @@ private Q_SLOTS:
             QCOMPARE(version->text(), QStringLiteral("VERSION 3.0"));
             auto *build = w.findChild<QLabel *>(QStringLiteral("lblCompilacion"));
             QVERIFY(build);
-            QCOMPARE(build->text(), QStringLiteral("Build ") + compilacion);
+            QCOMPARE(build->text(), compilacion);
+            QCOMPARE(build->isVisible(), compilacion.contains(QStringLiteral("(git ")));
             QCOMPARE(titulo->text(), QStringLiteral("Authorized distributor:"));
             QCOMPARE(titulo->isVisible(), !distribuidor.isEmpty());
             QCOMPARE(dist->isVisible(), !distribuidor.isEmpty());

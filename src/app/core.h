@@ -54,7 +54,7 @@ public:
     // --- where things live ---
     QString carpeta_programa;
     // Searched for a data file that the program's folder lacks, in order (an installed
-    // program's data folder, the user's copies); empty for a build or a test.
+    // program's data folder, the user's copies); the programs set it, a test leaves it empty.
     QStringList carpetas_datos;
     AlmacenAjustes &ajustes;
     Avisos *avisos; // never null: the default one unless a window set its own

@@ -29,10 +29,11 @@ frmAcerca::frmAcerca(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucle
     grande.setPointSizeF(grande.pointSizeF() * 1.6);
     grande.setBold(true);
     lblVersion->setFont(grande);
-    // The build: the version and the commit it was made from, as --version prints them.
-    lblCompilacion = new QLabel(QStringLiteral("Build ") + VersionCompleta(), fraVersion);
+    // The build, as --version prints it: shown when it names the commit the program was made from.
+    lblCompilacion = new QLabel(VersionCompleta(), fraVersion);
     lblCompilacion->setObjectName(QStringLiteral("lblCompilacion"));
     lblCompilacion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblCompilacion->setVisible(!CommitPrograma().isEmpty());
     lblTituloDistribuidor = new QLabel(QStringLiteral("Authorized distributor:"), fraVersion);
     lblTituloDistribuidor->setObjectName(QStringLiteral("lblTituloDistribuidor"));
     lblDistribuidor = new QLabel(n.g.distribuidor, fraVersion);

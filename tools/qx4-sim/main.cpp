@@ -213,6 +213,16 @@ int main(int argc, char **argv)
              link.press_at.push_back(t);
              return true;
          }},
+        {"--press-on-stream", "S", "press the button S seconds after streaming first starts; repeatable",
+         [&](const char *s) {
+             double t = 0;
+             if (!ParseDouble(s, t) || t < 0) {
+                 error = std::string("--press-on-stream: not a number of seconds: ") + s;
+                 return false;
+             }
+             link.press_on_stream.push_back(t);
+             return true;
+         }},
         {"--version", nullptr, "show the version", [&](const char *) { version = true; return true; }},
         {"--help", nullptr, "show this text", [&](const char *) { help = true; return true; }},
     };

@@ -13,6 +13,7 @@ struct LinkOptions {
     double hangup_after = -1;   // s after streaming first starts; negative: never
     bool exit_with_parent = false; // exit when the process that started the unit ends
     std::vector<double> press_at; // button presses, s after the first byte from the program
+    std::vector<double> press_on_stream; // button presses, s after streaming first starts
 };
 
 // Prints the device path as the first line of standard output, then serves the line and the

@@ -140,9 +140,20 @@ int RunOnPseudoTerminal(SimUnit &unit, const LinkOptions &options)
     bool running = true;
     std::uint8_t buf[512];
     double first_rx = -1;  // when the program first wrote to the line
-    std::vector<double> presses = options.press_at;
-    std::sort(presses.begin(), presses.end());
-    std::size_t next_press = 0;
+    // Presses on a timetable: (start of the clock, offset) per list, each in order.
+    struct Timetable {
+        std::vector<double> at;
+        std::size_t next = 0;
+    };
+    Timetable after_rx{options.press_at}, after_stream{options.press_on_stream};
+    std::sort(after_rx.at.begin(), after_rx.at.end());
+    std::sort(after_stream.at.begin(), after_stream.at.end());
+    auto press_due = [&unit](Timetable &t, double origin, double now) {
+        while (origin >= 0 && t.next < t.at.size() && now >= origin + t.at[t.next]) {
+            unit.Press();
+            ++t.next;
+        }
+    };
 
     while (running) {
         const double now = Now() - t0;
@@ -154,10 +165,8 @@ int RunOnPseudoTerminal(SimUnit &unit, const LinkOptions &options)
             && now >= unit.first_stream_time() + options.hangup_after)
             break;
 
-        while (first_rx >= 0 && next_press < presses.size() && now >= first_rx + presses[next_press]) {
-            unit.Press();
-            ++next_press;
-        }
+        press_due(after_rx, first_rx, now);
+        press_due(after_stream, unit.first_stream_time(), now);
 
         std::size_t allowed = pacer.Allowed();
         if (unit.Pending() == 0) unit.FillLink(allowed);
