@@ -297,26 +297,36 @@ void TstCeroRetardo::celdaEnSuMuestra()
 }
 
 // A test that starts with the roller at rest is evaluated zero-lag all through, not only up
-// to its first sample: its peak differs from the ordinary evaluation's and lies where the
-// zero-lag series puts it.
+// to its first sample. The pull: 1 s standing, 8 s at 20 rad/s2 up to 160 rad/s, 4 s of
+// run-down. Readings with a little noise (half an rpm up and down, sample by sample) give the
+// peak of clean readings: the smoothing keeps the noise out of the power over the whole test.
 void TstCeroRetardo::desdeRodilloParado()
 {
-    auto evaluar = [](bool cero) {
+    auto pico = [](bool ruido) {
         Banco b;
-        b.n.g.cero_retardo = cero ? 1 : 0;
+        b.n.g.cero_retardo = 1;
         b.n.g.optX = 0;
-        Muestras m = Tirada(50, 8, 6, 15000, 4.6, 2, 0); // 1 s at 0 rad/s, then the pull
+        Muestras m;
+        m.Redimensionar(50 * 13, 2);
+        for (int i = 0; i < m.filas(); ++i) {
+            const double t = i / 50.0;
+            const double w = t < 1 ? 0 : t < 9 ? 20 * (t - 1) : std::max(0.0, 160 - 5 * (t - 9));
+            m(i, 0) = float(RpmDe(w));
+            if (ruido && w > 0)
+                m(i, 0) += i % 2 ? 0.5f : -0.5f;
+            m(i, 1) = float(40 * w * 0.1625 * 3.6);
+        }
         [&] { QCOMPARE(m(10, 0), 0.0f); }();
         b.Anadir(m, QStringLiteral("01"), 50);
         b.n.graficos->RedibujarGraficas();
-        return b.n.tabla->filas[1].picos;
+        [&] { QVERIFY(b.n.tabla->filas[1].picos.cero_retardo); }();
+        return double(b.n.tabla->filas[1].picos.pot) * b.n.unidades->divisor_pot;
     };
-    const auto causal = evaluar(false), cero = evaluar(true);
-    QVERIFY(cero.cero_retardo && !causal.cero_retardo);
-    QVERIFY(cero.pot > 0 && causal.pot > 0);
-    // The causal filters lag: their peak comes later in the pull than the zero-lag one.
-    QVERIFY2(cero.x_pot < causal.x_pot, qPrintable(QStringLiteral("%1 %2").arg(cero.x_pot).arg(causal.x_pot)));
-    QVERIFY(cero.pot != causal.pot);
+    const double limpio = pico(false), ruidoso = pico(true);
+    // 4.6 kg m2 x 20 rad/s2 x 160 rad/s = 14.7 kW where the pull ends; the smoothing rounds
+    // the corner a little.
+    QVERIFY2(limpio > 0.95 * 14720 && limpio < 1.01 * 14720, qPrintable(QString::number(limpio)));
+    QVERIFY2(std::abs(ruidoso / limpio - 1) < 0.01, qPrintable(QStringLiteral("%1 %2").arg(ruidoso).arg(limpio)));
 }
 
 QTEST_GUILESS_MAIN(TstCeroRetardo)

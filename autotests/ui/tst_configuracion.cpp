@@ -339,6 +339,25 @@ void tst_configuracion::eliminarBanco()
 // of all, which would name the new bench after the next start.
 void tst_configuracion::nuevoBancoSinRestos()
 {
+    {
+        // The list itself: the added bench reads the defaults, nothing of the leftover.
+        ProgramaPrueba p("[main]\nnumber_dynos=1\nsel_dyno=1\ndientes=110\ndiametro=325\ninercia=4.6\n"
+                         "[dyno2]\nname=STALE\nteeth=99\ndiameter=999\ninertia=9.9\nprescale=1\n"
+                         "enginetype=1\nparmotor=0\nloadcell=0\n");
+        Bancos l(p.n());
+        l.Cargar();
+        QCOMPARE(l.Anadir(), 2);
+        QCOMPARE(l.banco_sel, 2);
+        const DatosBanco d = l.Leer(2);
+        QCOMPARE(d.nombre, QString());
+        QCOMPARE(d.dientes, QStringLiteral("110"));
+        QCOMPARE(d.diametro, QStringLiteral("325"));
+        QCOMPARE(d.inercia, QStringLiteral("4.6"));
+        QCOMPARE(d.prescale, 2);
+        QCOMPARE(d.enginetype, 0);
+        QCOMPARE(d.parmotor, 1);
+        QCOMPARE(d.loadcell, 1);
+    }
     ProgramaPrueba p("[main]\nnumber_dynos=1\nsel_dyno=1\n"
                      "[dyno1]\nname=ALPHA\nteeth=10\ndiameter=300\ninertia=1.5\nprescale=0\n"
                      "[dyno2]\nname=STALE\nteeth=99\ndiameter=999\ninertia=9.9\nprescale=1\n");

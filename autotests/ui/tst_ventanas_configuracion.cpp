@@ -6,9 +6,12 @@
 
 #include "ui/frm_conf_canales.h"
 #include "ui/frm_configuracion.h"
+#include "ui/frm_escalas.h"
+#include "ui/frm_gauge.h"
 #include "ui/frm_histo.h"
 #include "ui/frm_main.h"
 #include "ui/frm_tools.h"
+#include "ui/ventanas_ensayo.h"
 #include "base/numbers.h"
 #include "compute/normas.h"
 
@@ -70,6 +73,8 @@ private Q_SLOTS:
     void herramientasConCtrlZ();
     void histogramaYRecalcular();
     void canalesDesdeElMenu();
+    void destruidaConEdicionEnCurso_data();
+    void destruidaConEdicionEnCurso();
 };
 
 void tst_ventanas_configuracion::configuracionDesdeElMenu()
@@ -277,6 +282,69 @@ void tst_ventanas_configuracion::canalesDesdeElMenu()
     QFile x(QDir(pr.p.programa).filePath(QStringLiteral("channels.ini")));
     QVERIFY(x.open(QIODevice::ReadOnly));
     QVERIFY(x.readAll().startsWith("0|Drum speed|rpm|"));
+}
+
+void tst_ventanas_configuracion::destruidaConEdicionEnCurso_data()
+{
+    QTest::addColumn<QString>("ventana");
+    QTest::addColumn<QString>("caja");
+    QTest::newRow("configuration: acceleration filter") << "frmConfiguracion" << "txtFiltroA";
+    QTest::newRow("configuration: speed filter") << "frmConfiguracion" << "txtFiltroV";
+    QTest::newRow("configuration: inertia") << "frmConfiguracion" << "txtInercia";
+    QTest::newRow("configuration: teeth") << "frmConfiguracion" << "txtDientes";
+    QTest::newRow("configuration: diameter") << "frmConfiguracion" << "txtDiametro";
+    QTest::newRow("tools: inertia") << "frmTools" << "txtInertia";
+    QTest::newRow("scales") << "frmEscalas" << "txtCampo0";
+    QTest::newRow("channels: factor") << "frmConfCanales" << "txtDatos3";
+    QTest::newRow("live screen: temperature") << "frmGauge" << "txtTemp";
+    QTest::newRow("live screen: ratio") << "frmGauge" << "txtRatio";
+}
+
+// A window destroyed while one of its boxes has the focus: the box reports its edit finished
+// as QWidget tears the window down, when the window's own part is gone. Nothing of that edit
+// reaches the record or the store (and the sanitizer build sees no access to the dead part).
+void tst_ventanas_configuracion::destruidaConEdicionEnCurso()
+{
+    QFETCH(QString, ventana);
+    QFETCH(QString, caja);
+    ProgramaPrueba p;
+    Nucleo &n = p.n();
+    VentanasRun v(n, nullptr);
+    std::unique_ptr<QDialog> d;
+    if (ventana == u"frmConfiguracion")
+        d = std::make_unique<frmConfiguracion>(n);
+    else if (ventana == u"frmTools")
+        d = std::make_unique<frmTools>(n);
+    else if (ventana == u"frmEscalas")
+        d = std::make_unique<frmEscalas>(n);
+    else if (ventana == u"frmConfCanales")
+        d = std::make_unique<frmConfCanales>(n);
+    else
+        d = std::make_unique<frmGauge>(n, v);
+    d->setAttribute(Qt::WA_DeleteOnClose, false);
+    d->show();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    auto *e = d->findChild<QLineEdit *>(caja);
+    QVERIFY(e);
+    MostrarPestana(e);
+    e->setFocus();
+    QVERIFY(e->hasFocus());
+    n.ajustes.Sincronizar();
+    const QByteArray almacen = p.Ajustes();
+    const GlobalState g = n.g;
+    const float factor = n.canal.factor_canal[3];
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("7"));
+    d.reset();
+    n.ajustes.Sincronizar();
+    QCOMPARE(p.Ajustes(), almacen);
+    QCOMPARE(n.g.filtro, g.filtro);
+    QCOMPARE(n.g.filtrov, g.filtrov);
+    QCOMPARE(n.g.inercia_banco, g.inercia_banco);
+    QCOMPARE(n.g.temperatura, g.temperatura);
+    QCOMPARE(n.g.ratio, g.ratio);
+    QCOMPARE(n.canal.factor_canal[3], factor);
 }
 
 QTEST_MAIN(tst_ventanas_configuracion)
