@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 namespace qx4 {
@@ -100,6 +101,21 @@ bool AvisosVentana::Pregunta(const QString &texto, const QString &titulo, Icono 
     Avisos::Pregunta(texto, titulo, i);
     QMessageBox box(icono(i), titulo, texto, QMessageBox::Yes | QMessageBox::No, Padre());
     return box.exec() == QMessageBox::Yes;
+}
+
+QString AvisosVentana::VentanaAbierta() const
+{
+    if (!cola_.empty())
+        return cola_.front().titulo;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return QString();
+    // The run's own screens take the button: it starts and stops the run there.
+    static const QSet<QString> del_ensayo = {QStringLiteral("frmGauge"), QStringLiteral("frmEnsayo"),
+                                             QStringLiteral("frmMensaje"), QStringLiteral("frmRatio")};
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal() && !del_ensayo.contains(w->objectName()))
+            return w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle();
+    return QString();
 }
 
 void AvisosVentana::Reloj(bool ocupado)

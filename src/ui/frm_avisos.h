@@ -30,6 +30,7 @@ public:
     void Mensaje(const QString &texto, const QString &titulo, Icono icono) override;
     bool Pregunta(const QString &texto, const QString &titulo, Icono icono) override;
     void Reloj(bool ocupado) override;
+    QString VentanaAbierta() const override;
     // Shows the messages that wait, modally, one after the other.
     void MostrarPendientes();
     // The message boxes now on screen, oldest first.
