@@ -170,6 +170,9 @@ namespace {
 
 constexpr qint64 kTrozo = 1 << 20;          // bytes read at a time
 constexpr qint64 kMaxCeros = qint64(64) << 20; // zeros a power loss may leave, at most
+// How far a row may lie beyond the records before it: the engine's and the other channels'
+// row runs a little ahead of the roller's, never by this much.
+constexpr int64_t kAdelanto = 1024;
 
 // Why a journal of the folder cannot be read (empty when it can); real is the file to read.
 // Only plain files are read: a FIFO would hold the start-up, a device never ends, and a link
@@ -236,8 +239,8 @@ Registro Leer(const char *p)
 
 // The records of a journal, read a piece at a time, so that memory follows what is in it.
 // A record is taken when its check holds and it fits the header: a column of the run's
-// channels, and a row no further than the records before it (every row's roller sample is
-// written before the next row starts).
+// channels, and a row not far beyond the records before it (a run writes every row's cells as
+// it goes, so rows grow with the records).
 struct Repaso {
     qint64 validos = 0;
     int64_t max_fila = -1;
@@ -260,7 +263,7 @@ Repaso Repasar(QFile &f, qint64 inicio, int columnas)
             const Registro g = Leer(resto.constData() + p);
             const quint16 control = qFromLittleEndian<quint16>(resto.constData() + p + 6);
             if (control != Control(g.fila, g.col, g.bits) || int(g.col) >= columnas ||
-                int64_t(g.fila) > r.validos || int64_t(g.fila) >= Muestras::kMaxCeldas / columnas) {
+                int64_t(g.fila) > r.validos + kAdelanto || int64_t(g.fila) >= Muestras::kMaxCeldas / columnas) {
                 fin = true;
                 break;
             }
