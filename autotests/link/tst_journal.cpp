@@ -409,6 +409,66 @@ private Q_SLOTS:
 #endif
     }
 
+    // The name the program proposes skips every name taken in the folder, and the next name
+    // is in the settings as soon as a run is saved (a crash later proposes a free one).
+    void nombresOcupados_data()
+    {
+        QTest::addColumn<QString>("estorbo"); // what holds TEST_007 in the folder
+        QTest::addColumn<bool>("despues");    // it came after the name was proposed
+        QTest::newRow("a test copied to the name") << "file" << false;
+        QTest::newRow("a folder holding the name") << "folder" << false;
+        QTest::newRow("a journal of the name") << "journal" << false;
+        QTest::newRow("a dangling link of the name") << "link" << false;
+        QTest::newRow("a test copied after the proposal") << "file" << true;
+    }
+
+    void nombresOcupados()
+    {
+        QFETCH(QString, estorbo);
+        QFETCH(bool, despues);
+        Banco b;
+        const QDir dir(b.carpeta);
+        b.n->g.ensayo = QStringLiteral("TEST_007");
+        auto poner = [&] {
+            if (estorbo == u"file") {
+                QFile f(dir.filePath(QStringLiteral("TEST_007.qx4")));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("someone's test");
+            } else if (estorbo == u"folder") {
+                QVERIFY(dir.mkdir(QStringLiteral("TEST_007.qx4")));
+            } else if (estorbo == u"journal") {
+                QFile f(dir.filePath(QStringLiteral("TEST_007.qx4-journal")));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("not a journal");
+            } else {
+                QVERIFY(QFile::link(b.dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("TEST_007.qx4"))));
+            }
+        };
+        if (!despues)
+            poner();
+        // The start-up's recovery ends with the proposal.
+        b.n->RecuperarEnsayos();
+        QCOMPARE(b.n->g.ensayo, despues ? QStringLiteral("TEST_007") : QStringLiteral("TEST_008"));
+        if (despues)
+            poner();
+        const QStringList antes = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        b.n->avisos->registro.clear();
+        Empezar(b);
+        QVERIFY(b.n->g.grabando);
+        // A name the program proposed moves on without a question.
+        QVERIFY2(!b.n->avisos->registro.join(u'\n').contains(u'?'), qPrintable(b.n->avisos->registro.join(u'\n')));
+        Tirada(b, 300);
+        b.Pulsar();
+        QVERIFY(b.n->control->ensayo_guardado);
+        QCOMPARE(QFileInfo(b.n->control->fichero_guardado).fileName(), QStringLiteral("TEST_008.qx4"));
+        QCOMPARE(b.ajustes->GetSetting(QStringLiteral("main"), QStringLiteral("ensayo")), QStringLiteral("TEST_009"));
+        // What held the name is as it was.
+        for (const QString &e : antes)
+            QVERIFY(QFileInfo(dir.filePath(e)).exists() || QFileInfo(dir.filePath(e)).isSymLink());
+        if (estorbo == u"file")
+            QCOMPARE(LeerTodo(dir.filePath(QStringLiteral("TEST_007.qx4"))), QByteArray("someone's test"));
+    }
+
     void diarioVivoNoSeToca()
     {
         Banco b;
