@@ -304,6 +304,8 @@ private Q_SLOTS:
         QTest::newRow("no length in the header") << "no-length" << "" << 2000;
         QTest::newRow("a dangling link holds the test's name") << "name-link" << "" << 200;
         QTest::newRow("no header") << "no-header" << "no \"#\"" << 0;
+        // What a read-only folder does to the lock (here its name taken by a folder).
+        QTest::newRow("the folder takes no lock") << "no-lock" << "lock" << 0;
     }
 
     void diariosHostiles()
@@ -361,6 +363,9 @@ private Q_SLOTS:
         } else if (caso == u"name-link") {
             escribir(diario, cabecera + "lenght=0\r\n", 200);
             QVERIFY(QFile::link(QDir(fuera).filePath(QStringLiteral("R_01.qx4")), dir.filePath(QStringLiteral("R_01.qx4"))));
+        } else if (caso == u"no-lock") {
+            escribir(diario, cabecera + "lenght=0\r\n", 200);
+            QVERIFY(QDir().mkpath(diario + QStringLiteral(".lock")));
         } else if (caso == u"no-header") {
             QFile f(diario);
             QVERIFY(f.open(QIODevice::WriteOnly));

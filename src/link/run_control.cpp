@@ -2,11 +2,11 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "base/settings_store.h"
 #include "compute/histogram.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
 #include "link/serial_link.h"
-#include "base/settings_store.h"
 #include "plot/plot.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"

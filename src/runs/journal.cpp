@@ -329,9 +329,13 @@ std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta)
         QLockFile cerrojo(r.diario + QStringLiteral(".lock"));
         cerrojo.setStaleLockTime(0);
         if (!cerrojo.tryLock(0)) {
-            if (cerrojo.error() == QLockFile::LockFailedError)
+            qint64 pid = 0;
+            QString maquina, programa;
+            if (cerrojo.error() == QLockFile::LockFailedError && cerrojo.getLockInfo(&pid, &maquina, &programa))
                 continue; // still being recorded
-            fallo(QStringLiteral("the test folder does not take new files (%1)").arg(CausaSistema()));
+            fallo(cerrojo.error() == QLockFile::LockFailedError
+                      ? QStringLiteral("its lock %1.lock cannot be read").arg(QDir::toNativeSeparators(r.diario))
+                      : QStringLiteral("the test folder does not take new files (%1)").arg(CausaSistema()));
             continue;
         }
         QString real;
