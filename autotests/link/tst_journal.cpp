@@ -10,6 +10,7 @@
 #include "runs/test_table.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -588,6 +589,11 @@ private Q_SLOTS:
             setrlimit(RLIMIT_FSIZE, &antes);
             std::signal(SIGXFSZ, senal);
         };
+        // Lifted also when a check fails half-way, so that the next case is not limited.
+        struct Al_salir {
+            std::function<void()> f;
+            ~Al_salir() { f(); }
+        } al_salir{levantar};
         if (como == u"limit") {
             rlimit limite = antes;
             limite.rlim_cur = rlim_t(QFileInfo(diario).size() + 5000);
