@@ -156,6 +156,49 @@ private Q_SLOTS:
         QCOMPARE(LeerTodo(test), recuperado);
     }
 
+    // The test folder goes away while the program records, then the program is told to end
+    // (SIGTERM): the run, whole in memory, is saved into the fallback folder and the user told.
+    void carpetaBorradaYTerminado()
+    {
+        QDir tests(carpeta_);
+        QProcess p;
+        Lanzar(p);
+        QVERIFY(p.waitForStarted(20000));
+        QVERIFY2(Esperar([&] { return Textos() >= 3; }, 30000), p.readAll().constData());
+        bool abierta = false;
+        for (int i = 0; i < 10 && !abierta; ++i) {
+            sim_.Orden("press");
+            abierta = Esperar([&] { return Transmite(); }, 2000);
+        }
+        QVERIFY2(abierta, p.readAll().constData());
+        auto diario = [&] {
+            const QStringList d = tests.entryList({QStringLiteral("*.qx4-journal")}, QDir::Files);
+            return d.isEmpty() ? QString() : tests.filePath(d.first());
+        };
+        bool graba = false;
+        for (int i = 0; i < 10 && !graba; ++i) {
+            QTest::qWait(500);
+            sim_.Orden("press");
+            graba = Esperar([&] { return !diario().isEmpty(); }, 2000);
+        }
+        QVERIFY(graba);
+        const QString nombre = QFileInfo(diario()).completeBaseName();
+        QVERIFY(Esperar([&] { return QFileInfo(diario()).size() > 20000; }, 30000));
+        QVERIFY(tests.removeRecursively());
+        QTest::qWait(1500); // the run goes on a little without its folder
+        p.terminate();
+        QVERIFY(p.waitForFinished(30000));
+        const QString salida = QString::fromLocal8Bit(p.readAll());
+        const QString rescate = QDir(dir_.filePath(QStringLiteral("Documents/Veltramox"))).filePath(nombre + QStringLiteral(".qx4"));
+        QVERIFY2(QFileInfo::exists(rescate), qPrintable(salida));
+        QVERIFY2(salida.contains(rescate), qPrintable(salida));
+        qint64 largo = 0;
+        for (const auto &[k, v] : qx4::LeerCabecera(rescate).claves)
+            if (k == u"lenght")
+                largo = v.toLongLong();
+        QVERIFY2(largo > 200, qPrintable(QString::number(largo)));
+    }
+
     void cleanupTestCase() { sim_.Terminar(); }
 };
 

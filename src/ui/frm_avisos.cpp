@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 
 namespace qx4 {
 
@@ -36,6 +37,10 @@ AvisosVentana::~AvisosVentana()
 void AvisosVentana::Mensaje(const QString &texto, const QString &titulo, Icono i)
 {
     Avisos::Mensaje(texto, titulo, i);
+    if (sin_pantalla) {
+        std::fprintf(stderr, "veltramox: %s: %s\n", qPrintable(titulo), qPrintable(texto));
+        return;
+    }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return; // no screen to show it on: the log keeps it
     const QString clave = Clave(texto, titulo);
@@ -79,6 +84,11 @@ void AvisosVentana::MostrarPendientes()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
+    if (sin_pantalla) {
+        for (const Pendiente &p : std::exchange(cola_, {}))
+            std::fprintf(stderr, "veltramox: %s: %s\n", qPrintable(p.titulo), qPrintable(p.texto));
+        return;
+    }
     const std::vector<Pendiente> cola = std::exchange(cola_, {});
     for (const Pendiente &p : cola) {
         QMessageBox box(icono(p.icono), p.titulo, p.texto, QMessageBox::Ok, Padre());
@@ -99,6 +109,10 @@ std::vector<QMessageBox *> AvisosVentana::Cajas() const
 bool AvisosVentana::Pregunta(const QString &texto, const QString &titulo, Icono i)
 {
     Avisos::Pregunta(texto, titulo, i);
+    if (sin_pantalla) {
+        std::fprintf(stderr, "veltramox: %s? %s (no)\n", qPrintable(titulo), qPrintable(texto));
+        return false;
+    }
     QMessageBox box(icono(i), titulo, texto, QMessageBox::Yes | QMessageBox::No, Padre());
     return box.exec() == QMessageBox::Yes;
 }

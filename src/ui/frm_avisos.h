@@ -37,6 +37,9 @@ public:
     std::vector<QMessageBox *> Cajas() const;
 
     QPointer<QWidget> padre_; // the main window, once there is one
+    // The program is ending with nobody to answer (a signal): messages and questions go to the
+    // error output, questions answered No.
+    bool sin_pantalla = false;
 
 private:
     struct Pendiente {

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -461,6 +463,34 @@ void frmMain::resizeEvent(QResizeEvent *e)
         ArrancarTmrSave();
 }
 
+void frmMain::RescatarEnsayos()
+{
+    // A run that exists only in memory (its folder did not take it, and its file is not on
+    // disk) is not lost with the program: it goes into the fallback test folder under a name
+    // no file there holds, and the user is told where.
+    TablaEnsayos &t = *n.tabla;
+    const int antes = t.ensayo_actual;
+    const QString carpeta = n.g.path;
+    for (int r = 1; r <= t.num_ensayos; ++r) {
+        if (t.Celda(r, col_modificado).isEmpty() || QFileInfo::exists(t.Celda(r, col_fichero)))
+            continue;
+        const QString refugio = QDir::toNativeSeparators(CarpetaPorDefecto());
+        QDir().mkpath(refugio);
+        n.g.path = refugio;
+        t.ensayo_actual = r;
+        t.Celda(r, col_nombre) = NombreLibre(refugio, t.Celda(r, col_nombre)).toUpper();
+        t.Celda(r, col_fichero).clear();
+        if (n.ficheros->GuardarEnsayo()) {
+            t.Celda(r, col_modificado).clear();
+            n.avisos->Mensaje(QStringLiteral("The run %1, which could not be saved in its folder, was saved as %2.")
+                                  .arg(t.Celda(r, col_nombre), n.ficheros->RutaEnsayo(t.Celda(r, col_nombre))),
+                              QStringLiteral("Writing file"), Icono::Aviso);
+        }
+    }
+    n.g.path = carpeta;
+    t.ensayo_actual = std::min(antes, t.num_ensayos);
+}
+
 void frmMain::closeEvent(QCloseEvent *e)
 {
     // A run still recording is stopped and saved like any other: closing must not lose it.
@@ -473,6 +503,7 @@ void frmMain::closeEvent(QCloseEvent *e)
         pendiente = pendiente || !n.tabla->Celda(r, col_modificado).isEmpty();
     if (pendiente)
         n.tabla->TickGuardado();
+    RescatarEnsayos();
     n.GuardarINI();
     if (n.g.puerto_abierto)
         n.enlace->Enviar("S");
