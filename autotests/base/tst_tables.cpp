@@ -18,6 +18,8 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace qx4;
@@ -62,12 +64,15 @@ private Q_SLOTS:
     void inercias();
     void lambdas();
     void tablasSinFichero();
+    void tablasQueNoSonFicheros_data();
+    void tablasQueNoSonFicheros();
     void colores();
     void asociacion();
     void datosDelPrograma();
 
 private:
     QString ruta(const char *n) const { return dir_->filePath(QLatin1String(n)); }
+    QString ruta(const QString &n) const { return dir_->filePath(n); }
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -371,6 +376,52 @@ void tst_tables::tablasSinFichero()
     QCOMPARE(CargarLambdas(tl, dir_->path(), id), QStringLiteral("file: LAMBDA.INI not found!"));
     QCOMPARE(InerciaMotor(ti, 125), QString());
     QCOMPARE(EtiquetaLambda(tl, 1), QString());
+}
+
+void tst_tables::tablasQueNoSonFicheros_data()
+{
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("como"); // "fifo", or the device a link leads to
+    QTest::addColumn<QString>("dice");
+    for (const char *t : {"channels.ini", "inertia.ini", "lambda.ini", "English.lan"}) {
+        QTest::addRow("%s as a FIFO", t) << t << "fifo" << "is a FIFO";
+        QTest::addRow("%s linked to /dev/zero", t) << t << "/dev/zero" << "is a device";
+        QTest::addRow("%s linked to /dev/urandom", t) << t << "/dev/urandom" << "is a device";
+    }
+}
+
+// A table of the program's folder that is no plain file is not read (a FIFO would hold the
+// start-up for ever, a device would be read as a table of zeros) and the user is told.
+void tst_tables::tablasQueNoSonFicheros()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, tabla);
+    QFETCH(QString, como);
+    QFETCH(QString, dice);
+    const QDir datos(QStringLiteral(QX4_DATA_DIR));
+    for (const QString &f : datos.entryList(QDir::Files))
+        QVERIFY(QFile::copy(datos.filePath(f), ruta(f)));
+    QVERIFY(QFile::remove(ruta(tabla)));
+    if (como == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(ruta(tabla)).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(como, ruta(tabla)));
+    AlmacenAjustes a(ruta("s.ini"));
+    Nucleo n(dir_->path(), a);
+    // A start-up that waited on the FIFO would end the test here.
+    ::alarm(60);
+    const bool sigue = n.CargarTablas();
+    ::alarm(0);
+    QCOMPARE(sigue, tabla != u"channels.ini");
+    const QString todo = n.avisos->registro.join(u'\n');
+    QVERIFY2(todo.contains(tabla + QStringLiteral(" ") + dice), qPrintable(todo));
+    if (tabla == u"inertia.ini")
+        QCOMPARE(n.inercias.num_inercias(), 0);
+    if (tabla == u"lambda.ini")
+        QCOMPARE(n.lambdas.ultimo_lambda(), -1);
+#else
+    QSKIP("FIFOs and device links are a Unix matter");
+#endif
 }
 
 void tst_tables::colores()

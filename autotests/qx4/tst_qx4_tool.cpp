@@ -6,6 +6,8 @@
 #include "base/colours.h"
 #include "base/numbers.h"
 #include "base/settings_store.h"
+#include "runs/journal.h"
+#include "runs/test_file.h"
 #include "runs/test_table.h"
 
 #include <QDir>
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void exportZeroLag();
     void plot();
     void settingsUntouched();
+    void recordNameAfterRecovery_data();
+    void recordNameAfterRecovery();
 
 private:
     Salida Ejecutar(QStringList args);
@@ -334,6 +338,43 @@ void TstQx4Tool::resultsNumbers()
     else
         QCOMPARE(v[QStringLiteral("correction_standard")].toString(), norma);
     QVERIFY(std::abs(v[QStringLiteral("correction_factor")].toDouble() - factor) < 5e-5);
+}
+
+// A run a kill left in its journal comes back before the name of the new run is checked, so
+// the recovered test is never replaced by the new run.
+void TstQx4Tool::recordNameAfterRecovery_data()
+{
+    QTest::addColumn<QString>("nombre"); // --name; empty: the name the settings propose
+    QTest::newRow("--name of the recovered run") << "RUN_01";
+    QTest::newRow("--name in lower case") << "run_01";
+}
+
+void TstQx4Tool::recordNameAfterRecovery()
+{
+    QFETCH(QString, nombre);
+    QTemporaryDir d;
+    const QString diario = qx4::Diario::Ruta(d.path(), QStringLiteral("RUN_01"));
+    {
+        qx4::Diario j;
+        QString e;
+        QVERIFY2(j.Abrir(diario, &e), qPrintable(e));
+        j.Cabecera("VELTRAMOX-3 VFEB-9-2005\r\nversion=3.0\r\nf0=50\r\ndiameter=318\r\ninertia=4.7\r\n"
+                   "ratio=0\r\nchannels=0\r\nlenght=0\r\n");
+        for (int i = 0; i < 300; ++i)
+            j.Anotar(i, 0, float(300 + 5 * i));
+        j.Cerrar();
+    }
+    const Salida s = Ejecutar({QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("record"),
+                               QStringLiteral("--dir"), d.path(), QStringLiteral("--name"), nombre});
+    QCOMPARE(s.codigo, 1);
+    QVERIFY2(s.err.contains(QStringLiteral("recovered")), qPrintable(s.err));
+    QVERIFY2(s.err.contains(QStringLiteral("RUN_01 exists already")), qPrintable(s.err));
+    const QString test = QDir(d.path()).filePath(QStringLiteral("RUN_01.qx4"));
+    QVERIFY(!QFileInfo::exists(diario));
+    for (const auto &[k, v] : qx4::LeerCabecera(test).claves)
+        if (k == u"lenght")
+            QCOMPARE(v, QStringLiteral("300"));
+    QCOMPARE(QDir(d.path()).entryList(QDir::Files).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstQx4Tool)

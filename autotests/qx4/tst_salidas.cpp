@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -108,24 +109,32 @@ private Q_SLOTS:
     void destino_data()
     {
         QTest::addColumn<QString>("comando");
-        QTest::addColumn<QString>("destino"); // what -o names
+        QTest::addColumn<QString>("extension"); // what the command's output name must end in
+        QTest::addColumn<QString>("destino");   // what -o names
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("mensaje");
-        for (const char *c : {"export-speed", "export-power", "export-csv", "plot"}) {
-            const QString cmd = QString::fromLatin1(c);
-            QTest::addRow("%s: the null device", c) << cmd << "null" << 0 << "";
-            QTest::addRow("%s: a FIFO that is read", c) << cmd << "fifo-read" << 0 << "";
-            QTest::addRow("%s: a FIFO nobody reads", c) << cmd << "fifo" << 1 << "nobody reads";
-            QTest::addRow("%s: a socket", c) << cmd << "socket" << 1 << "socket";
-            QTest::addRow("%s: a folder", c) << cmd << "folder" << 1 << "folder";
-            QTest::addRow("%s: the input test", c) << cmd << "input" << 2 << "names the input file";
-            QTest::addRow("%s: a hard link to the input", c) << cmd << "hardlink" << 2 << "names the input file";
+        // Every command that takes -o, with each kind of output it writes.
+        const std::pair<const char *, const char *> comandos[] = {
+            {"export-speed", ""}, {"export-power", ""}, {"export-csv", ""}, {"plot", ""},
+            {"report", ".pdf"},   {"report", ".png"},  {"channels", ".pdf"}, {"channels", ".png"}};
+        for (const auto &[c, ext] : comandos) {
+            const QString cmd = QString::fromLatin1(c), e = QString::fromLatin1(ext);
+            QTest::addRow("%s%s: a character device", c, ext) << cmd << e << "device" << 0 << "";
+            QTest::addRow("%s%s: a FIFO that is read", c, ext) << cmd << e << "fifo-read" << 0 << "";
+            QTest::addRow("%s%s: a FIFO nobody reads", c, ext) << cmd << e << "fifo" << 1 << "nobody reads";
+            QTest::addRow("%s%s: a socket", c, ext) << cmd << e << "socket" << 1 << "socket";
+            QTest::addRow("%s%s: a link to a device", c, ext) << cmd << e << "device-link" << 0 << "";
+            QTest::addRow("%s%s: a folder", c, ext) << cmd << e << "folder" << 1 << "folder";
+            if (e.isEmpty())
+                QTest::addRow("%s: the input test", c) << cmd << e << "input" << 2 << "names the input file";
+            QTest::addRow("%s%s: a hard link to the input", c, ext) << cmd << e << "hardlink" << 2 << "names the input file";
         }
     }
 
     void destino()
     {
         QFETCH(QString, comando);
+        QFETCH(QString, extension);
         QFETCH(QString, destino);
         QFETCH(int, codigo);
         QFETCH(QString, mensaje);
@@ -134,15 +143,26 @@ private Q_SLOTS:
         int servidor = -1;
         std::thread lector;
         QByteArray leido;
-        const char tipo_esperado = destino == u"null" ? 'c'
+        const QString clave = comando + extension;
+        const char tipo_esperado = destino.startsWith(u"device") ? 'c'
                                    : destino.startsWith(u"fifo") ? 'p'
                                    : destino == u"socket"        ? 's'
                                    : destino == u"folder"        ? 'd'
                                                                  : 'f';
-        if (destino == u"null") {
-            o = QStringLiteral("/dev/null");
+        if (destino.startsWith(u"device")) {
+            // A private node in the test's own folder: the same device as the null device.
+            const QString nodo = dir_.filePath(QStringLiteral("node-") + clave + extension);
+            QFile::remove(nodo);
+            if (::mknod(QFile::encodeName(nodo).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs the right to (root)");
+            o = nodo;
+            if (destino == u"device-link") {
+                o = dir_.filePath(QStringLiteral("x-") + clave + extension);
+                QFile::remove(o);
+                QVERIFY(QFile::link(nodo, o));
+            }
         } else if (destino.startsWith(u"fifo")) {
-            o = dir_.filePath(destino + QStringLiteral("-") + comando);
+            o = dir_.filePath(destino + QStringLiteral("-") + clave + extension);
             QCOMPARE(::mkfifo(QFile::encodeName(o).constData(), 0600), 0);
             if (destino == u"fifo-read") {
                 // The reading end is open before the program starts (a non-blocking open needs
@@ -153,7 +173,7 @@ private Q_SLOTS:
                 lector = std::thread([fd, &leido] { LeerHastaQueCierre(fd, 60000, leido); });
             }
         } else if (destino == u"socket") {
-            o = dir_.filePath(QStringLiteral("sock-") + comando);
+            o = dir_.filePath(QStringLiteral("sock-") + clave + extension);
             QFile::remove(o);
             servidor = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un a{};
@@ -163,12 +183,12 @@ private Q_SLOTS:
             std::memcpy(a.sun_path, n.constData(), size_t(n.size()));
             QCOMPARE(::bind(servidor, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
         } else if (destino == u"folder") {
-            o = dir_.filePath(QStringLiteral("dir-") + comando);
+            o = dir_.filePath(QStringLiteral("dir-") + clave + extension);
             QVERIFY(QDir().mkpath(o));
         } else if (destino == u"input") {
             o = entrada_;
         } else {
-            o = dir_.filePath(QStringLiteral("link-") + comando + QStringLiteral(".qx4"));
+            o = dir_.filePath(QStringLiteral("link-") + clave + (extension.isEmpty() ? QStringLiteral(".qx4") : extension));
             QFile::remove(o);
             QCOMPARE(::link(QFile::encodeName(entrada_).constData(), QFile::encodeName(o).constData()), 0);
         }
@@ -181,14 +201,22 @@ private Q_SLOTS:
         if (!mensaje.isEmpty())
             QVERIFY2(s.err.contains(mensaje), qPrintable(s.err));
         QCOMPARE(Tipo(o), tipo_esperado);
+        if (destino == u"device-link")
+            QVERIFY(QFileInfo(o).isSymLink());
         QCOMPARE(LeerTodo(entrada_), antes);
         if (servidor >= 0)
             ::close(servidor);
         if (destino == u"fifo-read") {
             // The same bytes as the command writes into a plain file.
-            const QString plano = dir_.filePath(QStringLiteral("plain-") + comando);
+            const QString plano = dir_.filePath(QStringLiteral("plain-") + clave + extension);
             QCOMPARE(Ejecutar({comando, entrada_, QStringLiteral("-o"), plano}).codigo, 0);
-            QCOMPARE(leido, LeerTodo(plano));
+            if (extension == u".pdf") {
+                // A page carries the time it was made: the same kind and size of document.
+                QVERIFY(leido.startsWith("%PDF-"));
+                QCOMPARE(leido.size(), LeerTodo(plano).size());
+            } else {
+                QCOMPARE(leido, LeerTodo(plano));
+            }
         }
     }
 

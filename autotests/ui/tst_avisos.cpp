@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <random>
 
 using namespace qx4;
 using qx4test::Banco;
@@ -128,6 +130,117 @@ private Q_SLOTS:
         QTRY_VERIFY(av.Cajas().empty() || av.Cajas()[0] != caja);
         QTRY_COMPARE_WITH_TIMEOUT(av.Cajas().size(), size_t(1), 10000);
         unidad.stop();
+        b.n->avisos = &b.n->avisos_por_defecto;
+    }
+
+    // The unit's button opens nothing over a window the user has still to answer: the status
+    // bar says why; once it is closed the next press opens the live screen.
+    void botonConVentanaAbierta_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::newRow("a dialog (the configuration)") << "dialog";
+        QTest::newRow("a question (the exit question)") << "question";
+        QTest::newRow("a message box") << "message";
+    }
+
+    void botonConVentanaAbierta()
+    {
+        QFETCH(QString, ventana);
+        Banco b;
+        AvisosVentana av(nullptr);
+        b.n->avisos = &av;
+        b.Abrir(2);
+        bool pulsado = false;
+        QString estado;
+        QStringList llamadas;
+        // The press while the window is up, then the window closed.
+        auto pulsar = [&](const std::function<void()> &cerrar) {
+            b.Pulsar();
+            pulsado = true;
+            estado = b.n->estado[3];
+            llamadas = b.ventanas->llamadas;
+            cerrar();
+        };
+        if (ventana == u"dialog") {
+            QDialog d;
+            d.setObjectName(QStringLiteral("frmConfiguracion"));
+            d.setWindowTitle(QStringLiteral("Configuration"));
+            QTimer::singleShot(0, &d, [&] { pulsar([&] { d.accept(); }); });
+            d.exec();
+        } else if (ventana == u"question") {
+            QTimer vigia;
+            connect(&vigia, &QTimer::timeout, this, [&] {
+                auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (q && !pulsado)
+                    pulsar([q] { q->button(QMessageBox::No)->click(); });
+            });
+            vigia.start(10);
+            QVERIFY(!av.Pregunta(b.n->T(146), QStringLiteral("Veltramox"), Icono::Aviso));
+        } else {
+            av.Mensaje(QStringLiteral("Something to read"), QStringLiteral("Veltramox"), Icono::Informacion);
+            QTRY_COMPARE(av.Cajas().size(), size_t(1));
+            QMessageBox *caja = av.Cajas()[0];
+            pulsar([caja] { caja->button(QMessageBox::Ok)->click(); });
+            QTRY_VERIFY(av.Cajas().empty());
+        }
+        QVERIFY(pulsado);
+        QVERIFY2(!llamadas.contains(QStringLiteral("gauge")), qPrintable(llamadas.join(u' ')));
+        QCOMPARE(estado, b.n->T(200));
+        QVERIFY(!b.n->g.pantalla_gauge);
+        QTRY_VERIFY(av.VentanaAbierta().isEmpty());
+        b.Pulsar();
+        QVERIFY(b.ventanas->llamadas.contains(QStringLiteral("gauge")));
+        QVERIFY(b.n->g.pantalla_gauge);
+        b.n->avisos = &b.n->avisos_por_defecto;
+    }
+
+    // A line of random bytes from a unit that never identified itself: presses and channel
+    // lists come one after the other, and only one question or message is ever up at a time.
+    void unaPreguntaALaVez()
+    {
+        Banco b;
+        AvisosVentana av(nullptr);
+        b.n->avisos = &av;
+        b.Abrir(0);
+        b.n->enlace->mostrar_canales = true;
+        std::mt19937 azar(7);
+        int ticks = 0;
+        size_t max_cajas = 0;
+        QTimer unidad;
+        const char codigos[] = "01ABCDEFJ";
+        connect(&unidad, &QTimer::timeout, this, [&] {
+            ++ticks;
+            QByteArray ruido(16, Qt::Uninitialized);
+            for (char &c : ruido)
+                c = char(azar() & 0xff);
+            QByteArray lista = "$0";
+            for (int i = 0; i < 3; ++i)
+                lista += codigos[azar() % 9];
+            // Pressed from its own call, as the receive handler does: a question that it opens
+            // leaves this timer running.
+            if (ticks < 60)
+                QTimer::singleShot(0, this, [&] { b.Pulsar(); });
+            if (ticks > 1)
+                b.puerto->Llega(ruido + lista + '\r');
+            size_t visibles = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+                    ++visibles;
+            max_cajas = std::max(max_cajas, visibles);
+            // Then every box is answered, and the presses stop.
+            if (ticks >= 60) {
+                unidad.stop();
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *q = qobject_cast<QMessageBox *>(w); q && q->isVisible())
+                        q->button(q->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
+            }
+        });
+        unidad.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 60 && !unidad.isActive(), 30000);
+        QTRY_VERIFY(av.VentanaAbierta().isEmpty());
+        QCOMPARE(max_cajas, size_t(1));
+        // The question was asked once while it was up, not once per press.
+        QCOMPARE(av.registro.filter(b.n->T(153)).size(), 1);
         b.n->avisos = &b.n->avisos_por_defecto;
     }
 

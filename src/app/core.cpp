@@ -121,21 +121,25 @@ bool Nucleo::CargarTablas(const QString &programa)
     return CargarIdioma();
 }
 
-void Nucleo::PrepararSubsistemas(bool carpeta_ensayos)
+void Nucleo::PrepararSubsistemas(bool carpeta_ensayos, const std::function<void()> &antes_de_tabla)
 {
     unidades->ActualizarUnidades();
     if (carpeta_ensayos)
         ficheros->CambiarCarpeta(g.path);
     MapaCanales(canal, g.canales);
+    if (antes_de_tabla)
+        antes_de_tabla();
     tabla->DisponerTabla();
     unidades->UnidadesTabla();
 }
 
-bool Nucleo::Arrancar(const Arranque &a)
+bool Nucleo::Arrancar(const Arranque &a, const PasosVentana &pasos)
 {
     if (!CargarTablas(a.programa))
         return false;
-    PrepararSubsistemas(a.carpeta_ensayos);
+    if (pasos.tras_tablas)
+        pasos.tras_tablas();
+    PrepararSubsistemas(a.carpeta_ensayos, pasos.antes_de_tabla);
     if (a.carpeta_ensayos)
         RecuperarEnsayos();
     return true;
@@ -145,11 +149,22 @@ QStringList Nucleo::RecuperarEnsayos()
 {
     QStringList escritos;
     for (const Recuperado &r : RecuperarDiarios(*this, g.path)) {
-        avisos->Mensaje(TextoRecuperado(r), QStringLiteral("Veltramox"),
-                        r.fichero.isEmpty() ? Icono::Aviso : Icono::Informacion);
+        if (r.fichero.isEmpty() && r.diario_borrado)
+            continue; // a run that never recorded a sample: nothing was lost
+        const QString diario = QDir::toNativeSeparators(r.diario);
+        QString texto = r.fichero.isEmpty() ? T(203).arg(diario, r.error) : T(202).arg(r.muestras).arg(r.fichero);
+        if (!r.fichero.isEmpty() && !r.diario_borrado)
+            texto += u' ' + T(204).arg(diario, r.error);
+        // A language file without these texts still says it.
+        if (!texto.contains(r.fichero.isEmpty() ? r.error : r.fichero))
+            texto = TextoRecuperado(r);
+        avisos->Mensaje(texto, QStringLiteral("Veltramox"),
+                        r.fichero.isEmpty() || !r.diario_borrado ? Icono::Aviso : Icono::Informacion);
         if (!r.fichero.isEmpty())
             escritos << r.fichero;
     }
+    ultimos_recuperados = escritos;
+    control->ProponerNombre();
     return escritos;
 }
 

@@ -40,6 +40,10 @@ public:
     virtual bool Pregunta(const QString &texto, const QString &titulo, Icono icono);
     virtual void Estado(int panel, const QString &texto);
     virtual void Reloj(bool ocupado);
+    // The title of a modal window, dialog or message that is open (or about to come up) and
+    // is not one of the run's own screens; empty when there is none. The unit's button opens
+    // nothing over it.
+    virtual QString VentanaAbierta() const { return QString(); }
     QStringList registro; // "title: text" of every message and question, in order
     bool respuesta = true;
 };
@@ -103,7 +107,14 @@ public:
         QString programa;            // the executable's path: test files are registered with it
         bool carpeta_ensayos = true; // make main/path the test folder (the fallback is created)
     };
-    bool Arrancar(const Arranque &a);
+    // The window's own steps, run in their places of the start-up order: after the tables and
+    // settings (its texts), and after the channel map, before the table's layout (its
+    // tooltips, drawing target, geometry and the serial link).
+    struct PasosVentana {
+        std::function<void()> tras_tablas;
+        std::function<void()> antes_de_tabla;
+    };
+    bool Arrancar(const Arranque &a, const PasosVentana &pasos = PasosVentana());
     bool Arrancar() { return Arrancar(Arranque{}); }
     // First half: presets, colours, the desktop registration of test files (when programa is
     // given), inertia table, settings, channels and language, in the start-up order. A caller
@@ -111,14 +122,15 @@ public:
     bool CargarTablas(const QString &programa = {});
     // Second half: units and corrections, the test folder (when carpeta_ensayos), the channel
     // map, the test table's layout and its unit headers.
-    void PrepararSubsistemas(bool carpeta_ensayos = true);
+    void PrepararSubsistemas(bool carpeta_ensayos = true, const std::function<void()> &antes_de_tabla = {});
     // The channel file, the language file and the lambda table, in that order.
     bool CargarIdioma();
     void GuardarINI();
     // Runs left in journals by a crash, a kill or a power loss are saved as tests of the test
     // folder, and the user is told; part of the start-up when the test folder is made current.
-    // Returns the test files written.
+    // The next name proposed then skips every name taken. Returns the test files written.
     QStringList RecuperarEnsayos();
+    QStringList ultimos_recuperados; // what the last recovery wrote
 
     // A message box with a language text (or a fixed text when indice is 0).
     void Aviso(int indice, Icono icono, const QString &titulo = QStringLiteral("Veltramox"));

@@ -11,6 +11,11 @@ namespace qx4 {
 QStringList RevisarTabla(const QString &path)
 {
     QStringList m;
+    const QString raro = NoRegular(path);
+    if (!raro.isEmpty()) {
+        m << QDir::toNativeSeparators(path) + QStringLiteral(" ") + raro + QStringLiteral("; it is not read.");
+        return m;
+    }
     if (!QFileInfo(path).isFile())
         return m;
     const LecturaTexto t = LeerAcotado(path);

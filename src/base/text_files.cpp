@@ -1,18 +1,79 @@
 #include "base/text_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace qx4 {
+
+namespace {
+#ifdef Q_OS_UNIX
+QString TipoNoRegular(mode_t m)
+{
+    if (S_ISREG(m))
+        return QString();
+    return S_ISFIFO(m)  ? QStringLiteral("is a FIFO, not a plain file")
+           : S_ISDIR(m) ? QStringLiteral("is a folder, not a plain file")
+           : S_ISSOCK(m) ? QStringLiteral("is a socket, not a plain file")
+                         : QStringLiteral("is a device, not a plain file");
+}
+#endif
+} // namespace
+
+QString NoRegular(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString(); // not there: the reader says so in its own words
+    return TipoNoRegular(st.st_mode);
+#else
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isFile() ? QStringLiteral("is not a plain file") : QString();
+#endif
+}
 
 LecturaTexto LeerAcotado(const QString &path, qint64 maxBytes)
 {
     LecturaTexto r;
     QFile f(path);
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a FIFO would hold the program until someone writes into it) and
+    // read only when it is a plain file: a device such as /dev/zero is not a table.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        return r;
+    }
+    struct stat st;
+    const QString tipo = ::fstat(fd, &st) == 0 ? TipoNoRegular(st.st_mode) : QString::fromLocal8Bit(std::strerror(errno));
+    if (!tipo.isEmpty()) {
+        ::close(fd);
+        r.error = tipo;
+        return r;
+    }
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        r.error = f.errorString();
+        return r;
+    }
+#else
+    r.error = NoRegular(path);
+    if (!r.error.isEmpty())
+        return r;
     if (!f.open(QIODevice::ReadOnly)) {
         r.error = f.errorString();
         return r;
     }
+#endif
     r.ok = true;
     r.bytes = f.read(maxBytes);
     r.truncado = !f.atEnd();

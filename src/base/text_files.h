@@ -17,7 +17,11 @@ struct LecturaTexto {
     QString error;         // the system's description when ok is false
 };
 
-// Reads at most maxBytes of a file; never allocates more than that.
+// Why the file (or what a link leads to) is no plain file, empty when it is one or is not there.
+QString NoRegular(const QString &path);
+
+// Reads at most maxBytes of a plain file; never allocates more than that, never waits on a
+// FIFO, never reads a device (ok false, error saying what it is).
 LecturaTexto LeerAcotado(const QString &path, qint64 maxBytes = kMaxTablaBytes);
 
 // Lines of a Latin-1 text, split at CR LF, LF or CR; each line cut at maxLine characters.

@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "base/settings_store.h"
 #include "compute/histogram.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
@@ -88,10 +89,19 @@ QString ControlEnsayo::PrepararDestino()
     if (g.path.isEmpty() || !carpeta.isDir())
         return QStringLiteral("The run cannot start: the test folder %1 does not exist.")
             .arg(QDir::toNativeSeparators(g.path));
+    // A run never replaces a test, nor the journal of a run that was not saved: a name the
+    // program proposed moves on to a free one; a name the user typed is asked about first.
+    if (NombreOcupado(g.path, g.ensayo)) {
+        const QString libre = NombreLibre(g.path, g.ensayo);
+        if (g.ensayo != nombre_propuesto &&
+            !n.avisos->Pregunta(n.T(201).arg(g.ensayo.toUpper(), QDir::toNativeSeparators(g.path), libre.toUpper()),
+                                QStringLiteral("Veltramox"), Icono::Pregunta))
+            return QStringLiteral("The run did not start: a test named %1 is already in %2.")
+                .arg(g.ensayo.toUpper(), QDir::toNativeSeparators(g.path));
+        g.ensayo = libre;
+        nombre_propuesto = libre;
+    }
     const QString ruta = Diario::Ruta(g.path, g.ensayo);
-    // A journal of the same name left by a run that never ended is saved before it is reused.
-    if (QFileInfo::exists(ruta))
-        n.RecuperarEnsayos();
     QString e;
     if (!diario.Abrir(ruta, &e))
         return QStringLiteral("The run cannot start: its test could not be saved in %1: %2")
@@ -105,6 +115,14 @@ void ControlEnsayo::BotonPulsado()
     const double ahora = reloj();
     if (ahora - ultima_pulsacion < kRebote)
         return;
+    GlobalState &g = n.g;
+    // A press never opens a window over one the user has still to answer (a dialog, a
+    // question, a message): the status bar says why nothing happened. A run in progress
+    // always stops.
+    if (!g.grabando && !n.avisos->VentanaAbierta().isEmpty()) {
+        n.Estado(3, n.T(200));
+        return;
+    }
     ultima_pulsacion = ahora;
     Trama &tr = n.enlace->trama;
     if (n.tipo_equipo == 0 && !tr.aviso_tipo) {
@@ -112,7 +130,6 @@ void ControlEnsayo::BotonPulsado()
             return;
         tr.aviso_tipo = true;
     }
-    GlobalState &g = n.g;
     if (!g.pantalla_gauge && !g.grabando) {
         n.saltar_interpolacion = true;
         n.computo->potencia_actual = 0;
@@ -238,22 +255,51 @@ void ControlEnsayo::PararEnsayo()
         tabla.GuardarMuestras();
         if (!n.computo->EnsayoVacio()) {
             ensayo_guardado = n.ficheros->GuardarEnsayo();
-            if (ensayo_guardado)
+            if (ensayo_guardado) {
                 fichero_guardado = tabla.Celda(tabla.ensayo_actual, col_fichero);
+                if (guardar_contador) {
+                    n.ajustes.SaveSetting(QStringLiteral("main"), QStringLiteral("ensayo"), g.ensayo);
+                    n.ajustes.Sincronizar();
+                }
+            }
         } else {
             diario_vacio = true;
         }
     }
-    if (ensayo_guardado || diario_vacio || !diario.Abierto()) {
+    sin_guardar = false;
+    if (ensayo_guardado || diario_vacio) {
         diario.Borrar();
-    } else {
-        // The test file could not be written: the run stays in its journal, which the next
-        // start of the program turns into a test.
+    } else if (tabla.ensayo_actual >= 1) {
+        // The test file could not be written. The run is in the table (its matrix in memory)
+        // until it is saved somewhere; the journal is kept whatever it holds, and the message
+        // says which of the two has all of it.
+        sin_guardar = true;
+        tabla.Celda(tabla.ensayo_actual, col_modificado) = QStringLiteral("*");
+        const QString ruta = QDir::toNativeSeparators(diario.ruta());
+        const bool habia_diario = diario.Abierto();
+        diario.Volcar(true);
+        const QString error_diario = diario.error;
         diario.Cerrar();
-        n.avisos->Mensaje(QStringLiteral("The run was not saved (%1). Its samples are kept in %2 and are saved "
-                                         "as a test when the program starts again.")
-                              .arg(n.ficheros->ultimo_error, QDir::toNativeSeparators(diario.ruta())),
-                          QStringLiteral("Writing file"), Icono::Aviso);
+        const bool diario_entero = habia_diario && error_diario.isEmpty() && QFileInfo(diario.ruta()).isFile();
+        const QString nombre = tabla.Celda(tabla.ensayo_actual, col_nombre);
+        QString texto;
+        if (diario_entero)
+            texto = QStringLiteral("The run was not saved (%1). All its %2 samples are kept in the journal %3, which is "
+                                   "saved as a test when the program starts again, and in memory as test %4 of the table: "
+                                   "it can be saved into another folder now.")
+                        .arg(n.ficheros->ultimo_error).arg(n.muestra_actual).arg(ruta, nombre);
+        else
+            texto = QStringLiteral("The run was not saved (%1), and its journal %2 does not hold it (%3). All its %4 "
+                                   "samples are kept in memory only, as test %5 of the table: save it into another "
+                                   "folder before the program closes.")
+                        .arg(n.ficheros->ultimo_error, ruta,
+                             habia_diario ? (error_diario.isEmpty() ? QStringLiteral("it is gone") : error_diario)
+                                          : QStringLiteral("there was none"))
+                        .arg(n.muestra_actual)
+                        .arg(nombre);
+        n.avisos->Mensaje(texto, QStringLiteral("Writing file"), Icono::Aviso);
+    } else {
+        diario.Cerrar();
     }
     n.graficos->RedibujarTodo();
     n.enlace->AplicarTipoPendiente();
@@ -270,7 +316,41 @@ void ControlEnsayo::InterrumpirEnsayo(const QString &motivo)
     n.avisos->Mensaje(motivo, QStringLiteral("Veltramox"), Icono::Aviso);
 }
 
-void ControlEnsayo::SiguienteNombre() { n.g.ensayo = NombreSiguiente(n.g.ensayo); }
+void ControlEnsayo::SiguienteNombre()
+{
+    n.g.ensayo = NombreLibre(n.g.path, NombreSiguiente(n.g.ensayo));
+    nombre_propuesto = n.g.ensayo;
+}
+
+void ControlEnsayo::ProponerNombre()
+{
+    n.g.ensayo = NombreLibre(n.g.path, n.g.ensayo);
+    nombre_propuesto = n.g.ensayo;
+}
+
+bool NombreOcupado(const QString &carpeta, const QString &nombre)
+{
+    if (carpeta.isEmpty())
+        return false;
+    const QDir dir(carpeta);
+    for (const QString &base : {nombre, nombre.toUpper()})
+        for (const QString &ext : {QStringLiteral(".qx4"), Diario::Extension()}) {
+            const QFileInfo fi(dir.filePath(base + ext));
+            if (fi.exists() || fi.isSymLink())
+                return true;
+        }
+    return false;
+}
+
+QString NombreLibre(const QString &carpeta, const QString &nombre)
+{
+    QString s = nombre;
+    // Bounded: a folder that holds every name of the series keeps the last one tried, and the
+    // run start refuses it rather than replacing it.
+    for (int i = 0; i < 100000 && NombreOcupado(carpeta, s); ++i)
+        s = NombreSiguiente(s);
+    return s;
+}
 
 QString NombreSiguiente(const QString &nombre)
 {

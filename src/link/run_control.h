@@ -15,6 +15,12 @@ class Nucleo;
 // or "001" appended when they are not a number.
 QString NombreSiguiente(const QString &nombre);
 
+// The name is taken in the folder: a test file (as the run would save it, in upper case), a
+// journal of a run, or anything else under one of those names (a folder, a dangling link).
+bool NombreOcupado(const QString &carpeta, const QString &nombre);
+// The name, or the first one after it that is not taken in the folder.
+QString NombreLibre(const QString &carpeta, const QString &nombre);
+
 // What the run needs of its windows. The program shows them modally (the calls return when the
 // window closes, with the serial link still running inside); the command-line tool answers at
 // once. A window that the core closes must not call back into the run control.
@@ -52,7 +58,10 @@ public:
     // Stops a run that the link lost (the unit fell silent or its port went away): what was
     // recorded is kept and saved like any run, and the user is told why it ended.
     void InterrumpirEnsayo(const QString &motivo);
+    // The next name, past every name taken in the test folder.
     void SiguienteNombre();
+    // The name the program proposes is a free one: g.ensayo moves past taken names.
+    void ProponerNombre();
     // The run's test can be saved (a valid name, a folder that takes files): the journal is
     // opened. The reason when it cannot, empty when it can.
     QString PrepararDestino();
@@ -88,11 +97,17 @@ public:
     int32_t txtActual = 0;
     bool warmup_pendiente = false;  // the live screen shows the warm-up message on activation
     bool ensayo_guardado = false;   // the last stopped run was written as a test file
+    bool sin_guardar = false;       // it could not be: it is only in the table (and its journal)
     QString fichero_guardado;       // its path
     // The run's samples as they are recorded, in the test folder, until the run is saved.
     Diario diario;
     // Why the last run could not start (its test could not be saved there), empty when it did.
     QString motivo_no_iniciado;
+    // The name the program proposed last; a different one in g.ensayo was typed by the user.
+    QString nombre_propuesto;
+    // The next name is written to the settings as soon as a run is saved, so that a crash
+    // later does not propose a name that is in use (the command-line tool leaves them alone).
+    bool guardar_contador = true;
 
 Q_SIGNALS:
     void EnsayoIniciado();

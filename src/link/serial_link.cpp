@@ -614,7 +614,8 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         if (g.grabando)
             MapaCanales(c, n.tabla->Celda(n.tabla->ensayo_actual, col_canales));
         lista_canales_recibida = true;
-        if (mostrar_canales)
+        // One such message at a time: a noisy line can make up a channel list every second.
+        if (mostrar_canales && n.avisos->VentanaAbierta().isEmpty())
             n.avisos->Mensaje(informe, n.T(180), Icono::Informacion);
         mostrar_canales = true;
         Q_EMIT CanalesRecibidos(informe);

@@ -4,6 +4,7 @@
 #include "base/channel_table.h"
 #include "base/colours.h"
 #include "base/numbers.h"
+#include "base/salida_segura.h"
 #include "base/samples.h"
 #include "base/version.h"
 #include "compute/normas.h"
@@ -16,6 +17,7 @@
 #include "plot/qt_canvas.h"
 #include "runs/test_table.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -528,9 +530,11 @@ bool GuardarPagina(const QString &fichero, double ancho, double alto, const std:
     };
     if (!(ancho > 0 && alto > 0))
         return fallo(QStringLiteral("no page size"));
-    QSaveFile f(fichero);
-    if (!f.open(QIODevice::WriteOnly))
-        return fallo(f.errorString());
+    // The page is made in memory and written through the one safe output path, so that a
+    // device, a FIFO or a socket named as the output is never replaced by a file.
+    QByteArray bytes;
+    QBuffer f(&bytes);
+    f.open(QIODevice::WriteOnly);
     if (fichero.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         QPdfWriter pdf(&f);
         pdf.setCreator(QStringLiteral("Veltramox QX-4"));
@@ -556,9 +560,8 @@ bool GuardarPagina(const QString &fichero, double ancho, double alto, const std:
         if (!im.save(&f, "PNG"))
             return fallo(QStringLiteral("the picture could not be written"));
     }
-    if (!f.commit())
-        return fallo(f.errorString());
-    return true;
+    f.close();
+    return EscribirSalida(fichero, bytes, error);
 }
 
 } // namespace qx4

@@ -3,20 +3,27 @@
 #include "app/core.h"
 #include "base/channel_table.h"
 #include "base/salida_segura.h"
+#include "base/numbers.h"
 #include "base/samples.h"
+#include "base/text_files.h"
+#include "compute/histogram.h"
 #include "link/run_control.h"
 #include "runs/test_file.h"
+#include "runs/test_table.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -74,7 +81,8 @@ bool Diario::Abrir(const QString &ruta, QString *err)
         return false;
     }
     f_.setFileName(ruta);
-    if (!f_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // A file of that name is never truncated: it may be the journal of a run not yet saved.
+    if (!f_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         if (err)
             *err = ruta + QStringLiteral(": ") + f_.errorString();
         cerrojo->unlock();
@@ -158,81 +166,270 @@ void Diario::Borrar()
     ruta_.clear();
 }
 
+namespace {
+
+constexpr qint64 kTrozo = 1 << 20;          // bytes read at a time
+constexpr qint64 kMaxCeros = qint64(64) << 20; // zeros a power loss may leave, at most
+// How far a row may lie beyond the records before it: the engine's and the other channels'
+// row runs a little ahead of the roller's, never by this much.
+constexpr int64_t kAdelanto = 1024;
+
+// Why a journal of the folder cannot be read (empty when it can); real is the file to read.
+// Only plain files are read: a FIFO would hold the start-up, a device never ends, and a link
+// is followed only to a file of the same folder.
+QString NoLegible(const QDir &dir, const QString &ruta, QString *real)
+{
+    const QFileInfo fi(ruta);
+    *real = ruta;
+    if (fi.isSymLink()) {
+        const QString destino = fi.canonicalFilePath();
+        if (destino.isEmpty())
+            return QStringLiteral("it is a link to nothing");
+        if (QFileInfo(destino).absolutePath() != dir.canonicalPath())
+            return QStringLiteral("it is a link to a file outside the test folder, which is not followed");
+        *real = destino;
+    }
+    const QString raro = NoRegular(*real);
+    if (!raro.isEmpty())
+        return QStringLiteral("it ") + raro;
+    return QString();
+}
+
+// A plain file opened for reading without ever waiting (a FIFO put in its place meanwhile).
+bool AbrirLectura(QFile &f, const QString &ruta, QString *error)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = CausaSistema();
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("it is not a plain file");
+        return false;
+    }
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+#else
+    f.setFileName(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+#endif
+}
+
+struct Registro {
+    quint32 fila;
+    quint16 col;
+    quint32 bits;
+};
+
+Registro Leer(const char *p)
+{
+    return {qFromLittleEndian<quint32>(p), qFromLittleEndian<quint16>(p + 4), qFromLittleEndian<quint32>(p + 8)};
+}
+
+// The records of a journal, read a piece at a time, so that memory follows what is in it.
+// A record is taken when its check holds and it fits the header: a column of the run's
+// channels, and a row not far beyond the records before it (a run writes every row's cells as
+// it goes, so rows grow with the records).
+struct Repaso {
+    qint64 validos = 0;
+    int64_t max_fila = -1;
+    bool cola_limpia = true; // what follows the last good record is a torn record or zeros
+};
+
+Repaso Repasar(QFile &f, qint64 inicio, int columnas)
+{
+    Repaso r;
+    f.seek(inicio);
+    QByteArray resto;
+    bool fin = false;
+    while (!fin) {
+        QByteArray trozo = f.read(kTrozo);
+        if (trozo.isEmpty())
+            break;
+        resto += trozo;
+        qsizetype p = 0;
+        for (; p + Diario::kBytesRegistro <= resto.size(); p += Diario::kBytesRegistro) {
+            const Registro g = Leer(resto.constData() + p);
+            const quint16 control = qFromLittleEndian<quint16>(resto.constData() + p + 6);
+            if (control != Control(g.fila, g.col, g.bits) || int(g.col) >= columnas ||
+                int64_t(g.fila) > r.validos + kAdelanto || int64_t(g.fila) >= Muestras::kMaxCeldas / columnas) {
+                fin = true;
+                break;
+            }
+            r.max_fila = std::max<int64_t>(r.max_fila, g.fila);
+            ++r.validos;
+        }
+        resto.remove(0, p);
+    }
+    if (!fin)
+        return r; // at most a record cut half-way is left
+    // After the last good record: zeros that a power loss leaves are the end; anything else
+    // is a journal this program does not understand, which is kept as it is.
+    qint64 ceros = 0;
+    auto todo_ceros = [](const QByteArray &b) { return std::all_of(b.begin(), b.end(), [](char c) { return c == 0; }); };
+    if (!todo_ceros(resto)) {
+        r.cola_limpia = false;
+        return r;
+    }
+    ceros = resto.size();
+    while (true) {
+        const QByteArray trozo = f.read(kTrozo);
+        if (trozo.isEmpty())
+            break;
+        ceros += trozo.size();
+        if (!todo_ceros(trozo) || ceros > kMaxCeros) {
+            r.cola_limpia = false;
+            break;
+        }
+    }
+    return r;
+}
+
+// The test file's name for the journal's run: its own, or the next one no file holds.
+QString NombreDestino(const QDir &dir, QString nombre)
+{
+    auto ocupado = [&](const QString &s) {
+        const QFileInfo fi(dir.filePath(s + QStringLiteral(".qx4")));
+        return fi.exists() || fi.isSymLink();
+    };
+    for (int i = 0; i < 100000 && ocupado(nombre); ++i)
+        nombre = NombreSiguiente(nombre);
+    return ocupado(nombre) ? QString() : nombre;
+}
+
+} // namespace
+
 std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta)
 {
     std::vector<Recuperado> out;
     if (carpeta.isEmpty())
         return out;
     const QDir dir(carpeta);
-    const QStringList diarios =
-        dir.entryList({QStringLiteral("*") + Diario::Extension()}, QDir::Files | QDir::Hidden, QDir::Name);
+    // System: FIFOs, devices and sockets under a journal's name are named too, never skipped.
+    const QStringList diarios = dir.entryList({QStringLiteral("*") + Diario::Extension()},
+                                              QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QString &nombre_diario : diarios) {
         Recuperado r;
         r.diario = dir.filePath(nombre_diario);
+        auto fallo = [&](const QString &motivo) {
+            r.error = motivo;
+            out.push_back(r);
+        };
         QLockFile cerrojo(r.diario + QStringLiteral(".lock"));
         cerrojo.setStaleLockTime(0);
-        if (!cerrojo.tryLock(0))
-            continue; // still being recorded
-        const CabeceraFichero c = LeerCabecera(r.diario);
-        QFile f(r.diario);
-        if (!c.ok || !f.open(QIODevice::ReadOnly)) {
-            r.error = r.diario + QStringLiteral(": ") + (c.ok ? f.errorString() : c.error);
-            out.push_back(r);
+        if (!cerrojo.tryLock(0)) {
+            qint64 pid = 0;
+            QString maquina, programa;
+            if (cerrojo.error() == QLockFile::LockFailedError && cerrojo.getLockInfo(&pid, &maquina, &programa))
+                continue; // still being recorded
+            fallo(cerrojo.error() == QLockFile::LockFailedError
+                      ? QStringLiteral("its lock %1.lock cannot be read").arg(QDir::toNativeSeparators(r.diario))
+                      : QStringLiteral("the test folder does not take new files (%1)").arg(CausaSistema()));
             continue;
         }
-        const QByteArray todo = f.readAll();
-        f.close();
+        QString real;
+        const QString no = NoLegible(dir, r.diario, &real);
+        if (!no.isEmpty()) {
+            fallo(no);
+            continue;
+        }
+        QFile f;
+        QString e;
+        if (!AbrirLectura(f, real, &e)) {
+            fallo(e);
+            continue;
+        }
+        const CabeceraFichero c = LeerCabecera(real);
+        if (!c.ok) {
+            fallo(c.error);
+            continue;
+        }
         QString canales = QStringLiteral("0");
         for (const auto &[k, v] : c.claves)
             if (k == u"channels")
                 canales = v;
         TablaCanales mapa = n.canal;
         const int columnas = MapaCanales(mapa, canales);
+        if (columnas < 1) {
+            fallo(QStringLiteral("its channel list \"%1\" names no channel").arg(canales));
+            continue;
+        }
 
         // Replay: the cells as they were last written, the roller count where the roller row
         // stood after its last sample.
+        const qint64 inicio = c.inicio_datos;
+        const Repaso rep = Repasar(f, inicio, columnas);
         Muestras m;
-        int64_t cuenta = 0, max_fila = -1;
-        const qsizetype inicio = qsizetype(c.inicio_datos);
-        const qsizetype registros = (todo.size() - inicio) / Diario::kBytesRegistro;
-        qsizetype validos = 0;
-        for (; validos < registros; ++validos) {
-            const char *p = todo.constData() + inicio + validos * Diario::kBytesRegistro;
-            const quint32 fila = qFromLittleEndian<quint32>(p);
-            const quint16 col = qFromLittleEndian<quint16>(p + 4);
-            const quint32 bits = qFromLittleEndian<quint32>(p + 8);
-            if (qFromLittleEndian<quint16>(p + 6) != Control(fila, col, bits) || int(col) >= columnas ||
-                int64_t(fila) >= Muestras::kMaxCeldas / columnas)
-                break;
-            max_fila = std::max<int64_t>(max_fila, fila);
-        }
-        if (!m.Redimensionar(max_fila + 1, columnas)) {
-            r.error = r.diario + QStringLiteral(": the journal is too large");
-            out.push_back(r);
+        if (!m.Redimensionar(rep.max_fila + 1, columnas)) {
+            fallo(QStringLiteral("the journal is too large"));
             continue;
         }
-        for (qsizetype i = 0; i < validos; ++i) {
-            const char *p = todo.constData() + inicio + i * Diario::kBytesRegistro;
-            const quint32 fila = qFromLittleEndian<quint32>(p);
-            const quint16 col = qFromLittleEndian<quint16>(p + 4);
-            const quint32 bits = qFromLittleEndian<quint32>(p + 8);
-            float v;
-            std::memcpy(&v, &bits, sizeof v);
-            m(fila, col) = v;
-            if (col == 0)
-                cuenta = int64_t(fila) + 1;
+        int64_t cuenta = 0;
+        f.seek(inicio);
+        for (qint64 hechos = 0; hechos < rep.validos;) {
+            const qint64 cuantos = std::min<qint64>(rep.validos - hechos, kTrozo / Diario::kBytesRegistro);
+            const QByteArray b = f.read(cuantos * Diario::kBytesRegistro);
+            if (b.size() != cuantos * Diario::kBytesRegistro)
+                break;
+            for (qint64 i = 0; i < cuantos; ++i) {
+                const Registro g = Leer(b.constData() + i * Diario::kBytesRegistro);
+                float v;
+                std::memcpy(&v, &g.bits, sizeof v);
+                m(g.fila, g.col) = v;
+                if (g.col == 0)
+                    cuenta = int64_t(g.fila) + 1;
+            }
+            hechos += cuantos;
         }
+        const qint64 tam = f.size();
+        f.close();
         r.muestras = cuenta;
+        if (cuenta == 0) {
+            // A run that had not recorded a sample yet leaves nothing to keep; anything else
+            // that gives no sample is not this program's journal and stays as it is.
+            if (tam == inicio && rep.validos == 0) {
+                QFile::remove(r.diario);
+                r.diario_borrado = true;
+                r.error = QStringLiteral("it holds no sample; the run had not started recording");
+                out.push_back(r);
+            } else {
+                fallo(QStringLiteral("it holds no sample this program can read"));
+            }
+            continue;
+        }
 
         // The test file: the header the run started with, its length, the channel blocks.
         QByteArray cabecera;
-        for (const QByteArray &l : todo.left(inicio - 1).split('\n')) {
+        bool con_largo = false;
+        QFile fc;
+        QByteArray texto;
+        if (AbrirLectura(fc, real, &e))
+            texto = fc.read(inicio > 0 ? inicio - 1 : 0);
+        for (QByteArray l : texto.split('\n')) {
+            if (l.endsWith('\r'))
+                l.chop(1);
             if (l.isEmpty())
                 continue;
-            cabecera += l.startsWith("lenght=") ? QByteArray("lenght=") + QByteArray::number(qint64(cuenta)) + '\r'
-                                                : l;
-            cabecera += '\n';
+            if (l.startsWith("lenght=")) {
+                l = QByteArray("lenght=") + QByteArray::number(qint64(cuenta));
+                con_largo = true;
+            }
+            cabecera += l + "\r\n";
         }
+        // A journal whose header lost its length still has its samples.
+        if (!con_largo)
+            cabecera += QByteArray("lenght=") + QByteArray::number(qint64(cuenta)) + "\r\n";
         cabecera += '#';
         for (int ch = 0; ch <= std::min(mapa.num_canales, kMaxCanales - 1); ++ch) {
             if (ch != 0 && !mapa.canal_presente[size_t(ch)])
@@ -248,22 +445,69 @@ std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta)
             cabecera += bloque;
         }
 
-        // The name the test would have had, or the next free one.
-        QString nombre = nombre_diario.left(nombre_diario.size() - Diario::Extension().size());
-        for (int i = 0; i < 100000 && QFileInfo::exists(dir.filePath(nombre + QStringLiteral(".qx4"))); ++i)
-            nombre = NombreSiguiente(nombre);
+        // The name the test would have had (in upper case, as a saved run has it), or the
+        // next one that no file holds; a link of that name counts as taken, so the test is
+        // never written through it to somewhere else.
+        const QString base = nombre_diario.left(nombre_diario.size() - Diario::Extension().size()).toUpper();
+        const QString nombre = NombreDestino(dir, base);
+        if (nombre.isEmpty()) {
+            fallo(QStringLiteral("every test name after %1 is taken in the folder").arg(base));
+            continue;
+        }
         const QString destino = QDir::toNativeSeparators(dir.filePath(nombre + QStringLiteral(".qx4")));
         QSaveFile s(destino);
         errno = 0;
         if (!s.open(QIODevice::WriteOnly) || s.write(cabecera) != cabecera.size() || !s.commit()) {
-            r.error = destino + QStringLiteral(": ") +
-                      (s.error() != QFileDevice::NoError ? s.errorString() : CausaSistema());
+            const QString causa = s.error() != QFileDevice::NoError ? s.errorString() : CausaSistema();
             s.cancelWriting();
-            out.push_back(r);
+            fallo(destino + QStringLiteral(": ") + causa);
             continue;
         }
         r.fichero = destino;
-        QFile::remove(r.diario);
+        // What the stop would have written into the header: the test is evaluated as an opened
+        // one is (its results into the row), a missing ratio comes from the histogram, and
+        // the file is written again from its row.
+        QString sin_reevaluar;
+        {
+            TablaEnsayos &t = *n.tabla;
+            const int antes = t.num_ensayos;
+            const int actual = t.ensayo_actual;
+            const QString path_antes = n.g.path;
+            n.g.path = carpeta;
+            const QStringList registro = n.avisos->registro;
+            if (n.ficheros->CargarEnsayo(destino) && t.num_ensayos == antes + 1) {
+                t.ensayo_actual = t.num_ensayos;
+                if (CLng(Val(t.Celda(t.ensayo_actual, col_muestras))) != cuenta) {
+                    sin_reevaluar = QStringLiteral("the test file does not read back with its %1 samples").arg(cuenta);
+                } else {
+                    if (Val(t.Celda(t.ensayo_actual, col_ratio)) == 0) {
+                        HistogramaRelacion h(n);
+                        h.Calcular();
+                        if (h.ratio_moda > 0)
+                            t.Celda(t.ensayo_actual, col_ratio) = FormatoDecimal(h.ratio_moda, 1);
+                    }
+                    if (!n.ficheros->GuardarEnsayo())
+                        sin_reevaluar = n.ficheros->ultimo_error;
+                }
+                t.ensayo_actual = t.num_ensayos;
+                t.QuitarActual();
+            } else {
+                sin_reevaluar = n.ficheros->ultimo_error.isEmpty() ? QStringLiteral("the test file does not read back")
+                                                                   : n.ficheros->ultimo_error;
+            }
+            t.ensayo_actual = std::min(actual, t.num_ensayos);
+            n.g.path = path_antes;
+            // The load's own messages are summed up in the one about this journal.
+            n.avisos->registro = registro;
+        }
+        if (!sin_reevaluar.isEmpty()) {
+            r.error = QStringLiteral("its results could not be written into the test (%1)").arg(sin_reevaluar);
+        } else if (!rep.cola_limpia) {
+            r.error = QStringLiteral("after %1 records it holds data this program cannot read").arg(rep.validos);
+        } else {
+            QFile::remove(r.diario);
+            r.diario_borrado = true;
+        }
         out.push_back(r);
     }
     return out;
@@ -271,11 +515,18 @@ std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta)
 
 QString TextoRecuperado(const Recuperado &r)
 {
-    if (!r.fichero.isEmpty())
+    if (r.fichero.isEmpty() && r.diario_borrado)
+        return QStringLiteral("The journal %1 was removed: %2.").arg(QDir::toNativeSeparators(r.diario), r.error);
+    if (!r.fichero.isEmpty() && r.diario_borrado)
         return QStringLiteral("A run that did not end was recovered from its journal: %1 samples saved as %2.")
             .arg(r.muestras)
             .arg(r.fichero);
-    return QStringLiteral("A run that did not end could not be recovered from its journal %1: %2")
+    if (!r.fichero.isEmpty())
+        return QStringLiteral("A run that did not end was recovered from its journal: %1 samples saved as %2. "
+                              "The journal %3 is kept: %4.")
+            .arg(r.muestras)
+            .arg(r.fichero, QDir::toNativeSeparators(r.diario), r.error);
+    return QStringLiteral("A run that did not end could not be recovered from its journal %1: %2. The journal is kept.")
         .arg(QDir::toNativeSeparators(r.diario), r.error);
 }
 

@@ -76,12 +76,16 @@ struct Recuperado {
     QString diario;   // the journal
     QString fichero;  // the test file written, empty when it could not be
     int64_t muestras = 0;
-    QString error;    // why it could not be recovered
+    QString error;    // why it could not be recovered, or why the journal is kept all the same
+    bool diario_borrado = false; // the test holds all the journal had, and the journal went
 };
 
 // Every journal left in the folder by a run that did not end (a journal another running
 // program still holds is left alone) becomes a test file under its own name, or the next free
-// one; the journal is removed once the test file is complete.
+// one, with the results and ratio the run's stop would have written. Journals are outside
+// input: only plain files of the folder are read, records are checked against the header,
+// memory follows the records present. The journal is removed only once the test holds all it
+// had; one that cannot be used (wholly or in part) is kept and reported.
 std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta);
 
 // What the user is told about one recovery.

@@ -4,7 +4,9 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <cstdio>
 
 namespace qx4 {
 
@@ -35,6 +37,10 @@ AvisosVentana::~AvisosVentana()
 void AvisosVentana::Mensaje(const QString &texto, const QString &titulo, Icono i)
 {
     Avisos::Mensaje(texto, titulo, i);
+    if (sin_pantalla) {
+        std::fprintf(stderr, "veltramox: %s: %s\n", qPrintable(titulo), qPrintable(texto));
+        return;
+    }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return; // no screen to show it on: the log keeps it
     const QString clave = Clave(texto, titulo);
@@ -78,6 +84,11 @@ void AvisosVentana::MostrarPendientes()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
+    if (sin_pantalla) {
+        for (const Pendiente &p : std::exchange(cola_, {}))
+            std::fprintf(stderr, "veltramox: %s: %s\n", qPrintable(p.titulo), qPrintable(p.texto));
+        return;
+    }
     const std::vector<Pendiente> cola = std::exchange(cola_, {});
     for (const Pendiente &p : cola) {
         QMessageBox box(icono(p.icono), p.titulo, p.texto, QMessageBox::Ok, Padre());
@@ -98,8 +109,27 @@ std::vector<QMessageBox *> AvisosVentana::Cajas() const
 bool AvisosVentana::Pregunta(const QString &texto, const QString &titulo, Icono i)
 {
     Avisos::Pregunta(texto, titulo, i);
+    if (sin_pantalla) {
+        std::fprintf(stderr, "veltramox: %s? %s (no)\n", qPrintable(titulo), qPrintable(texto));
+        return false;
+    }
     QMessageBox box(icono(i), titulo, texto, QMessageBox::Yes | QMessageBox::No, Padre());
     return box.exec() == QMessageBox::Yes;
+}
+
+QString AvisosVentana::VentanaAbierta() const
+{
+    if (!cola_.empty())
+        return cola_.front().titulo;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return QString();
+    // The run's own screens take the button: it starts and stops the run there.
+    static const QSet<QString> del_ensayo = {QStringLiteral("frmGauge"), QStringLiteral("frmEnsayo"),
+                                             QStringLiteral("frmMensaje"), QStringLiteral("frmRatio")};
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal() && !del_ensayo.contains(w->objectName()))
+            return w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle();
+    return QString();
 }
 
 void AvisosVentana::Reloj(bool ocupado)

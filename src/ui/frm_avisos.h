@@ -30,12 +30,16 @@ public:
     void Mensaje(const QString &texto, const QString &titulo, Icono icono) override;
     bool Pregunta(const QString &texto, const QString &titulo, Icono icono) override;
     void Reloj(bool ocupado) override;
+    QString VentanaAbierta() const override;
     // Shows the messages that wait, modally, one after the other.
     void MostrarPendientes();
     // The message boxes now on screen, oldest first.
     std::vector<QMessageBox *> Cajas() const;
 
     QPointer<QWidget> padre_; // the main window, once there is one
+    // The program is ending with nobody to answer (a signal): messages and questions go to the
+    // error output, questions answered No.
+    bool sin_pantalla = false;
 
 private:
     struct Pendiente {

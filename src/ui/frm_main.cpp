@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -114,7 +116,18 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     connect(n.enlace.get(), &Enlace::ConexionCambiada, this, &frmMain::MostrarConexion);
     connect(n.enlace.get(), &Enlace::CanalesRecibidos, this, [this] { SincronizarCanales(); });
     connect(n.control.get(), &ControlEnsayo::EnsayoIniciado, this, [this] { ActualizarVista(); });
-    connect(n.control.get(), &ControlEnsayo::EnsayoParado, this, [this] {
+    connect(n.control.get(), &ControlEnsayo::EnsayoParado, this, [this](bool guardado) {
+        // A run its folder did not take is offered another one, once the stop is over.
+        if (!guardado && n.control->sin_guardar)
+            QTimer::singleShot(0, this, [this] {
+                TablaEnsayos &t = *n.tabla;
+                if (!n.control->sin_guardar || !t.EsFila(t.num_ensayos))
+                    return;
+                n.control->sin_guardar = false;
+                t.ensayo_actual = t.num_ensayos;
+                if (n.Preguntar(205, Icono::Pregunta, QStringLiteral("Writing file")))
+                    mnGuardarComo_Click();
+            });
         NotarFicheros();
         // The stop's redraw drew with the scales the live curve gathered (its first samples,
         // taken at a standing roller, give any torque); a second pass draws with the scales of
@@ -243,46 +256,47 @@ bool frmMain::Arrancar(const QStringList &ficheros)
 {
     Graficos &gr = *n.graficos;
     gr.suprimir_redibujo = true;
-    // 1-7: presets, colours, file type, inertia table, settings, channels and language.
-    if (!n.CargarTablas(QApplication::applicationFilePath()))
+    // The core's one start-up path, with the window's own steps in their places; it ends with
+    // the runs that a crash left in journals saved as tests (and the user told of them).
+    Nucleo::Arranque a;
+    a.programa = QApplication::applicationFilePath();
+    Nucleo::PasosVentana pasos;
+    pasos.tras_tablas = [this] {
+        n.g.ocupado = -1;
+        // 8: the window's texts.
+        AplicarTextos(n.idioma, this);
+    };
+    // 9, 10 (units and corrections, the test folder) and 12 (the channel map) are the core's.
+    pasos.antes_de_tabla = [this, &gr] {
+        // 11
+        TooltipsBotones();
+        // 13, 14: the curve area is the drawing target; its geometry.
+        gr.curva = curva_->lienzo();
+        gr.lienzo = curva_->lienzo();
+        {
+            // The whole screen's width, from its top, less a little height for the desktop's panel.
+            const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+            setGeometry(pantalla.x(), pantalla.y(), pantalla.width(), pantalla.height() - Px(400));
+        }
+        // The layout places the curve area now, so that the first drawing has its final size.
+        layout()->activate();
+        centralWidget()->layout()->activate();
+        curva_->AjustarTamano();
+        gr.Geometria();
+        gr.escala_x = 0.6f;
+        gr.escala_y[0] = 30;
+        gr.paso_x = 1000;
+        gr.paso_pot = 10;
+        // 15: the link; "S" stops a unit still streaming from an earlier run of the program.
+        n.enlace->AbrirPuerto(n.g.commport);
+        if (n.g.puerto_abierto)
+            n.enlace->Enviar("S");
+        n.enlace->ActivarTmrRun(true);
+        SincronizarPuertos();
+    };
+    // 1-7 and 16 (the table's layout and units; their redraws are still held back).
+    if (!n.Arrancar(a, pasos))
         return false;
-    n.g.ocupado = -1;
-    // 8: the window's texts.
-    AplicarTextos(n.idioma, this);
-    // 9: units and corrections.
-    n.unidades->ActualizarUnidades();
-    // 10: the test folder.
-    n.ficheros->CambiarCarpeta(n.g.path);
-    // 11
-    TooltipsBotones();
-    // 12: the channel map.
-    MapaCanales(n.canal, n.g.canales);
-    // 13, 14: the curve area is the drawing target; its geometry.
-    gr.curva = curva_->lienzo();
-    gr.lienzo = curva_->lienzo();
-    {
-        // The whole screen's width, from its top, less a little height for the desktop's panel.
-        const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-        setGeometry(pantalla.x(), pantalla.y(), pantalla.width(), pantalla.height() - Px(400));
-    }
-    // The layout places the curve area now, so that the first drawing has its final size.
-    layout()->activate();
-    centralWidget()->layout()->activate();
-    curva_->AjustarTamano();
-    gr.Geometria();
-    gr.escala_x = 0.6f;
-    gr.escala_y[0] = 30;
-    gr.paso_x = 1000;
-    gr.paso_pot = 10;
-    // 15: the link; "S" stops a unit still streaming from an earlier run of the program.
-    n.enlace->AbrirPuerto(n.g.commport);
-    if (n.g.puerto_abierto)
-        n.enlace->Enviar("S");
-    n.enlace->ActivarTmrRun(true);
-    SincronizarPuertos();
-    // 16: the table's layout and units (their redraws are still held back).
-    n.tabla->DisponerTabla();
-    n.unidades->UnidadesTabla();
     {
         const QSignalBlocker b1(chkNorma_), b2(chkCilindrada_);
         chkNorma_->setChecked(n.g.chkNorma != 0);
@@ -450,6 +464,34 @@ void frmMain::resizeEvent(QResizeEvent *e)
         ArrancarTmrSave();
 }
 
+void frmMain::RescatarEnsayos()
+{
+    // A run that exists only in memory (its folder did not take it, and its file is not on
+    // disk) is not lost with the program: it goes into the fallback test folder under a name
+    // no file there holds, and the user is told where.
+    TablaEnsayos &t = *n.tabla;
+    const int antes = t.ensayo_actual;
+    const QString carpeta = n.g.path;
+    for (int r = 1; r <= t.num_ensayos; ++r) {
+        if (t.Celda(r, col_modificado).isEmpty() || QFileInfo::exists(t.Celda(r, col_fichero)))
+            continue;
+        const QString refugio = QDir::toNativeSeparators(CarpetaPorDefecto());
+        QDir().mkpath(refugio);
+        n.g.path = refugio;
+        t.ensayo_actual = r;
+        t.Celda(r, col_nombre) = NombreLibre(refugio, t.Celda(r, col_nombre)).toUpper();
+        t.Celda(r, col_fichero).clear();
+        if (n.ficheros->GuardarEnsayo()) {
+            t.Celda(r, col_modificado).clear();
+            n.avisos->Mensaje(QStringLiteral("The run %1, which could not be saved in its folder, was saved as %2.")
+                                  .arg(t.Celda(r, col_nombre), n.ficheros->RutaEnsayo(t.Celda(r, col_nombre))),
+                              QStringLiteral("Writing file"), Icono::Aviso);
+        }
+    }
+    n.g.path = carpeta;
+    t.ensayo_actual = std::min(antes, t.num_ensayos);
+}
+
 void frmMain::closeEvent(QCloseEvent *e)
 {
     // A run still recording is stopped and saved like any other: closing must not lose it.
@@ -462,6 +504,7 @@ void frmMain::closeEvent(QCloseEvent *e)
         pendiente = pendiente || !n.tabla->Celda(r, col_modificado).isEmpty();
     if (pendiente)
         n.tabla->TickGuardado();
+    RescatarEnsayos();
     n.GuardarINI();
     if (n.g.puerto_abierto)
         n.enlace->Enviar("S");

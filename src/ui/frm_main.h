@@ -90,6 +90,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    // At close: runs kept only in memory are saved into the fallback test folder.
+    void RescatarEnsayos();
     bool eventFilter(QObject *o, QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 

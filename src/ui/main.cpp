@@ -19,6 +19,25 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// SIGTERM or SIGHUP (the session ends, the system shuts down) close the window as a close
+// request does, from the event loop: a run in progress is stopped and saved, a run kept only
+// in memory goes into the fallback folder.
+int senal_fd[2] = {-1, -1};
+void AlTerminar(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto r = ::write(senal_fd[0], &c, 1);
+}
+} // namespace
+#endif
+
 int main(int argc, char **argv)
 {
     // Answered before any window system is asked for, so that it works without a display.
@@ -82,6 +101,26 @@ int main(int argc, char **argv)
     qx4::frmMain w(n);
     w.unidad_simulada = simular;
     avisos.padre_ = &w;
+#ifdef Q_OS_UNIX
+    std::unique_ptr<QSocketNotifier> senales;
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, senal_fd) == 0) {
+        senales = std::make_unique<QSocketNotifier>(senal_fd[1], QSocketNotifier::Read);
+        QObject::connect(senales.get(), &QSocketNotifier::activated, &w, [&] {
+            char c;
+            [[maybe_unused]] const auto r = ::read(senal_fd[1], &c, 1);
+            // Nobody is there to answer a box now: messages go to the error output.
+            avisos.sin_pantalla = true;
+            w.close();
+            QApplication::quit();
+        });
+        struct sigaction sa = {};
+        sa.sa_handler = AlTerminar;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGHUP, &sa, nullptr);
+    }
+#endif
     // Shown first, so that a message of the start-up (a port that does not open) stands over it.
     w.show();
     if (!w.Arrancar(ficheros))

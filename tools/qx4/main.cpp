@@ -167,18 +167,6 @@ bool OpcionesEvaluacion(Herramienta &h, QStringList &args, QString *error)
 }
 
 
-// -o naming one of the tests read would destroy it.
-bool SalidaEsEntrada(Herramienta &h, const QString &salida, const QStringList &entradas)
-{
-    for (const QString &f : entradas)
-        if (MismoFichero(salida, f)) {
-            h.err << "qx4: -o " << salida << " names the input file " << f << "; nothing was written\n";
-            h.err.flush();
-            return true;
-        }
-    return false;
-}
-
 int ComandoInfo(Herramienta &h, QStringList args)
 {
     QString e;

@@ -183,22 +183,23 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
             return Fallo(h, QStringLiteral("cannot use the test folder %1").arg(carpeta));
         g.path = fi.absoluteFilePath();
     }
-    if (con_nombre) {
-        g.ensayo = nombre.toUpper();
-        if (!g.path.isEmpty() && QFileInfo::exists(QDir(g.path).filePath(g.ensayo + QStringLiteral(".qx4"))))
-            return Fallo(h, QStringLiteral("a test named %1 exists already in %2").arg(g.ensayo, g.path));
-    }
     // Runs that an earlier session lost (a crash, a kill, a power cut) come back first, so
     // that their names are taken before this run picks one.
     for (const Recuperado &r : RecuperarDiarios(n, g.path)) {
         h.err << "qx4 record: " << TextoRecuperado(r) << '\n';
         h.err.flush();
     }
-    // The settings are not written back, so the name there may be taken by an earlier run.
-    if (!con_nombre && !g.path.isEmpty()) {
-        for (int i = 0; i < 100000 && QFileInfo::exists(QDir(g.path).filePath(g.ensayo + QStringLiteral(".qx4"))); ++i)
-            n.control->SiguienteNombre();
+    if (con_nombre) {
+        // Checked only now: a recovered run may have just taken the name.
+        g.ensayo = nombre.toUpper();
+        if (NombreOcupado(g.path, g.ensayo))
+            return Fallo(h, QStringLiteral("a test named %1 exists already in %2").arg(g.ensayo, g.path));
+        n.control->nombre_propuesto = g.ensayo;
+    } else {
+        // The settings are not written back, so the name there may be taken by an earlier run.
+        n.control->ProponerNombre();
     }
+    n.control->guardar_contador = false;
     if (auto_stop)
         g.parada = -1;
     g.warmup = 0; // nobody to read it

@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/channel_table.h"
+#include "base/salida_segura.h"
 #include "plot/canales.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
@@ -10,7 +11,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QBuffer>
 
 using namespace qx4;
 
@@ -60,6 +61,8 @@ int ComandoReport(Herramienta &h, QStringList args)
         return Uso(h, QStringLiteral("--paper takes a4 or letter"));
     if (args.isEmpty())
         return Uso(h, QStringLiteral("report needs at least one file"));
+    if (SalidaEsEntrada(h, salida, args))
+        return kSalidaUso;
     IniciarNucleo(h);
     if (!Abrir(h, args))
         return kSalidaEntrada;
@@ -106,6 +109,8 @@ int ComandoChannels(Herramienta &h, QStringList args)
         return Uso(h, QStringLiteral("--size takes WxH, each from 100 to 10000 pixels"));
     if (args.size() != 1)
         return Uso(h, QStringLiteral("channels takes one file"));
+    if (SalidaEsEntrada(h, salida, args))
+        return kSalidaUso;
     IniciarNucleo(h);
     if (!Abrir(h, args))
         return kSalidaEntrada;
@@ -144,10 +149,14 @@ int ComandoChannels(Herramienta &h, QStringList args)
             v.ImprimirCanales(L);
         }, &error);
     } else {
-        QSaveFile f(salida);
-        ok = f.open(QIODevice::WriteOnly) && imagen.save(&f, "PNG") && f.commit();
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        ok = imagen.save(&b, "PNG");
         if (!ok)
-            error = QStringLiteral("%1: %2").arg(salida, f.errorString());
+            error = salida + QStringLiteral(": the picture could not be made");
+        else
+            ok = EscribirSalida(salida, png, &error);
     }
     Advertencias(h);
     if (!ok) {

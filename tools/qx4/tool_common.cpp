@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/data_folders.h"
+#include "base/salida_segura.h"
 #include "base/settings_store.h"
 #include "base/numbers.h"
 #include "compute/cero_retardo.h"
@@ -330,4 +331,16 @@ void ImprimirFilas(Herramienta &h, const QList<int> &filas, bool json)
         h.out << s.trimmed() << '\n';
     }
     h.out.flush();
+}
+
+// -o naming one of the tests read would destroy it.
+bool SalidaEsEntrada(Herramienta &h, const QString &salida, const QStringList &entradas)
+{
+    for (const QString &f : entradas)
+        if (MismoFichero(salida, f)) {
+            h.err << "qx4: -o " << salida << " names the input file " << f << "; nothing was written\n";
+            h.err.flush();
+            return true;
+        }
+    return false;
 }

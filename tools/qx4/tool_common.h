@@ -45,6 +45,8 @@ enum : int { kSalidaOk = 0, kSalidaEntrada = 1, kSalidaUso = 2 };
 
 // A usage error: the message and where the help is ("qx4 record: ..." when orden is given).
 int Uso(Herramienta &h, const QString &mensaje, const char *orden = nullptr);
+// -o naming one of the tests read (the same file, a link to it): told, and true.
+bool SalidaEsEntrada(Herramienta &h, const QString &salida, const QStringList &entradas);
 // True with the message when an option nobody took is left in args.
 bool QuedanOpciones(const QStringList &args, QString *error);
 
