@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
       xvfb xauth socat libbenchmark-dev fonts-dejavu-core
-      fonts-liberation2 poppler-utils)
+      fonts-liberation2 poppler-utils qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

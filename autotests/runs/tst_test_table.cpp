@@ -139,8 +139,9 @@ void TstTestTable::layout()
     QCOMPARE(b.Celda(0, col_sel), b.n->T(134));
     QCOMPARE(b.Celda(0, col_muestras), b.n->T(81));
     QCOMPARE(b.Celda(0, col_max_rpm), QStringLiteral("RPM"));
-    QCOMPARE(b.Celda(0, col_fichero), QStringLiteral("Filename"));
-    QCOMPARE(b.Celda(0, col_hp_medio), QStringLiteral("HP average"));
+    QCOMPARE(b.Celda(0, col_fichero), b.n->T(133));
+    QCOMPARE(b.Celda(0, col_hp_medio), b.n->T(127));
+    QCOMPARE(b.Celda(0, col_min_rpm), b.n->T(131));
     QVERIFY(!b.Celda(0, col_nombre).isEmpty());
     const auto &a = b.t().anchos;
     QCOMPARE(a[col_sel], 200);

@@ -295,7 +295,7 @@ void TstImpresora::canalesLista()
     for (const char *nombre : {"picCanales", "linea", "scroll", "cmdConfigurar", "cmdImpresora0", "cmdImpresora1",
                                "tmrResize", "fraCanales"})
         QVERIFY2(f.findChild<QObject *>(QString::fromLatin1(nombre)), nombre);
-    QCOMPARE(f.findChild<QWidget *>(QStringLiteral("cmdImpresora0"))->toolTip(), QStringLiteral("Vista previa F11"));
+    QCOMPARE(f.findChild<QWidget *>(QStringLiteral("cmdImpresora0"))->toolTip(), b->n.idioma.Texto(103).section(u'~', 1));
     bool cerrada = false;
     connect(&f, &frmCanales::Cerrada, this, [&] { cerrada = true; });
     QTest::keyClick(&f, Qt::Key_Escape);

@@ -648,8 +648,8 @@ void tst_main_window::ejeXYCursor()
     QVERIFY2(v.w->findChild<QLabel *>(QStringLiteral("estado2"))->text().startsWith(QStringLiteral("RPM: ")), qPrintable(v.w->findChild<QLabel *>(QStringLiteral("estado2"))->text()));
     v.w->findChild<QRadioButton *>(QStringLiteral("optX0"))->click();
     QTest::mouseMove(curva, QPoint(2, curva->height() / 3));
-    // Left of the axis the time reads 0.
-    QVERIFY(v.w->findChild<QLabel *>(QStringLiteral("estado2"))->text().startsWith(v.n->T(148) + QStringLiteral(" 0 CV: ")));
+    // Left of the axis the time reads 0, to the hundredth of a second.
+    QVERIFY(v.w->findChild<QLabel *>(QStringLiteral("estado2"))->text().startsWith(v.n->T(148) + QStringLiteral(" 0.00 CV: ")));
     // Taking the torque curve off redraws.
     v.w->findChild<QCheckBox *>(QStringLiteral("chkPar"))->click();
     QCOMPARE(int(v.n->g.chkPar), 0);

@@ -5,6 +5,7 @@
 #include "link/pantalla_gauge.h"
 #include "link/run_control.h"
 #include "ui/controles_ensayo.h"
+#include "ui/rotulo.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -17,7 +18,8 @@ namespace qx4 {
 frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
 {
     setObjectName(QStringLiteral("frmEnsayo"));
-    setWindowTitle(QStringLiteral("Running test..."));
+    setWindowTitle(QStringLiteral("Ensayo en curso..."));
+    setProperty("Tag", 92);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *raiz = new QVBoxLayout(this);
@@ -31,11 +33,13 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     raiz->addLayout(diales, 1);
     lblMuestras = NuevaLectura(this, QStringLiteral("lblMuestras"), 40);
     raiz->addWidget(lblMuestras);
-    auto *ayuda = new QLabel(QStringLiteral("F5, Enter, Esc or the unit's button: stop the test"), this);
+    auto *ayuda = ConTag(new QLabel(QStringLiteral("F5, Intro, Esc o el bot\u00f3n del equipo: parar el ensayo"), this), 94);
+    ayuda->setWordWrap(true);
     ayuda->setFont(FuenteGrande(24, false));
     ayuda->setAlignment(Qt::AlignCenter);
     raiz->addWidget(ayuda);
 
+    AplicarTextos(n.idioma, this);
     RotularDiales(n, relKMH, relRPM);
 
     tmrRPM.setInterval(kIntervaloMs);
@@ -55,7 +59,8 @@ void frmEnsayo::tmrRPM_Timer()
     if (l.ratio_nuevo)
         relRPM->setProperty("Value1", l.ratio_texto);
     const int mps = n.g.muestras_por_segundo > 0 ? n.g.muestras_por_segundo : 50;
-    lblMuestras->setText(QStringLiteral("%1 s   %2 samples").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo));
+    lblMuestras->setText(QStringLiteral("%1 s   %2 ").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo)
+                         + n.T(81).toLower());
 }
 
 void frmEnsayo::keyPressEvent(QKeyEvent *e)

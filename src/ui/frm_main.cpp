@@ -9,6 +9,8 @@
 #include "ui/frm_escalas.h"
 #include "ui/iconos.h"
 #include "ui/qt_lienzo_widget.h"
+#include "ui/rotulo.h"
+#include "ui/traduccion_qt.h"
 #include "ui/ventanas.h"
 
 #include <QAction>
@@ -176,32 +178,37 @@ void frmMain::CrearEstado()
 
 void frmMain::CrearEjes()
 {
-    fraEjeX_ = new QGroupBox(QStringLiteral("Eje X"), this);
+    fraEjeX_ = ConTag(new QGroupBox(QStringLiteral("Eje X"), this), 1);
     fraEjeX_->setObjectName(QStringLiteral("fraEjeX"));
     auto *lx = new QGridLayout(fraEjeX_);
     const char *textos[3] = {"Segundos", "KMH", "RPM motor"};
+    // "KMH" names the unit of the X axis; it follows the units, not the language table.
+    const int tags[3] = {2, 0, 3};
     for (int i = 0; i < 3; ++i) {
         optX_[size_t(i)] = new QRadioButton(QString::fromUtf8(textos[i]), fraEjeX_);
+        if (tags[i])
+            ConTag(optX_[size_t(i)], tags[i]);
         optX_[size_t(i)]->setObjectName(QStringLiteral("optX%1").arg(i));
         lx->addWidget(optX_[size_t(i)], 0, i);
         connect(optX_[size_t(i)], &QRadioButton::clicked, this, [this, i] { ElegirEjeX(i); });
     }
-    auto *cmdRedraw = new QPushButton(QStringLiteral("Rescalar"), fraEjeX_);
+    auto *cmdRedraw = ConTag(new QPushButton(QStringLiteral("Rescalar"), fraEjeX_), 5);
     cmdRedraw->setObjectName(QStringLiteral("cmdRedraw"));
-    auto *cmdManual = new QPushButton(QStringLiteral("Manual"), fraEjeX_);
+    auto *cmdManual = ConTag(new QPushButton(QStringLiteral("Manual"), fraEjeX_), 6);
     cmdManual->setObjectName(QStringLiteral("cmdManual"));
     lx->addWidget(cmdRedraw, 1, 0, 1, 2);
     lx->addWidget(cmdManual, 1, 2);
     connect(cmdRedraw, &QPushButton::clicked, this, [this] { RedibujarTodo(); });
     connect(cmdManual, &QPushButton::clicked, this, &frmMain::cmdManual_Click);
 
-    fraEjeY_ = new QGroupBox(QStringLiteral("Curvas"), this);
+    fraEjeY_ = ConTag(new QGroupBox(QStringLiteral("Curvas"), this), 7);
     fraEjeY_->setObjectName(QStringLiteral("fraEjeY"));
     auto *ly = new QGridLayout(fraEjeY_);
     const char *nombres[5] = {"chkPotencia", "chkPar", "chkRPM", "chkTermopar", "chkLambda"};
-    const char *captions[5] = {"Potencia", "Par", "RPM", "Termopar", "Lambda"};
+    const char *captions[5] = {"Potencia", "Par", "RPM motor", "Termopar", "Lambda"};
+    const int tags_y[5] = {168, 169, 3, 8, 9};
     for (int i = 0; i < 5; ++i) {
-        auto *c = new QCheckBox(QString::fromUtf8(captions[i]), fraEjeY_);
+        auto *c = ConTag(new QCheckBox(QString::fromUtf8(captions[i]), fraEjeY_), tags_y[i]);
         c->setObjectName(QString::fromLatin1(nombres[i]));
         chkCurva_[size_t(i)] = c;
         ly->addWidget(c, i / 3, i % 3);
@@ -248,6 +255,8 @@ bool frmMain::Arrancar(const QStringList &ficheros)
     n.g.ocupado = -1;
     // 8: the window's texts.
     AplicarTextos(n.idioma, this);
+    TraduccionQt(n.g.idioma);
+    SincronizarCanales(); // the roller's item is named in the chosen language
     // 9: units and corrections.
     n.unidades->ActualizarUnidades();
     // 10: the test folder.
@@ -263,6 +272,9 @@ bool frmMain::Arrancar(const QStringList &ficheros)
         // The whole screen's width, from its top, less a little height for the desktop's panel.
         const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
         setGeometry(pantalla.x(), pantalla.y(), pantalla.width(), pantalla.height() - Px(400));
+        // The frame a window manager adds must stay on the screen as well: the window fills
+        // the screen as a maximised window does, its title bar and borders included.
+        setWindowState(windowState() | Qt::WindowMaximized);
     }
     // The layout places the curve area now, so that the first drawing has its final size.
     layout()->activate();
@@ -328,7 +340,9 @@ void frmMain::ActualizarVista()
 
 void frmMain::RefrescarTextos()
 {
+    TraduccionQt(n.g.idioma);
     AplicarTextos(n.idioma, this);
+    SincronizarCanales();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->property("Tag").isValid())
             AplicarTextos(n.idioma, w);
@@ -343,7 +357,7 @@ void frmMain::MostrarEstado(int panel, const QString &texto)
     if (panel < 1 || panel > 4)
         return;
     if (panel == 4 && unidad_simulada)
-        paneles_[4]->setText(texto + QStringLiteral(" (simulated unit)"));
+        paneles_[4]->setText(texto + n.T(17));
     else
         paneles_[size_t(panel)]->setText(texto);
 }
@@ -396,6 +410,16 @@ void frmMain::cmdManual_Click()
 
 bool frmMain::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // A text box would take Ctrl+A and Ctrl+C for itself (select all, copy); in this window
+        // they are the menu's open and change-folder keys wherever the focus is.
+        auto *w = qobject_cast<QWidget *>(o);
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        if (w && w->window() == this && mods == Qt::ControlModifier
+            && (k->key() == Qt::Key_A || k->key() == Qt::Key_C))
+            return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(o);
         // The window sees the keys of its own controls first (not those of other windows).
