@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTreeView>
 #include <QMenu>
@@ -198,6 +199,15 @@ void MirarAncho(Visto &v, QWidget *w)
             return; // typed text scrolls; what the program fills in must show whole
         necesita = fm.horizontalAdvance(texto) + 6;
         tiene = e->width();
+    } else if (auto *lista = qobject_cast<QListWidget *>(w)) {
+        // A list of names shows each name whole.
+        for (int i = 0; i < lista->count(); ++i) {
+            const int ancho = fm.horizontalAdvance(lista->item(i)->text()) + 6;
+            if (ancho > lista->viewport()->width())
+                v.cortos << QStringLiteral("%1 item \"%2\": needs %3 px, has %4")
+                                .arg(Quien(w), lista->item(i)->text()).arg(ancho).arg(lista->viewport()->width());
+        }
+        return;
     } else {
         return;
     }

@@ -163,7 +163,7 @@ void TablaEnsayos::AnadirEnsayo(const QString &path)
     MuestrasEnsayos.resize(size_t(num_ensayos) - 1);
     MuestrasEnsayos.push_back(n.muestras);
 
-    n.Estado(1, QString::number(num_ensayos) + QStringLiteral(" test"));
+    n.Estado(1, QString::number(num_ensayos) + n.T(174));
 }
 
 void TablaEnsayos::ColorearFilas()

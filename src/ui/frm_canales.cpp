@@ -168,7 +168,15 @@ void frmCanales::Disponer()
     const double t = Twips();
     auto px = [t](double tw) { return std::max(1, int(std::lround(tw / t))); };
     const double W = width() * t, H = height() * t;
-    const int w = px(W - 2000), h = px(H - 850);
+    // The channel column is 2000 twips, or wider when the longest channel name or button
+    // caption of the language would not show whole in it.
+    int columna = px(1800);
+    columna = std::max(columna, static_cast<QAbstractItemView *>(lstCanales_)->sizeHintForColumn(0)
+                                    + 2 * lstCanales_->frameWidth() + lstCanales_->verticalScrollBar()->sizeHint().width() + 24);
+    for (QWidget *b : {static_cast<QWidget *>(cmdConfigurar_), static_cast<QWidget *>(cmdImpresora_[0]),
+                       static_cast<QWidget *>(cmdImpresora_[1])})
+        columna = std::max(columna, b->sizeHint().width() + 24);
+    const int w = std::max(1, std::min(px(W - 2000), width() - columna - px(200))), h = px(H - 850);
     picCanales_->setGeometry(0, 0, w, h);
     scroll_->setGeometry(0, h + px(150), w, scroll_->sizeHint().height());
     fraCanales_->setGeometry(w + px(100), 0, std::max(1, width() - w - px(200)), h);

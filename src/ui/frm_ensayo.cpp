@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 
 namespace qx4 {
 
@@ -42,6 +45,13 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     AplicarTextos(n.idioma, this);
     RotularDiales(n, relKMH, relRPM);
 
+    // Read from the vehicle: on a large screen the dials take a large part of it.
+    if (const QScreen *s = padre && padre->screen() ? padre->screen() : QGuiApplication::primaryScreen()) {
+        const QRect a = s->availableGeometry();
+        const QSize m = minimumSizeHint();
+        resize(std::max(m.width(), std::min(a.width() * 3 / 4, a.height() * 3 / 2)),
+               std::max(m.height(), a.height() * 3 / 4));
+    }
     tmrRPM.setInterval(kIntervaloMs);
     connect(&tmrRPM, &QTimer::timeout, this, [this] { tmrRPM_Timer(); });
     tmrRPM.start();
