@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void escapeParaElEnsayo();
     void cortarEnElCursor();
     void ejeXYCursor();
+    void lecturaSigueLasUnidades();
     void escapeConNo();
     void curvasEnLaImagen();
     void conectaConElEquipo();
@@ -601,6 +603,26 @@ void tst_main_window::escapeParaElEnsayo()
     QVERIFY(!v.avisos().registro.join(u'\n').contains(v.n->T(146)));
     QCOMPARE(v.n->tabla->num_ensayos, 1);
     QVERIFY(QFileInfo::exists(v.n->tabla->Celda(1, col_fichero)));
+}
+
+// The cursor read-out follows a change of power unit without waiting for the pointer to move.
+void tst_main_window::lecturaSigueLasUnidades()
+{
+    Ventana v;
+    QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("UNIDADES.qx4"))}));
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    v.w->findChild<QRadioButton *>(QStringLiteral("optX0"))->click();
+    auto *curva = v.w->Curva();
+    QTest::mouseMove(curva, QPoint(curva->width() / 2 + 7, curva->height() / 3 + 5));
+    auto *estado2 = v.w->findChild<QLabel *>(QStringLiteral("estado2"));
+    QVERIFY2(estado2->text().contains(QStringLiteral(" CV: ")), qPrintable(estado2->text()));
+    v.n->g.escalapot = 2; // as the configuration dialog leaves it
+    v.n->unidades->UnidadesTabla();
+    v.w->RedibujarTodo();
+    QVERIFY2(estado2->text().contains(QStringLiteral(" HP: ")), qPrintable(estado2->text()));
+    // Seconds are read with their decimals.
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\S.* \\d+\\.\\d\\d HP: ")).match(estado2->text()).hasMatch(),
+             qPrintable(estado2->text()));
 }
 
 void tst_main_window::cortarEnElCursor()

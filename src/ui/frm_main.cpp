@@ -322,6 +322,7 @@ bool frmMain::Arrancar(const QStringList &ficheros)
 void frmMain::RedibujarTodo()
 {
     n.graficos->RedibujarTodo();
+    RefrescarLectura();
     ActualizarVista();
 }
 
@@ -350,6 +351,15 @@ void frmMain::RefrescarTextos()
     n.tabla->DisponerTabla();
     n.tabla->CabecerasUnidades();
     ActualizarVista();
+    RefrescarLectura();
+}
+
+void frmMain::RefrescarLectura()
+{
+    // The read-out under the pointer, in the units, language and scales now in use (not while
+    // a run records: the roller's value is the live one then).
+    if (cursor_x_ >= 0 && !n.graficos->modo_corte && !n.g.grabando)
+        n.graficos->MoverCursor(cursor_x_, cursor_y_);
 }
 
 void frmMain::MostrarEstado(int panel, const QString &texto)
@@ -382,6 +392,8 @@ void frmMain::ElegirEjeX(int opcion)
 
 void frmMain::AlMoverCursor(double x, double y)
 {
+    cursor_x_ = x;
+    cursor_y_ = y;
     n.graficos->MoverCursor(x, y);
     if (n.graficos->modo_corte)
         curva_->update();
