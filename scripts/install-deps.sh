@@ -5,7 +5,7 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
       xvfb xauth socat libbenchmark-dev fonts-dejavu-core
-      fonts-liberation2 poppler-utils
+      fonts-liberation2 poppler-utils qt6-translations-l10n
       dpkg-dev file lintian strace)
 missing=()
 for p in "${pkgs[@]}"; do

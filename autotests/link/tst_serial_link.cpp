@@ -339,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(b.puerto->Tomar(), QByteArray("E"));
         QVERIFY(b.n->g.mnCom[3].checked && b.n->g.mnCom[3].enabled);
         QVERIFY(!b.n->g.mnCom[2].checked);
-        QCOMPARE(b.n->estado[4], QStringLiteral("Desconectado"));
+        QCOMPARE(b.n->estado[4], b.n->T(173));
         b.n->enlace->AbrirPuerto(0);
         QVERIFY(!b.n->g.puerto_abierto);
         QVERIFY(!b.puerto->abierto);

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void duracionEnEscalaManual();
     void escalasSinDivisionPorCero();
     void rejillaYEtiquetas();
+    void etiquetasSinTocarse_data();
+    void etiquetasSinTocarse();
     void casillasQuitanSoloSuCurva_data();
     void casillasQuitanSoloSuCurva();
     void ensayoCortoParaLaPasada();
@@ -208,17 +210,27 @@ void TstPlot::rejillaYEtiquetas()
     const int horizontales = 2 * (int(gr.base_y / std::lround(gr.paso_pot * gr.escala_y[0])) + 1);
     QCOMPARE(punteadas, verticales + horizontales);
 
-    // Labels: torque with the torque channel's decimals, right-aligned at the right margin.
+    // Labels: torque with the torque channel's decimals, right-aligned at the right margin (the
+    // unit once, over the axis).
     const int d3 = b->n.canal.Decimales(b->n.canal.linea_canal3);
     const QStringList par = l->Textos(b->n.colores.En(0, 1));
-    QCOMPARE(par.mid(0, 4), (QStringList{"KGM", "KGM", FormatoDecimal(1.4, d3), FormatoDecimal(-1.4, d3)}));
+    QCOMPARE(par.mid(0, 4), (QStringList{"KGM", FormatoDecimal(1.4, d3), FormatoDecimal(-1.4, d3), FormatoDecimal(2.8, d3)}));
     for (const auto &c : l->llamadas)
         if (c.tipo == LlamadaLienzo::Texto && c.color == b->n.colores.En(0, 1))
             QCOMPARE(c.x1 + l->AnchoTexto(c.texto), 12000.0 - 500);
+    // Power in the left margin, ending short of the Y axis; engine rpm right of the axis.
     const QStringList pot = l->Textos(b->n.colores.En(0, 0));
     QCOMPARE(pot.mid(0, 5), (QStringList{"CV", "15", "-15", "30", "-30"}));
     const QStringList rpm = l->Textos(Graficos::kColorRPM);
-    QCOMPARE(rpm.mid(0, 3), (QStringList{"RPM", "0", "1"}));
+    QCOMPARE(rpm.mid(0, 3), (QStringList{"0", "RPM", "1"}));
+    for (const auto &c : l->llamadas) {
+        if (c.tipo != LlamadaLienzo::Texto)
+            continue;
+        if (c.color == b->n.colores.En(0, 0))
+            QVERIFY(c.x1 + l->AnchoTexto(c.texto) < gr.margen_x);
+        if (c.color == Graficos::kColorRPM)
+            QVERIFY(c.x1 > gr.margen_x);
+    }
     // X labels from the origin by paso_x (manual scale: 10 s, then one more: 11 s, step 2).
     QCOMPARE(gr.paso_x, 2.0f);
     const QStringList x = l->Textos(Graficos::kColorRejilla);
@@ -228,6 +240,57 @@ void TstPlot::rejillaYEtiquetas()
     l->Borrar();
     gr.RedibujarTodo();
     QVERIFY(l->Textos(Graficos::kColorRPM).isEmpty());
+}
+
+// No label of one scale touches a label of another (or of its own), on screen and on paper:
+// power, engine rpm, torque and the X values, whatever units and ranges.
+void TstPlot::etiquetasSinTocarse_data()
+{
+    QTest::addColumn<int>("escalapot");
+    QTest::addColumn<int>("optX");
+    QTest::addColumn<double>("max_pot");
+    QTest::addColumn<bool>("imprimiendo");
+    QTest::newRow("CV, seconds") << 0 << 0 << 105.0 << false;
+    QTest::newRow("HP FT*LB, engine rpm") << 2 << 2 << 105.0 << false;
+    QTest::newRow("KW, road speed, large") << 1 << 1 << 1050.0 << false;
+    QTest::newRow("HP FT*LB, printed") << 2 << 2 << 105.0 << true;
+    QTest::newRow("HP N*M, printed, small") << 3 << 0 << 9.5 << true;
+}
+
+void TstPlot::etiquetasSinTocarse()
+{
+    QFETCH(int, escalapot);
+    QFETCH(int, optX);
+    QFETCH(double, max_pot);
+    QFETCH(bool, imprimiendo);
+    auto &g = b->n.g;
+    g.escalapot = escalapot;
+    g.optX = optX;
+    g.MAX_POT = float(max_pot);
+    g.MAX_PAR = 8.5f;
+    g.MIN_RPM2 = 1000;
+    g.MAX_RPM2 = 11000;
+    g.autoscale = 0;
+    g.chkRPM = 1;
+    b->n.unidades->UnidadesTabla();
+    Graficos &gr = *b->n.graficos;
+    g.imprimiendo = imprimiendo ? -1 : 0;
+    l->Borrar();
+    gr.RedibujarTodo();
+    g.imprimiendo = 0;
+    struct Caja {
+        QRectF r;
+        QString t;
+    };
+    QList<Caja> cajas;
+    for (const auto &c : l->llamadas)
+        if (c.tipo == LlamadaLienzo::Texto && !c.texto.isEmpty())
+            cajas.append({QRectF(c.x1, c.y1, l->AnchoTexto(c.texto), l->AltoTexto(c.texto)), c.texto});
+    QVERIFY(cajas.size() > 20);
+    for (qsizetype i = 0; i < cajas.size(); ++i)
+        for (qsizetype j = i + 1; j < cajas.size(); ++j)
+            QVERIFY2(!cajas[i].r.intersects(cajas[j].r),
+                     qPrintable(QStringLiteral("\"%1\" touches \"%2\"").arg(cajas[i].t, cajas[j].t)));
 }
 
 void TstPlot::casillasQuitanSoloSuCurva_data()
@@ -479,11 +542,16 @@ void TstPlot::lecturaCursor_data()
     QTest::addColumn<double>("valor"); // X value under the pointer
     QTest::addColumn<bool>("izquierda"); // the pointer left of the Y axis
     QTest::addColumn<QString>("etiqueta");
-    QTest::newRow("seconds, left of the axis") << 0 << true << 0.0 << true << "148";
-    QTest::newRow("seconds") << 0 << true << 3.5 << false << "148";
-    QTest::newRow("speed, vehicle") << 1 << true << 61.25 << false << "KMH";
-    QTest::newRow("speed, engine") << 1 << false << 150.0 << false << "RPM";
-    QTest::newRow("engine rpm") << 2 << true << 2500.0 << false << "RPM:";
+    QTest::addColumn<int>("escalapot");
+    QTest::addColumn<QString>("unidad");
+    QTest::newRow("seconds, left of the axis") << 0 << true << 0.0 << true << "148" << 0 << "CV";
+    QTest::newRow("seconds") << 0 << true << 3.5 << false << "148" << 0 << "CV";
+    QTest::newRow("seconds to the sample") << 0 << true << 3.46 << false << "148" << 0 << "CV";
+    QTest::newRow("speed, vehicle") << 1 << true << 61.25 << false << "KMH" << 0 << "CV";
+    QTest::newRow("speed, engine") << 1 << false << 150.0 << false << "RPM" << 0 << "CV";
+    QTest::newRow("engine rpm") << 2 << true << 2500.0 << false << "RPM:" << 0 << "CV";
+    QTest::newRow("engine rpm, HP") << 2 << true << 2500.0 << false << "RPM:" << 2 << "HP";
+    QTest::newRow("seconds, KW") << 0 << true << 3.5 << false << "148" << 1 << "KW";
 }
 
 void TstPlot::lecturaCursor()
@@ -493,7 +561,10 @@ void TstPlot::lecturaCursor()
     QFETCH(double, valor);
     QFETCH(bool, izquierda);
     QFETCH(QString, etiqueta);
+    QFETCH(int, escalapot);
+    QFETCH(QString, unidad);
     auto &g = b->n.g;
+    g.escalapot = escalapot;
     g.optX = optX;
     g.vehiculo = vehiculo ? -1 : 0;
     g.autoscale = 0;
@@ -503,6 +574,7 @@ void TstPlot::lecturaCursor()
     g.MAX_RPM2 = 8000;
     g.MAX_POT = 105;
     b->n.unidades->ActualizarUnidades();
+    b->n.unidades->UnidadesTabla();
     Graficos &gr = *b->n.graficos;
     gr.RedibujarTodo();
     if (etiqueta == "148")
@@ -511,7 +583,9 @@ void TstPlot::lecturaCursor()
     const double y = gr.base_y - 42.5 * gr.escala_y[0];
     const LecturaCursor r = gr.MoverCursor(x, y);
     QVERIFY2(std::abs(r.valor_x - valor) < 1e-3, qPrintable(QString::number(r.valor_x)));
-    QCOMPARE(r.texto, etiqueta + " " + QString::number(int(std::floor(valor + 1e-6))) + " CV: " +
+    // Seconds are read with two decimals, speeds as whole numbers.
+    const QString xt = optX == 0 ? FormatoDecimal(valor, 2) : QString::number(int(std::floor(valor + 1e-6)));
+    QCOMPARE(r.texto, etiqueta + " " + xt + " " + unidad + ": " +
                           FormatoDecimal(42.5, b->n.canal.Decimales(b->n.canal.linea_canal2)));
     QCOMPARE(b->n.estado[2], r.texto);
     QCOMPARE(b->n.valor_rodillo, float(r.valor_x));

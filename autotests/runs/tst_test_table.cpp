@@ -67,7 +67,7 @@ void TstTestTable::firstTest()
     QVERIFY(!t.fraDetalle_visible);
     t.AnadirEnsayo(QStringLiteral("/some/where/run_7.qx4"));
     QVERIFY(t.fraDetalle_visible);
-    QCOMPARE(b.n->estado[1], QStringLiteral("1 test"));
+    QCOMPARE(b.n->estado[1], QStringLiteral("1") + b.n->T(174));
     QCOMPARE(t.num_ensayos, 1);
     QCOMPARE(t.ensayo_actual, 1);
     QCOMPARE(t.fila_actual, 1);
@@ -91,7 +91,7 @@ void TstTestTable::firstTest()
     QCOMPARE(t.MuestrasEnsayos[0].columnas(), 4);
     t.AnadirEnsayo(QStringLiteral("B.QX4"));
     QCOMPARE(b.Celda(2, col_nombre), QStringLiteral("B"));
-    QCOMPARE(b.n->estado[1], QStringLiteral("2 test"));
+    QCOMPARE(b.n->estado[1], QStringLiteral("2") + b.n->T(174));
 }
 
 void TstTestTable::colours()
@@ -139,8 +139,9 @@ void TstTestTable::layout()
     QCOMPARE(b.Celda(0, col_sel), b.n->T(134));
     QCOMPARE(b.Celda(0, col_muestras), b.n->T(81));
     QCOMPARE(b.Celda(0, col_max_rpm), QStringLiteral("RPM"));
-    QCOMPARE(b.Celda(0, col_fichero), QStringLiteral("Filename"));
-    QCOMPARE(b.Celda(0, col_hp_medio), QStringLiteral("HP average"));
+    QCOMPARE(b.Celda(0, col_fichero), b.n->T(133));
+    QCOMPARE(b.Celda(0, col_hp_medio), b.n->T(127));
+    QCOMPARE(b.Celda(0, col_min_rpm), b.n->T(131));
     QVERIFY(!b.Celda(0, col_nombre).isEmpty());
     const auto &a = b.t().anchos;
     QCOMPARE(a[col_sel], 200);

@@ -35,6 +35,13 @@ using namespace qx4;
 
 namespace {
 
+// The key that goes with Alt to press a button whose caption marks it with "&".
+char Acelerador(const QString &caption)
+{
+    const qsizetype i = caption.indexOf(u'&');
+    return i >= 0 && i + 1 < caption.size() ? caption.at(i + 1).toLower().toLatin1() : 0;
+}
+
 // Runs accion on the modal dialog of type T once it is up (the caller then calls exec()).
 template <typename T>
 void AlAbrir(std::function<void(T &)> accion)
@@ -165,7 +172,7 @@ private Q_SLOTS:
             QVERIFY(x.open(QIODevice::WriteOnly));
         }
         frmCarpetas w(n, nullptr);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Elija una carpeta con ensayos (*.qx4)"));
+        QCOMPARE(w.windowTitle(), n.T(115));
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -344,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Cargar();
         campo(2)->setText(QStringLiteral("180.6"));
-        QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(&w, Acelerador(n.T(233)), Qt::AltModifier);
         QTRY_VERIFY(!w.isVisible());
         QCOMPARE(aplicado.count(), 2);
         QCOMPARE(g.MAX_RPM1, 181);
@@ -396,7 +403,7 @@ private Q_SLOTS:
             QVERIFY(build);
             QCOMPARE(build->text(), compilacion);
             QCOMPARE(build->isVisible(), compilacion.contains(QStringLiteral("(git ")));
-            QCOMPARE(titulo->text(), QStringLiteral("Authorized distributor:"));
+            QCOMPARE(titulo->text(), n.T(121));
             QCOMPARE(titulo->isVisible(), !distribuidor.isEmpty());
             QCOMPARE(dist->isVisible(), !distribuidor.isEmpty());
             QCOMPARE(dist->text(), distribuidor);
@@ -406,7 +413,7 @@ private Q_SLOTS:
             if (escape)
                 QTest::keyClick(&w, Qt::Key_Escape);
             else
-                QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+                QTest::keyClick(&w, Acelerador(n.T(233)), Qt::AltModifier);
         });
         frmAcerca::Mostrar(n, nullptr);
         QVERIFY(visto);

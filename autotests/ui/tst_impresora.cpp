@@ -295,7 +295,7 @@ void TstImpresora::canalesLista()
     for (const char *nombre : {"picCanales", "linea", "scroll", "cmdConfigurar", "cmdImpresora0", "cmdImpresora1",
                                "tmrResize", "fraCanales"})
         QVERIFY2(f.findChild<QObject *>(QString::fromLatin1(nombre)), nombre);
-    QCOMPARE(f.findChild<QWidget *>(QStringLiteral("cmdImpresora0"))->toolTip(), QStringLiteral("Vista previa F11"));
+    QCOMPARE(f.findChild<QWidget *>(QStringLiteral("cmdImpresora0"))->toolTip(), b->n.idioma.Texto(103).section(u'~', 1));
     bool cerrada = false;
     connect(&f, &frmCanales::Cerrada, this, [&] { cerrada = true; });
     QTest::keyClick(&f, Qt::Key_Escape);
@@ -366,9 +366,17 @@ void TstImpresora::canalesRedibujoTrasCambioDeTamano()
     QVERIFY(tmr->isActive());
     QCOMPARE(tmr->interval(), 500);
     QTRY_VERIFY_WITH_TIMEOUT(!tmr->isActive(), 5000);
-    // The plot fills the window but for the channel frame and the scroll bar's band.
+    // The plot fills the window but for the channel frame (2000 twips, wider when the channel
+    // names need it) and the scroll bar's band.
     auto *pic = f.findChild<QWidget *>(QStringLiteral("picCanales"));
-    QCOMPARE(pic->width(), int(std::lround((900 * 15 - 2000) / 15.0)));
+    QVERIFY(pic->width() <= int(std::lround((900 * 15 - 2000) / 15.0)));
+    auto *lst = f.findChild<QListWidget *>(QStringLiteral("lstCanales"));
+    auto *marco = f.findChild<QWidget *>(QStringLiteral("fraCanales"));
+    QVERIFY(marco->geometry().right() < f.width());
+    QCOMPARE(pic->width() + int(std::lround(100 / 15.0)), marco->x());
+    for (int i = 0; i < lst->count(); ++i)
+        QVERIFY2(lst->fontMetrics().horizontalAdvance(lst->item(i)->text()) <= lst->viewport()->width(),
+                 qPrintable(lst->item(i)->text()));
     QCOMPARE(f.Imagen().size(), pic->size());
     QCOMPARE(f.Vista().base_y, CLng(pic->height() * 15 - 500));
     QVERIFY(f.Imagen().pixel(f.Imagen().width() / 2, f.Imagen().height() / 2) != qRgb(1, 2, 3));

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void escapeParaElEnsayo();
     void cortarEnElCursor();
     void ejeXYCursor();
+    void lecturaSigueLasUnidades();
     void escapeConNo();
     void curvasEnLaImagen();
     void conectaConElEquipo();
@@ -603,6 +605,26 @@ void tst_main_window::escapeParaElEnsayo()
     QVERIFY(QFileInfo::exists(v.n->tabla->Celda(1, col_fichero)));
 }
 
+// The cursor read-out follows a change of power unit without waiting for the pointer to move.
+void tst_main_window::lecturaSigueLasUnidades()
+{
+    Ventana v;
+    QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("UNIDADES.qx4"))}));
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    v.w->findChild<QRadioButton *>(QStringLiteral("optX0"))->click();
+    auto *curva = v.w->Curva();
+    QTest::mouseMove(curva, QPoint(curva->width() / 2 + 7, curva->height() / 3 + 5));
+    auto *estado2 = v.w->findChild<QLabel *>(QStringLiteral("estado2"));
+    QVERIFY2(estado2->text().contains(QStringLiteral(" CV: ")), qPrintable(estado2->text()));
+    v.n->g.escalapot = 2; // as the configuration dialog leaves it
+    v.n->unidades->UnidadesTabla();
+    v.w->RedibujarTodo();
+    QVERIFY2(estado2->text().contains(QStringLiteral(" HP: ")), qPrintable(estado2->text()));
+    // Seconds are read with their decimals.
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\S.* \\d+\\.\\d\\d HP: ")).match(estado2->text()).hasMatch(),
+             qPrintable(estado2->text()));
+}
+
 void tst_main_window::cortarEnElCursor()
 {
     Ventana v("[main]\noption=0\n");
@@ -648,8 +670,8 @@ void tst_main_window::ejeXYCursor()
     QVERIFY2(v.w->findChild<QLabel *>(QStringLiteral("estado2"))->text().startsWith(QStringLiteral("RPM: ")), qPrintable(v.w->findChild<QLabel *>(QStringLiteral("estado2"))->text()));
     v.w->findChild<QRadioButton *>(QStringLiteral("optX0"))->click();
     QTest::mouseMove(curva, QPoint(2, curva->height() / 3));
-    // Left of the axis the time reads 0.
-    QVERIFY(v.w->findChild<QLabel *>(QStringLiteral("estado2"))->text().startsWith(v.n->T(148) + QStringLiteral(" 0 CV: ")));
+    // Left of the axis the time reads 0, to the hundredth of a second.
+    QVERIFY(v.w->findChild<QLabel *>(QStringLiteral("estado2"))->text().startsWith(v.n->T(148) + QStringLiteral(" 0.00 CV: ")));
     // Taking the torque curve off redraws.
     v.w->findChild<QCheckBox *>(QStringLiteral("chkPar"))->click();
     QCOMPARE(int(v.n->g.chkPar), 0);

@@ -242,7 +242,7 @@ private Q_SLOTS:
         frmRatio *r = b.v->ratio;
         QVERIFY(r && r->isVisible());
         QVERIFY(b.n.g.prueba_relacion && b.n.g.ventana_modal);
-        QCOMPARE(r->windowTitle(), QStringLiteral("RELACION"));
+        QCOMPARE(r->windowTitle(), b.n.T(35));
         r->txtRPM->setText(QStringLiteral("2000")); // the simulator idles at 2000 rpm
         QTRY_VERIFY_WITH_TIMEOUT(r->lblRatio->text() != QStringLiteral("***"), kEspera);
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(Val(r->lblRatio->text()) - 40) < 2, kEspera);
@@ -326,7 +326,7 @@ private Q_SLOTS:
         frmMensaje *m = b.v->mensaje;
         QVERIFY(m && m->isVisible());
         QCOMPARE(b.n.control->mensaje_actual, 1);
-        QVERIFY(m->lblMensaje->text().startsWith(QStringLiteral("Caliente el motor")));
+        QCOMPARE(m->lblMensaje->text(), b.n.T(86));
         QVERIFY(!m->semaforo->isVisible());
         QVERIFY(m->Timer1.isActive());
         Captura(m, "calentamiento");
@@ -338,14 +338,37 @@ private Q_SLOTS:
         QVERIFY(b.Gauge() && b.Gauge()->isVisible());
     }
 
-    // The warm-up message answers a key as the button: the run starts.
+    // The warm-up message answers the run key (F5) and Enter as the button: the run starts.
+    // Other keys start nothing: a space bar or a menu shortcut is no press of the button.
+    void mensajeComoBoton_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<bool>("arranca");
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << false;
+        QTest::newRow("a letter") << int(Qt::Key_A) << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+F5") << int(Qt::Key_F5) << int(Qt::ControlModifier) << false;
+    }
+
     void mensajeComoBoton()
     {
+        QFETCH(int, tecla);
+        QFETCH(int, mods);
+        QFETCH(bool, arranca);
         Banco b("warmup=1\n");
         b.n.control->BotonPulsado();
         QVERIFY(b.v->mensaje);
-        QTest::keyClick(b.v->mensaje, Qt::Key_Space);
-        QVERIFY(b.n.g.grabando);
+        QTest::keyClick(b.v->mensaje, Qt::Key(tecla), Qt::KeyboardModifiers(mods));
+        QCOMPARE(bool(b.n.g.grabando), arranca);
+        if (!arranca) {
+            QVERIFY(b.v->mensaje && b.v->mensaje->isVisible());
+            QVERIFY(b.Gauge());
+            return;
+        }
         QTRY_VERIFY(!b.v->mensaje && !b.Gauge());
         QVERIFY(b.Ensayo());
         QTest::keyClick(b.Ensayo(), Qt::Key_Escape);

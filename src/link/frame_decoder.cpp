@@ -33,7 +33,7 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
     // Progress, once per row that is a multiple of 20 (the text does not change in between).
     if (g.grabando && n.muestra_actual % 20 == 0 && n.muestra_actual != progreso_mostrado_) {
         progreso_mostrado_ = n.muestra_actual;
-        n.Estado(3, QString::number(tipo) + QStringLiteral(" Samples... ") + QString::number(n.muestra_actual));
+        n.Estado(3, QString::number(tipo) + u' ' + n.T(81) + QStringLiteral("... ") + QString::number(n.muestra_actual));
     }
 
     // The unit's own temperature, in half kelvin, averaged 5 to 1.

@@ -204,7 +204,7 @@ void ControlEnsayo::IniciarEnsayo()
     n.enlace->trama.cuenta_media = 0;
     n.suma_rodillo = 0;
     ultima_pulsacion = reloj();
-    n.Estado(3, QStringLiteral("Running test..."));
+    n.Estado(3, n.T(92));
     if (g.puerto_abierto) {
         n.enlace->Enviar("R");
         n.enlace->ActivarTmrRun(true);

@@ -172,7 +172,7 @@ void Enlace::AbrirPuerto(int port)
 {
     GlobalState &g = n.g;
     n.equipo_responde = false;
-    n.Estado(4, QStringLiteral("Desconectado"));
+    n.Estado(4, n.T(173));
     if (conectado) {
         conectado = false;
         Q_EMIT ConexionCambiada(false);

@@ -182,28 +182,41 @@ void Graficos::RedibujarTodo()
             const QString &u_pot = n.unidades->unidad_pot;
             const QString &u_par = n.unidades->unidad_par;
             const QString rpm_txt = QStringLiteral("RPM");
+            // Each scale's labels keep to their own place, so that none can touch another's
+            // or the X values under the axis: power in the left margin, ending short of the Y
+            // axis; engine rpm just right of the Y axis, above its lines; torque ending at the
+            // right end of the X axis, above its lines over the axis and below them under it.
+            const double hueco = 40;
+            const double alto = L.AltoTexto(QStringLiteral("0"));
+            auto izquierda_de = [&](double x, const QString &t) { return std::max(0.0, x - L.AnchoTexto(t)); };
             int i = 0;
             for (int64_t d = 0; d <= base_y; d += py, ++i) {
                 const double par = double(i) * paso_par;
                 L.ColorTinta(n.colores.En(0, 1));
                 const QString arriba = d == 0 ? u_par : FormatoDecimal(par, d_par);
                 const QString abajo = d == 0 ? u_par : FormatoDecimal(-par, d_par);
-                L.Texto(ancho_l - margen_x - L.AnchoTexto(arriba), double(base_y - d - 100), arriba);
-                L.Texto(ancho_l - margen_x - L.AnchoTexto(abajo), double(base_y + d - 100), abajo);
+                const double fin_par = ancho_l - margen_x;
+                L.Texto(izquierda_de(fin_par, arriba), double(base_y - d) - alto - hueco / 2, arriba);
+                if (d != 0)
+                    L.Texto(izquierda_de(fin_par, abajo), double(base_y + d) + hueco / 2, abajo);
 
                 const double pot = double(i) * paso_pot;
+                const QString pot_txt = d == 0 ? u_pot : TextoCorto(float(pot));
                 L.ColorTinta(n.colores.En(0, 0));
-                L.Texto(0, double(base_y - d - 100), d == 0 ? u_pot : TextoCorto(float(pot)));
-                if (d != 0)
-                    L.Texto(0, double(base_y + d - 100), TextoCorto(float(-pot)));
+                L.Texto(izquierda_de(margen_x - hueco, pot_txt), double(base_y - d - 100), pot_txt);
+                if (d != 0) {
+                    const QString neg = TextoCorto(float(-pot));
+                    L.Texto(izquierda_de(margen_x - hueco, neg), double(base_y + d - 100), neg);
+                }
 
                 if (g.chkRPM) {
                     L.ColorTinta(kColorRPM);
-                    // "RPM" goes on the line under the power unit, where the negated power
-                    // label of the axis line is empty.
+                    const QString rpm = TextoCorto(float(double(i) * paso_rpm / 1000));
+                    const double y_rpm = double(base_y - d) - alto - hueco / 2;
+                    L.Texto(margen_x + hueco, y_rpm, rpm);
+                    // The unit beside the scale's zero, on the same row.
                     if (d == 0)
-                        L.Texto(margen_x - 500, base_y - 100 + L.AltoTexto(rpm_txt), rpm_txt);
-                    L.Texto(margen_x - 250, double(base_y - d - 100), TextoCorto(float(double(i) * paso_rpm / 1000)));
+                        L.Texto(margen_x + 2 * hueco + L.AnchoTexto(rpm), y_rpm, rpm_txt);
                 }
             }
         }
@@ -384,7 +397,10 @@ LecturaCursor Graficos::Lectura(double X, double Y) const
         etiqueta = QStringLiteral("RPM:");
     else
         etiqueta = n.T(148);
-    r.texto = etiqueta + u' ' + QString::number(int64_t(std::floor(std::min(xv, 1e15)))) + u' '
+    // Seconds are read to the sample (a run lasts a few of them); speeds as whole numbers.
+    const QString x = g.optX == 0 ? FormatoDecimal(std::min(xv, 1e15), 2)
+                                  : QString::number(int64_t(std::floor(std::min(xv, 1e15))));
+    r.texto = etiqueta + u' ' + x + u' '
               + n.unidades->unidad_pot + QStringLiteral(": ")
               + FormatoDecimal(r.potencia, n.canal.Decimales(n.canal.linea_canal2));
     return r;

@@ -92,12 +92,12 @@ void TablaEnsayos::DisponerTabla()
         {col_temp, 140, nullptr, 500},         {col_humedad, 141, nullptr, 500},
         {col_presion, 142, nullptr, 500},      {col_comentarios, 143, nullptr, 2500},
         {col_fecha, 4, nullptr, kAnchoDefecto}, {col_peso, 199, nullptr, kAnchoDefecto},
-        {col_hp_medio, 0, "HP average", kAnchoDefecto}, {col_17, 0, "", kAnchoDefecto},
+        {col_hp_medio, 127, nullptr, kAnchoDefecto}, {col_17, 0, "", kAnchoDefecto},
         {col_canales, 128, nullptr, 700},      {col_diametro, 125, nullptr, 700},
         {col_inercia, 126, nullptr, 700},      {col_des, 0, "", 0},
         {col_muestras, 81, nullptr, 600},      {col_tiempo, 183, nullptr, 600},
-        {col_min_rpm, 0, "Min. rpm", kAnchoDefecto}, {col_max_rpm2, 0, "Max. rpm", kAnchoDefecto},
-        {col_fichero, 0, "Filename", kAnchoDefecto}, {col_27, 0, "", kAnchoDefecto},
+        {col_min_rpm, 131, nullptr, kAnchoDefecto}, {col_max_rpm2, 132, nullptr, kAnchoDefecto},
+        {col_fichero, 133, nullptr, kAnchoDefecto}, {col_27, 0, "", kAnchoDefecto},
         {col_28, 0, "", kAnchoDefecto},        {col_modificado, 0, "", 200},
     };
     if (filas.empty())
@@ -163,7 +163,7 @@ void TablaEnsayos::AnadirEnsayo(const QString &path)
     MuestrasEnsayos.resize(size_t(num_ensayos) - 1);
     MuestrasEnsayos.push_back(n.muestras);
 
-    n.Estado(1, QString::number(num_ensayos) + QStringLiteral(" test"));
+    n.Estado(1, QString::number(num_ensayos) + n.T(174));
 }
 
 void TablaEnsayos::ColorearFilas()

@@ -1,4 +1,5 @@
 #include "ui/frm_acerca.h"
+#include "ui/rotulo.h"
 
 #include "app/core.h"
 #include "base/version.h"
@@ -34,7 +35,7 @@ frmAcerca::frmAcerca(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucle
     lblCompilacion->setObjectName(QStringLiteral("lblCompilacion"));
     lblCompilacion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblCompilacion->setVisible(!CommitPrograma().isEmpty());
-    lblTituloDistribuidor = new QLabel(QStringLiteral("Authorized distributor:"), fraVersion);
+    lblTituloDistribuidor = ConTag(new QLabel(QStringLiteral("Authorized distributor:"), fraVersion), 121);
     lblTituloDistribuidor->setObjectName(QStringLiteral("lblTituloDistribuidor"));
     lblDistribuidor = new QLabel(n.g.distribuidor, fraVersion);
     lblDistribuidor->setObjectName(QStringLiteral("lblDistribuidor"));
@@ -51,7 +52,7 @@ frmAcerca::frmAcerca(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucle
     v->addWidget(lblTituloDistribuidor);
     v->addWidget(lblDistribuidor);
 
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), 233);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);

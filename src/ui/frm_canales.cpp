@@ -1,4 +1,5 @@
 #include "ui/frm_canales.h"
+#include "ui/rotulo.h"
 
 #include "app/core.h"
 #include "base/language.h"
@@ -55,6 +56,7 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
 {
     setObjectName(QStringLiteral("frmCanales"));
     setWindowTitle(QStringLiteral("Canales adicionales"));
+    setProperty("Tag", 100);
     setAttribute(Qt::WA_DeleteOnClose);
     zoom_mas_ = Lupa(true);
     zoom_menos_ = Lupa(false);
@@ -85,13 +87,13 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
         DibujarCanales();
     });
 
-    fraCanales_ = new QGroupBox(QStringLiteral("Canales"), this);
+    fraCanales_ = ConTag(new QGroupBox(QStringLiteral("Canales"), this), 101);
     fraCanales_->setObjectName(QStringLiteral("fraCanales"));
     auto *col = new QVBoxLayout(fraCanales_);
     lstCanales_ = new QListWidget(fraCanales_);
     lstCanales_->setObjectName(QStringLiteral("lstCanales"));
     col->addWidget(lstCanales_, 1);
-    cmdConfigurar_ = new QPushButton(QStringLiteral("Configurar"), fraCanales_);
+    cmdConfigurar_ = ConTag(new QPushButton(QStringLiteral("Configurar"), fraCanales_), 102);
     cmdConfigurar_->setObjectName(QStringLiteral("cmdConfigurar"));
     col->addWidget(cmdConfigurar_);
     static const char *const textos[2] = {"Vista previa F11", "Imprimir F12"};
@@ -99,6 +101,7 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
         cmdImpresora_[i] = new QPushButton(QString::fromLatin1(textos[i]).section(u' ', 0, -2), fraCanales_);
         cmdImpresora_[i]->setObjectName(QStringLiteral("cmdImpresora%1").arg(i));
         cmdImpresora_[i]->setToolTip(QString::fromLatin1(textos[i]));
+        cmdImpresora_[i]->setProperty("Tag", 103 + i);
         col->addWidget(cmdImpresora_[i]);
         connect(cmdImpresora_[i], &QPushButton::clicked, this, [this, i] { Imprimir(i == 0); });
     }
@@ -165,7 +168,15 @@ void frmCanales::Disponer()
     const double t = Twips();
     auto px = [t](double tw) { return std::max(1, int(std::lround(tw / t))); };
     const double W = width() * t, H = height() * t;
-    const int w = px(W - 2000), h = px(H - 850);
+    // The channel column is 2000 twips, or wider when the longest channel name or button
+    // caption of the language would not show whole in it.
+    int columna = px(1800);
+    columna = std::max(columna, static_cast<QAbstractItemView *>(lstCanales_)->sizeHintForColumn(0)
+                                    + 2 * lstCanales_->frameWidth() + lstCanales_->verticalScrollBar()->sizeHint().width() + 24);
+    for (QWidget *b : {static_cast<QWidget *>(cmdConfigurar_), static_cast<QWidget *>(cmdImpresora_[0]),
+                       static_cast<QWidget *>(cmdImpresora_[1])})
+        columna = std::max(columna, b->sizeHint().width() + 24);
+    const int w = std::max(1, std::min(px(W - 2000), width() - columna - px(200))), h = px(H - 850);
     picCanales_->setGeometry(0, 0, w, h);
     scroll_->setGeometry(0, h + px(150), w, scroll_->sizeHint().height());
     fraCanales_->setGeometry(w + px(100), 0, std::max(1, width() - w - px(200)), h);

@@ -1,4 +1,5 @@
 #include "ui/frm_carpetas.h"
+#include "ui/rotulo.h"
 
 #include "app/core.h"
 #include "runs/test_dialogs.h"
@@ -21,6 +22,7 @@ frmCarpetas::frmCarpetas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(n
 {
     setObjectName(QStringLiteral("frmCarpetas"));
     setWindowTitle(QStringLiteral("Elija una carpeta con ensayos (*.qx4)"));
+    setProperty("Tag", 115);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     setFont(f);
@@ -52,10 +54,10 @@ frmCarpetas::frmCarpetas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(n
     blanco.setColor(QPalette::Base, Qt::white);
     blanco.setColor(QPalette::Text, Qt::black);
     txtNuevo->setPalette(blanco);
-    cmdCrear = new QPushButton(QStringLiteral("&Crear"), this);
+    cmdCrear = ConTag(new QPushButton(QStringLiteral("&Crear"), this), 117);
     cmdCrear->setObjectName(QStringLiteral("cmdCrear"));
     cmdCrear->setAutoDefault(false);
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), 233);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setDefault(true);
 

@@ -1,4 +1,5 @@
 #include "ui/frm_comment.h"
+#include "ui/rotulo.h"
 
 #include "app/core.h"
 #include "runs/test_dialogs.h"
@@ -14,7 +15,8 @@ namespace qx4 {
 frmComment::frmComment(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucleo)
 {
     setObjectName(QStringLiteral("frmComment"));
-    setWindowTitle(n.T(143).isEmpty() ? QStringLiteral("Comentarios") : n.T(143));
+    setWindowTitle(QStringLiteral("Comentarios"));
+    setProperty("Tag", 143);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.4);
     setFont(f);
@@ -23,7 +25,7 @@ frmComment::frmComment(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
     txtComentarios->setObjectName(QStringLiteral("txtComentarios"));
     txtComentarios->setTabChangesFocus(true);
     txtComentarios->installEventFilter(this);
-    cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOk = ConTag(new QPushButton(QStringLiteral("&Ok"), this), 233);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setAutoDefault(false);
     connect(cmdOk, &QPushButton::clicked, this, [this] {

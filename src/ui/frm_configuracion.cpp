@@ -356,7 +356,7 @@ void frmConfiguracion::LlenarColores()
     grd->setHorizontalHeaderLabels(CabecerasColores(n).mid(1));
     QStringList filas;
     for (int r = 1; r <= 8; ++r) {
-        filas << QStringLiteral("TEST %1").arg(r);
+        filas << n.T(164).toUpper() + QStringLiteral(" %1").arg(r);
         for (int k = 1; k <= 5; ++k) {
             auto *it = grd->item(r - 1, k - 1);
             if (!it) {
@@ -524,12 +524,12 @@ void frmConfiguracion::cmdReset_Click()
         return;
     const QString copia = ReiniciarAjustes(n);
     if (copia.isEmpty()) {
-        n.avisos->Mensaje(QStringLiteral("No copy of the settings could be kept, so nothing has been deleted."),
+        n.avisos->Mensaje(n.T(118),
                           windowTitle(), Icono::Error);
         return;
     }
     Cargar();
-    n.avisos->Mensaje(QStringLiteral("The settings are back to their defaults. The old settings were kept in %1")
+    n.avisos->Mensaje(n.T(119)
                           .arg(QDir::toNativeSeparators(copia)),
                       windowTitle(), Icono::Informacion);
 }

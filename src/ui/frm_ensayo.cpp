@@ -5,19 +5,24 @@
 #include "link/pantalla_gauge.h"
 #include "link/run_control.h"
 #include "ui/controles_ensayo.h"
+#include "ui/rotulo.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 
 namespace qx4 {
 
 frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
 {
     setObjectName(QStringLiteral("frmEnsayo"));
-    setWindowTitle(QStringLiteral("Running test..."));
+    setWindowTitle(QStringLiteral("Ensayo en curso..."));
+    setProperty("Tag", 92);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *raiz = new QVBoxLayout(this);
@@ -31,13 +36,22 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     raiz->addLayout(diales, 1);
     lblMuestras = NuevaLectura(this, QStringLiteral("lblMuestras"), 40);
     raiz->addWidget(lblMuestras);
-    auto *ayuda = new QLabel(QStringLiteral("F5, Enter, Esc or the unit's button: stop the test"), this);
+    auto *ayuda = ConTag(new QLabel(QStringLiteral("F5, Intro, Esc o el bot\u00f3n del equipo: parar el ensayo"), this), 94);
+    ayuda->setWordWrap(true);
     ayuda->setFont(FuenteGrande(24, false));
     ayuda->setAlignment(Qt::AlignCenter);
     raiz->addWidget(ayuda);
 
+    AplicarTextos(n.idioma, this);
     RotularDiales(n, relKMH, relRPM);
 
+    // Read from the vehicle: on a large screen the dials take a large part of it.
+    if (const QScreen *s = padre && padre->screen() ? padre->screen() : QGuiApplication::primaryScreen()) {
+        const QRect a = s->availableGeometry();
+        const QSize m = minimumSizeHint();
+        resize(std::max(m.width(), std::min(a.width() * 3 / 4, a.height() * 3 / 2)),
+               std::max(m.height(), a.height() * 3 / 4));
+    }
     tmrRPM.setInterval(kIntervaloMs);
     connect(&tmrRPM, &QTimer::timeout, this, [this] { tmrRPM_Timer(); });
     tmrRPM.start();
@@ -55,7 +69,8 @@ void frmEnsayo::tmrRPM_Timer()
     if (l.ratio_nuevo)
         relRPM->setProperty("Value1", l.ratio_texto);
     const int mps = n.g.muestras_por_segundo > 0 ? n.g.muestras_por_segundo : 50;
-    lblMuestras->setText(QStringLiteral("%1 s   %2 samples").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo));
+    lblMuestras->setText(QStringLiteral("%1 s   %2 ").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo)
+                         + n.T(81).toLower());
 }
 
 void frmEnsayo::keyPressEvent(QKeyEvent *e)

@@ -1,6 +1,8 @@
 #include "ui/frm_escalas.h"
+#include "ui/rotulo.h"
 
 #include "app/core.h"
+#include "compute/units.h"
 #include "plot/manual_scales.h"
 #include "plot/plot.h"
 #include "ui/numeric_filter.h"
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,16 +25,17 @@ frmEscalas::frmEscalas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
 {
     setObjectName(QStringLiteral("frmEscalas"));
     setWindowTitle(QStringLiteral("Escalas"));
+    setProperty("Tag", 105);
     setModal(false);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.4);
     setFont(f);
 
-    auto *datos = new QGroupBox(QStringLiteral("Datos de la escala"), this);
+    auto *datos = ConTag(new QGroupBox(QStringLiteral("Datos de la escala"), this), 106);
     datos->setObjectName(QStringLiteral("fraDatos"));
-    auto *escala_x = new QGroupBox(QStringLiteral("Escala X"), datos);
+    auto *escala_x = ConTag(new QGroupBox(QStringLiteral("Escala X"), datos), 107);
     escala_x->setObjectName(QStringLiteral("fraEscalaX"));
-    auto *escala_y = new QGroupBox(QStringLiteral("Escala Y"), datos);
+    auto *escala_y = ConTag(new QGroupBox(QStringLiteral("Escala Y"), datos), 110);
     escala_y->setObjectName(QStringLiteral("fraEscalaY"));
     auto *gx = new QGridLayout(escala_x);
     auto *gy = new QGridLayout(escala_y);
@@ -41,6 +45,11 @@ frmEscalas::frmEscalas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
         const int fila = i < 5 ? i : i - 5;
         auto *etiqueta = new QLabel(QString::fromLatin1(kEtiquetasEscala[i]), marco);
         etiqueta->setObjectName(QStringLiteral("lblCampo%1").arg(i));
+        // The power field is named by the power unit (set at load); the others by their text.
+        static const int tags[kCamposEscala] = {183, 111, 112, 113, 114, 0, 169, 3};
+        if (tags[i])
+            etiqueta->setProperty("Tag", tags[i]);
+        lblCampo[size_t(i)] = etiqueta;
         auto *caja = new QLineEdit(marco);
         caja->setObjectName(QStringLiteral("txtCampo%1").arg(i));
         caja->setProperty("Index", i);
@@ -61,12 +70,12 @@ frmEscalas::frmEscalas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
     hd->addWidget(escala_x);
     hd->addWidget(escala_y);
 
-    chkManual = new QCheckBox(QStringLiteral("Manual"), this);
+    chkManual = ConTag(new QCheckBox(QStringLiteral("Manual"), this), 6);
     chkManual->setObjectName(QStringLiteral("chkManual"));
-    cmdRedraw = new QPushButton(QStringLiteral("Redibujar"), this);
+    cmdRedraw = ConTag(new QPushButton(QStringLiteral("Redibujar"), this), 244);
     cmdRedraw->setObjectName(QStringLiteral("cmdRedraw"));
     cmdRedraw->setAutoDefault(false);
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), 233);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setAutoDefault(false);
     auto *botones = new QHBoxLayout;
@@ -93,6 +102,8 @@ frmEscalas::~frmEscalas() { SoltarHijos(this); }
 void frmEscalas::Cargar()
 {
     chkManual->setChecked(!n.g.autoscale);
+    if (!n.unidades->unidad_pot.isEmpty())
+        lblCampo[5]->setText(n.unidades->unidad_pot);
     const CamposEscala c = LeerEscalas(n);
     for (int i = 0; i < kCamposEscala; ++i)
         txtCampo[size_t(i)]->setText(c[size_t(i)]);

@@ -5,6 +5,7 @@
 #include <array>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +26,7 @@ public:
     void Redibujar();
 
     std::array<QLineEdit *, 8> txtCampo{};
+    std::array<QLabel *, 8> lblCampo{};
     QCheckBox *chkManual = nullptr;
     QPushButton *cmdRedraw = nullptr;
     QPushButton *cmdAceptar = nullptr;

@@ -8,10 +8,13 @@
 #include "ui/controles_ensayo.h"
 #include "ui/numeric_filter.h"
 #include "ui/soltar_hijos.h"
+#include "ui/rotulo.h"
 #include "ui/frm_comment.h"
 #include "ui/ventanas_ensayo.h"
 
 #include <QButtonGroup>
+#include <algorithm>
+#include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,23 +35,31 @@ namespace qx4 {
 
 namespace {
 
-constexpr int kFuenteEtiqueta = 20;
-constexpr int kFuenteCaja = 24;
+// The screen is read from the vehicle: its type, read-outs and dials follow the size of the
+// screen it opens on, from a laptop's 1366 x 768 to a large monitor (1 at 1600 x 1000).
+double EscalaPantalla(const QWidget *w)
+{
+    const QScreen *s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return 1;
+    const QRect a = s->availableGeometry();
+    return std::clamp(std::min(a.width() / 1600.0, a.height() / 1000.0), 0.6, 1.8);
+}
 
-QLabel *Etiqueta(QWidget *padre, const QString &texto, int pixeles = kFuenteEtiqueta)
+QLabel *Etiqueta(QWidget *padre, const QString &texto, int pixeles)
 {
     auto *l = new QLabel(texto, padre);
     l->setFont(FuenteGrande(pixeles, false));
     return l;
 }
 
-QLineEdit *Caja(QWidget *padre, const QString &nombre, bool numerica)
+QLineEdit *Caja(QWidget *padre, const QString &nombre, bool numerica, int pixeles)
 {
     auto *t = new QLineEdit(padre);
     t->setObjectName(nombre);
-    t->setFont(FuenteGrande(kFuenteCaja));
-    t->setMinimumHeight(kFuenteCaja + 16);
-    t->setMinimumWidth(120);
+    t->setFont(FuenteGrande(pixeles));
+    t->setMinimumHeight(pixeles + 12);
+    t->setMinimumWidth(pixeles * 5);
     if (numerica) {
         FiltroTeclaNumerica(t);
         t->setAlignment(Qt::AlignRight);
@@ -61,6 +74,7 @@ frmGauge::frmGauge(Nucleo &nucleo, VentanasRun &ventanas, QWidget *padre)
 {
     setObjectName(QStringLiteral("frmGauge"));
     setWindowTitle(QStringLiteral("TEST"));
+    setProperty("Tag", 164);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     repintado = new Repintado(this, [this] { Pintar(); });
@@ -71,6 +85,11 @@ frmGauge::~frmGauge() { SoltarHijos(this); }
 
 void frmGauge::Construir()
 {
+    const double f = EscalaPantalla(parentWidget());
+    auto P = [f](int pixeles) { return std::max(8, int(std::lround(pixeles * f))); };
+    const int kFuenteEtiqueta = P(20), kFuenteCaja = P(24);
+    // The unit beside a box: room for the longest one ("Farenheit"), whatever the language.
+    const int ancho_unidad = QFontMetrics(FuenteGrande(kFuenteEtiqueta, false)).horizontalAdvance(QStringLiteral("Farenheit")) + 10;
     auto *raiz = new QHBoxLayout(this);
     raiz->setSpacing(16);
 
@@ -82,9 +101,9 @@ void frmGauge::Construir()
     termo1 = BibliotecaGauge::Crear(n, "QXgauge.termo", this, QStringLiteral("termo1"));
     termo2 = BibliotecaGauge::Crear(n, "QXgauge.termo", this, QStringLiteral("termo2"));
     for (QWidget *w : {relKMH, relRPM})
-        w->setMinimumSize(350, 322);
+        w->setMinimumSize(P(350), P(322));
     for (QWidget *w : {termo1, termo2})
-        w->setMinimumSize(100, 322);
+        w->setMinimumSize(P(100), P(322));
     diales->addWidget(relKMH, 3);
     diales->addWidget(relRPM, 3);
     diales->addWidget(termo1, 1);
@@ -92,10 +111,10 @@ void frmGauge::Construir()
     izq->addLayout(diales, 1);
 
     auto *potpar = new QGridLayout;
-    lblPOTname = Etiqueta(this, QString(), 24);
-    lblPARname = Etiqueta(this, QString(), 24);
-    lblPOT = NuevaLectura(this, QStringLiteral("lblPOT"), 64);
-    lblPAR = NuevaLectura(this, QStringLiteral("lblPAR"), 64);
+    lblPOTname = Etiqueta(this, QString(), P(24));
+    lblPARname = Etiqueta(this, QString(), P(24));
+    lblPOT = NuevaLectura(this, QStringLiteral("lblPOT"), P(64));
+    lblPAR = NuevaLectura(this, QStringLiteral("lblPAR"), P(64));
     potpar->addWidget(lblPOTname, 0, 0, Qt::AlignCenter);
     potpar->addWidget(lblPARname, 0, 1, Qt::AlignCenter);
     potpar->addWidget(lblPOT, 1, 0);
@@ -104,20 +123,23 @@ void frmGauge::Construir()
 
     auto *temps = new QGridLayout;
     for (int k = 0; k < LecturasGauge::kTemps; ++k) {
-        lblTempName[size_t(k)] = Etiqueta(this, QString(), 16);
+        lblTempName[size_t(k)] = Etiqueta(this, QString(), P(16));
+        lblTempName[size_t(k)]->setWordWrap(true);
         lblTempName[size_t(k)]->setObjectName(QStringLiteral("lblTempName%1").arg(k + 1));
         lblTempName[size_t(k)]->setAlignment(Qt::AlignCenter);
-        lblTemp[size_t(k)] = NuevaLectura(this, QStringLiteral("lblTemp%1").arg(k + 1), 34);
-        lblTemp[size_t(k)]->setMinimumWidth(100);
+        lblTemp[size_t(k)] = NuevaLectura(this, QStringLiteral("lblTemp%1").arg(k + 1), P(34));
+        // Room for the widest reading, "1999" or "999.9".
+        lblTemp[size_t(k)]->setMinimumWidth(lblTemp[size_t(k)]->fontMetrics().horizontalAdvance(QStringLiteral("0000.0")) + 8);
         temps->addWidget(lblTempName[size_t(k)], 0, k);
         temps->addWidget(lblTemp[size_t(k)], 1, k);
     }
     for (int k = 0; k < LecturasGauge::kExtras; ++k) {
-        lblCHname[size_t(k)] = Etiqueta(this, QString(), 16);
+        lblCHname[size_t(k)] = Etiqueta(this, QString(), P(16));
+        lblCHname[size_t(k)]->setWordWrap(true);
         lblCHname[size_t(k)]->setObjectName(QStringLiteral("lblCHname%1").arg(k + 1));
         lblCHname[size_t(k)]->setAlignment(Qt::AlignCenter);
-        lblCH[size_t(k)] = NuevaLectura(this, QStringLiteral("lblCH%1").arg(k + 1), 30);
-        lblCH[size_t(k)]->setMinimumWidth(100);
+        lblCH[size_t(k)] = NuevaLectura(this, QStringLiteral("lblCH%1").arg(k + 1), P(30));
+        lblCH[size_t(k)]->setMinimumWidth(lblCH[size_t(k)]->fontMetrics().horizontalAdvance(QStringLiteral("0000.0")) + 8);
         const int fila = 2 + (k / 4) * 2;
         temps->addWidget(lblCHname[size_t(k)], fila, k % 4);
         temps->addWidget(lblCH[size_t(k)], fila + 1, k % 4);
@@ -131,11 +153,14 @@ void frmGauge::Construir()
     der->setContentsMargins(0, 0, 0, 0);
     auto *datos = new QGridLayout;
     int fila = 0;
-    auto fila_de = [&](const QString &texto, QWidget *w, QWidget *extra = nullptr) {
-        datos->addWidget(Etiqueta(this, texto), fila, 0);
+    auto fila_de = [&](const QString &texto, int tag, QWidget *w, QWidget *extra = nullptr) {
+        auto *l = ConTag(Etiqueta(this, texto, kFuenteEtiqueta), tag);
+        l->setWordWrap(true);
+        l->setMaximumWidth(P(230));
+        datos->addWidget(l, fila, 0);
         if (extra) {
             if (qobject_cast<QLabel *>(extra))
-                extra->setFixedWidth(80);
+                extra->setFixedWidth(ancho_unidad);
             auto *h = new QHBoxLayout;
             h->addWidget(w, 1);
             h->addWidget(extra);
@@ -145,41 +170,41 @@ void frmGauge::Construir()
         }
         ++fila;
     };
-    txtNombreEnsayo = Caja(this, QStringLiteral("txtNombreEnsayo"), false);
+    txtNombreEnsayo = Caja(this, QStringLiteral("txtNombreEnsayo"), false, kFuenteCaja);
     txtNombreEnsayo->setMaxLength(64);
-    fila_de(QStringLiteral("Test"), txtNombreEnsayo);
-    txtComentario = Caja(this, QStringLiteral("txtComentario"), false);
+    fila_de(QStringLiteral("Ensayo"), 164, txtNombreEnsayo);
+    txtComentario = Caja(this, QStringLiteral("txtComentario"), false, kFuenteCaja);
     cmdComments = new QPushButton(QStringLiteral("..."), this);
     cmdComments->setObjectName(QStringLiteral("cmdComments"));
     cmdComments->setFont(FuenteGrande(kFuenteCaja));
-    cmdComments->setFixedWidth(80);
-    fila_de(QStringLiteral("Comment"), txtComentario, cmdComments);
+    cmdComments->setFixedWidth(ancho_unidad);
+    fila_de(QStringLiteral("Comentarios"), 143, txtComentario, cmdComments);
     cmbCC = new QComboBox(this);
     cmbCC->setObjectName(QStringLiteral("cmbCC"));
     cmbCC->setEditable(true);
     cmbCC->setInsertPolicy(QComboBox::NoInsert);
     cmbCC->setFont(FuenteGrande(kFuenteCaja));
     FiltroTeclaNumerica(cmbCC->lineEdit());
-    fila_de(QStringLiteral("Displacement cm3"), cmbCC);
-    txtInerciaEq = Caja(this, QStringLiteral("txtInerciaEq"), true);
-    fila_de(QStringLiteral("Engine inertia kg m2"), txtInerciaEq);
-    txtWeight = Caja(this, QStringLiteral("txtWeight"), true);
-    fila_de(QStringLiteral("Weight kg"), txtWeight);
-    txtTemp = Caja(this, QStringLiteral("txtTemp"), true);
-    lblTempUnidad = Etiqueta(this, QString());
-    fila_de(QStringLiteral("Temperature"), txtTemp, lblTempUnidad);
-    txtHumedad = Caja(this, QStringLiteral("txtHumedad"), true);
-    fila_de(QStringLiteral("Humidity"), txtHumedad, Etiqueta(this, QStringLiteral("%")));
-    txtPresion = Caja(this, QStringLiteral("txtPresion"), true);
-    lblPresionUnidad = Etiqueta(this, QString());
-    fila_de(QStringLiteral("Pressure"), txtPresion, lblPresionUnidad);
-    txtRatio = Caja(this, QStringLiteral("txtRatio"), true);
-    fila_de(QStringLiteral("Ratio"), txtRatio);
+    fila_de(QStringLiteral("Cilindrada (cm3)"), 32, cmbCC);
+    txtInerciaEq = Caja(this, QStringLiteral("txtInerciaEq"), true, kFuenteCaja);
+    fila_de(QStringLiteral("Inercia del motor (kg m2)"), 33, txtInerciaEq);
+    txtWeight = Caja(this, QStringLiteral("txtWeight"), true, kFuenteCaja);
+    fila_de(QStringLiteral("Peso"), 199, txtWeight, Etiqueta(this, QStringLiteral("kg"), kFuenteEtiqueta));
+    txtTemp = Caja(this, QStringLiteral("txtTemp"), true, kFuenteCaja);
+    lblTempUnidad = Etiqueta(this, QString(), kFuenteEtiqueta);
+    fila_de(QStringLiteral("Temperatura"), 44, txtTemp, lblTempUnidad);
+    txtHumedad = Caja(this, QStringLiteral("txtHumedad"), true, kFuenteCaja);
+    fila_de(QStringLiteral("Humedad"), 10, txtHumedad, Etiqueta(this, QStringLiteral("%"), kFuenteEtiqueta));
+    txtPresion = Caja(this, QStringLiteral("txtPresion"), true, kFuenteCaja);
+    lblPresionUnidad = Etiqueta(this, QString(), kFuenteEtiqueta);
+    fila_de(QStringLiteral("Presi\u00f3n"), 11, txtPresion, lblPresionUnidad);
+    txtRatio = Caja(this, QStringLiteral("txtRatio"), true, kFuenteCaja);
+    fila_de(QStringLiteral("Relaci\u00f3n"), 84, txtRatio);
     cmbRPM = new QComboBox(this);
     cmbRPM->setObjectName(QStringLiteral("cmbRPM"));
     cmbRPM->setFont(FuenteGrande(kFuenteCaja));
     cmbRPM->addItems({QStringLiteral("/4"), QStringLiteral("/3"), QStringLiteral("/2"), QStringLiteral("x1"), QStringLiteral("x2")});
-    fila_de(QStringLiteral("RPM factor"), cmbRPM);
+    fila_de(QStringLiteral("Factor RPM"), 45, cmbRPM);
     der->addLayout(datos);
 
     auto *modos = new QGroupBox(this);
@@ -188,33 +213,35 @@ void frmGauge::Construir()
                                 QStringLiteral("Ensayar relacion")};
     auto *grupo = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        optPinza[size_t(i)] = new QRadioButton(textos[i], modos);
+        static const int tags[3] = {46, 49, 35};
+        optPinza[size_t(i)] = ConTag(new QRadioButton(textos[i], modos), tags[i]);
         optPinza[size_t(i)]->setObjectName(QStringLiteral("optPinza%1").arg(i));
         optPinza[size_t(i)]->setFont(FuenteGrande(kFuenteEtiqueta, false));
         grupo->addButton(optPinza[size_t(i)], i);
         lm->addWidget(optPinza[size_t(i)]);
     }
     der->addWidget(modos);
-    chkSimular = new QCheckBox(QStringLiteral("Simulate"), this);
+    chkSimular = ConTag(new QCheckBox(QStringLiteral("Simular"), this), 50);
     chkSimular->setObjectName(QStringLiteral("chkSimular"));
-    chkBorrar = new QCheckBox(QStringLiteral("Borrar ensayos anteriores"), this);
+    chkBorrar = ConTag(new QCheckBox(QStringLiteral("Borrar ensayos anteriores"), this), 51);
     chkBorrar->setObjectName(QStringLiteral("chkBorrar"));
     for (QCheckBox *c : {chkSimular, chkBorrar}) {
         c->setFont(FuenteGrande(kFuenteEtiqueta, false));
         der->addWidget(c);
     }
     der->addStretch(1);
-    cmdEmpezar = new QPushButton(QStringLiteral("&Empezar   (F5)"), this);
+    cmdEmpezar = ConTag(new QPushButton(QStringLiteral("&Empezar   (F5)"), this), 83);
     cmdEmpezar->setObjectName(QStringLiteral("cmdEmpezar"));
-    cmdEmpezar->setFont(FuenteGrande(34));
-    cmdEmpezar->setMinimumHeight(90);
+    cmdEmpezar->setFont(FuenteGrande(P(34)));
+    cmdEmpezar->setMinimumHeight(P(80));
     der->addWidget(cmdEmpezar);
-    auto *ayuda = Etiqueta(this, QStringLiteral("Esc: leave    F7: ratio test"), 18);
+    auto *ayuda = ConTag(Etiqueta(this, QStringLiteral("Esc: salir    F7: ensayar relaci\u00f3n"), P(18)), 43);
+    ayuda->setWordWrap(true);
     ayuda->setAlignment(Qt::AlignCenter);
     der->addWidget(ayuda);
     auto *panel = new QWidget(this);
     panel->setLayout(der);
-    panel->setFixedWidth(420);
+
     raiz->addWidget(panel);
 
     // Enter belongs to the boxes (next box), never to a default button.
@@ -230,6 +257,22 @@ void frmGauge::Construir()
     connect(txtComentario, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!n.g.ocupado)
             n.g.comentario = t;
+    });
+    // The inertia and the displacement are taken as they are typed (a value out of range waits
+    // for the box to be left, where it is refused with a message).
+    connect(txtInerciaEq, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!n.g.ocupado && !validando_)
+            TomarCampo(n, CampoGauge::Inercia, t, nullptr);
+    });
+    connect(cmbCC, &QComboBox::editTextChanged, this, [this](const QString &t) {
+        if (n.g.ocupado || validando_)
+            return;
+        QString inercia;
+        if (TomarCilindrada(n, t, &inercia, nullptr)) {
+            validando_ = true;
+            txtInerciaEq->setText(inercia);
+            validando_ = false;
+        }
     });
     connect(txtInerciaEq, &QLineEdit::editingFinished, this, [this] { Campo_Salir(CampoGauge::Inercia, txtInerciaEq); });
     connect(txtWeight, &QLineEdit::editingFinished, this, [this] { Campo_Salir(CampoGauge::Peso, txtWeight); });
@@ -260,7 +303,12 @@ void frmGauge::Construir()
         }
     });
     connect(cmdEmpezar, &QPushButton::clicked, this, [this] { cmdEmpezar_Click(); });
-    resize(1380, 870);
+    // As large as the screen allows, so the dials grow on a large one.
+    if (const QScreen *s = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+        const QRect a = s->availableGeometry();
+        const QSize m = minimumSizeHint();
+        resize(std::max(m.width(), a.width() * 94 / 100), std::max(m.height(), a.height() * 90 / 100));
+    }
 }
 
 void frmGauge::Cargar()
@@ -269,6 +317,7 @@ void frmGauge::Cargar()
     const TablaCanales &c = n.canal;
     const Unidades &u = *n.unidades;
     g.ocupado = -1;
+    AplicarTextos(n.idioma, this);
     lblTempUnidad->setText(g.imperial ? QStringLiteral("Farenheit") : QStringLiteral("\u00baC"));
     lblPresionUnidad->setText(u.unidad_presion);
     RotularDiales(n, relKMH, relRPM);

@@ -46,6 +46,7 @@ frmImpresora::frmImpresora(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n
 {
     setObjectName(QStringLiteral("frmImpresora"));
     setWindowTitle(QStringLiteral("Vista previa"));
+    setProperty("Tag", 120);
     setFocusPolicy(Qt::StrongFocus);
     pic0_ = new QWidget(this);
     pic0_->setObjectName(QStringLiteral("pic0"));

@@ -10,6 +10,8 @@
 #include "ui/frm_escalas.h"
 #include "ui/iconos.h"
 #include "ui/qt_lienzo_widget.h"
+#include "ui/rotulo.h"
+#include "ui/traduccion_qt.h"
 #include "ui/ventanas.h"
 
 #include <QAction>
@@ -190,32 +192,37 @@ void frmMain::CrearEstado()
 
 void frmMain::CrearEjes()
 {
-    fraEjeX_ = new QGroupBox(QStringLiteral("Eje X"), this);
+    fraEjeX_ = ConTag(new QGroupBox(QStringLiteral("Eje X"), this), 1);
     fraEjeX_->setObjectName(QStringLiteral("fraEjeX"));
     auto *lx = new QGridLayout(fraEjeX_);
     const char *textos[3] = {"Segundos", "KMH", "RPM motor"};
+    // "KMH" names the unit of the X axis; it follows the units, not the language table.
+    const int tags[3] = {2, 0, 3};
     for (int i = 0; i < 3; ++i) {
         optX_[size_t(i)] = new QRadioButton(QString::fromUtf8(textos[i]), fraEjeX_);
+        if (tags[i])
+            ConTag(optX_[size_t(i)], tags[i]);
         optX_[size_t(i)]->setObjectName(QStringLiteral("optX%1").arg(i));
         lx->addWidget(optX_[size_t(i)], 0, i);
         connect(optX_[size_t(i)], &QRadioButton::clicked, this, [this, i] { ElegirEjeX(i); });
     }
-    auto *cmdRedraw = new QPushButton(QStringLiteral("Rescalar"), fraEjeX_);
+    auto *cmdRedraw = ConTag(new QPushButton(QStringLiteral("Rescalar"), fraEjeX_), 5);
     cmdRedraw->setObjectName(QStringLiteral("cmdRedraw"));
-    auto *cmdManual = new QPushButton(QStringLiteral("Manual"), fraEjeX_);
+    auto *cmdManual = ConTag(new QPushButton(QStringLiteral("Manual"), fraEjeX_), 6);
     cmdManual->setObjectName(QStringLiteral("cmdManual"));
     lx->addWidget(cmdRedraw, 1, 0, 1, 2);
     lx->addWidget(cmdManual, 1, 2);
     connect(cmdRedraw, &QPushButton::clicked, this, [this] { RedibujarTodo(); });
     connect(cmdManual, &QPushButton::clicked, this, &frmMain::cmdManual_Click);
 
-    fraEjeY_ = new QGroupBox(QStringLiteral("Curvas"), this);
+    fraEjeY_ = ConTag(new QGroupBox(QStringLiteral("Curvas"), this), 7);
     fraEjeY_->setObjectName(QStringLiteral("fraEjeY"));
     auto *ly = new QGridLayout(fraEjeY_);
     const char *nombres[5] = {"chkPotencia", "chkPar", "chkRPM", "chkTermopar", "chkLambda"};
-    const char *captions[5] = {"Potencia", "Par", "RPM", "Termopar", "Lambda"};
+    const char *captions[5] = {"Potencia", "Par", "RPM motor", "Termopar", "Lambda"};
+    const int tags_y[5] = {168, 169, 3, 8, 9};
     for (int i = 0; i < 5; ++i) {
-        auto *c = new QCheckBox(QString::fromUtf8(captions[i]), fraEjeY_);
+        auto *c = ConTag(new QCheckBox(QString::fromUtf8(captions[i]), fraEjeY_), tags_y[i]);
         c->setObjectName(QString::fromLatin1(nombres[i]));
         chkCurva_[size_t(i)] = c;
         ly->addWidget(c, i / 3, i % 3);
@@ -265,6 +272,8 @@ bool frmMain::Arrancar(const QStringList &ficheros)
         n.g.ocupado = -1;
         // 8: the window's texts.
         AplicarTextos(n.idioma, this);
+        TraduccionQt(n.g.idioma);
+        SincronizarCanales(); // the roller's item is named in the chosen language
     };
     // 9, 10 (units and corrections, the test folder) and 12 (the channel map) are the core's.
     pasos.antes_de_tabla = [this, &gr] {
@@ -277,6 +286,9 @@ bool frmMain::Arrancar(const QStringList &ficheros)
             // The whole screen's width, from its top, less a little height for the desktop's panel.
             const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
             setGeometry(pantalla.x(), pantalla.y(), pantalla.width(), pantalla.height() - Px(400));
+            // The frame a window manager adds must stay on the screen as well: the window fills
+            // the screen as a maximised window does, its title bar and borders included.
+            setWindowState(windowState() | Qt::WindowMaximized);
         }
         // The layout places the curve area now, so that the first drawing has its final size.
         layout()->activate();
@@ -325,6 +337,7 @@ bool frmMain::Arrancar(const QStringList &ficheros)
 void frmMain::RedibujarTodo()
 {
     n.graficos->RedibujarTodo();
+    RefrescarLectura();
     ActualizarVista();
 }
 
@@ -343,7 +356,9 @@ void frmMain::ActualizarVista()
 
 void frmMain::RefrescarTextos()
 {
+    TraduccionQt(n.g.idioma);
     AplicarTextos(n.idioma, this);
+    SincronizarCanales();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->property("Tag").isValid())
             AplicarTextos(n.idioma, w);
@@ -351,6 +366,15 @@ void frmMain::RefrescarTextos()
     n.tabla->DisponerTabla();
     n.tabla->CabecerasUnidades();
     ActualizarVista();
+    RefrescarLectura();
+}
+
+void frmMain::RefrescarLectura()
+{
+    // The read-out under the pointer, in the units, language and scales now in use (not while
+    // a run records: the roller's value is the live one then).
+    if (cursor_x_ >= 0 && !n.graficos->modo_corte && !n.g.grabando)
+        n.graficos->MoverCursor(cursor_x_, cursor_y_);
 }
 
 void frmMain::MostrarEstado(int panel, const QString &texto)
@@ -358,7 +382,7 @@ void frmMain::MostrarEstado(int panel, const QString &texto)
     if (panel < 1 || panel > 4)
         return;
     if (panel == 4 && unidad_simulada)
-        paneles_[4]->setText(texto + QStringLiteral(" (simulated unit)"));
+        paneles_[4]->setText(texto + n.T(17));
     else
         paneles_[size_t(panel)]->setText(texto);
 }
@@ -383,6 +407,8 @@ void frmMain::ElegirEjeX(int opcion)
 
 void frmMain::AlMoverCursor(double x, double y)
 {
+    cursor_x_ = x;
+    cursor_y_ = y;
     n.graficos->MoverCursor(x, y);
     if (n.graficos->modo_corte)
         curva_->update();
@@ -411,6 +437,16 @@ void frmMain::cmdManual_Click()
 
 bool frmMain::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // A text box would take Ctrl+A and Ctrl+C for itself (select all, copy); in this window
+        // they are the menu's open and change-folder keys wherever the focus is.
+        auto *w = qobject_cast<QWidget *>(o);
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        if (w && w->window() == this && mods == Qt::ControlModifier
+            && (k->key() == Qt::Key_A || k->key() == Qt::Key_C))
+            return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(o);
         // The window sees the keys of its own controls first (not those of other windows).

@@ -124,6 +124,7 @@ private:
     void CrearEstado();
     bool TeclaPrevia(QKeyEvent *k);
     void AlMoverCursor(double x, double y);
+    void RefrescarLectura();
     void AlPulsarCurva(double x, double y);
     void ElegirEjeX(int opcion);
     void MostrarConexion(bool conectado);
@@ -148,6 +149,9 @@ private:
     QPointer<frmEscalas> escalas_;
     QTimer *refresco_ = nullptr; // the curve area while a run draws into it
     bool arrancado_ = false;
+    // Where the pointer last read the curves, so that the read-out follows a change of units
+    // or language without waiting for the next move (x < 0: not yet).
+    double cursor_x_ = -1, cursor_y_ = 0;
 };
 
 } // namespace qx4

@@ -15,13 +15,17 @@
 #include "ui/qt_lienzo_widget.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -38,6 +42,41 @@ QString FiltroDialogo(const QString &texto)
     for (qsizetype i = 0; i + 1 < p.size(); i += 2)
         out << (p[i].contains(u'(') ? p[i] : p[i] + QStringLiteral(" (") + p[i + 1] + u')');
     return out.isEmpty() ? texto : out.join(QStringLiteral(";;"));
+}
+
+// The program's open and save dialogs: large enough for the name, size, type and date columns
+// of the detail view on a small screen, and larger on a large one.
+QStringList DialogoFichero(QWidget *padre, bool guardar, const QString &titulo, const QString &inicial,
+                           const QString &filtro, const QString &sufijo)
+{
+    QFileDialog d(padre, titulo, inicial, filtro);
+    d.setObjectName(guardar ? QStringLiteral("dlgGuardar") : QStringLiteral("dlgAbrir"));
+    d.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+    d.setViewMode(QFileDialog::Detail);
+    if (!sufijo.isEmpty())
+        d.setDefaultSuffix(sufijo);
+    const QRect pantalla = padre && padre->screen() ? padre->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    d.resize(std::min({1400, pantalla.width() * 4 / 5, pantalla.width() - 40}),
+             std::min({900, pantalla.height() * 4 / 5, pantalla.height() - 60}));
+    // Size, type and date are read whole; the name takes the rest of the width.
+    if (auto *vista = d.findChild<QTreeView *>()) {
+        QHeaderView *h = vista->header();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (d.exec() != QDialog::Accepted)
+        return {};
+    return d.selectedFiles();
+}
+
+// A text export typed without an extension is written as a ".txt" file.
+QString ConExtension(const QString &fichero, const QString &sufijo)
+{
+    if (fichero.isEmpty() || !QFileInfo(fichero).suffix().isEmpty())
+        return fichero;
+    return fichero + u'.' + sufijo;
 }
 
 QString SinTildes(QString t)
@@ -173,8 +212,11 @@ void frmMain::TooltipsBotones()
         cmdMenu_[size_t(i)]->setToolTip(t);
         cmdMenu_[size_t(i)]->setText(t);
     }
-    cmdMenu_[3]->setText(QStringLiteral("Cut"));
-    cmdMenu_[3]->setToolTip(QString());
+    // The cut button's text: a caption for the action and the tooltip that says how it works.
+    const QString corte = n.T(18);
+    const qsizetype p = corte.indexOf(u'~');
+    cmdMenu_[3]->setText(p >= 0 ? corte.left(p) : corte);
+    cmdMenu_[3]->setToolTip(p >= 0 ? corte.mid(p + 1) : corte);
 }
 
 void frmMain::cmdMenu_Click(int indice)
@@ -225,7 +267,11 @@ void frmMain::SincronizarCanales()
         if (!items[i].existe && i != 0)
             continue;
         QString caption = items[i].caption;
-        if (caption.isEmpty() && i == 0)
+        // The roller's item is there before the unit names its channels, under the roller
+        // channel's name in the chosen language.
+        if (i == 0 && !n.canal.nombre_canal[0].isEmpty())
+            caption = QStringLiteral("0-") + n.canal.nombre_canal[0];
+        else if (caption.isEmpty() && i == 0)
             caption = QStringLiteral("0-Medidor RPM inercial");
         auto *a = new QAction(caption, mnCanales_);
         a->setObjectName(QStringLiteral("mnCanal%1").arg(i));
@@ -290,7 +336,7 @@ void frmMain::mnAbrir_Click()
     if (dialogo_abrir)
         elegidos = dialogo_abrir(titulo, n.g.path, filtro);
     else
-        elegidos = QFileDialog::getOpenFileNames(this, titulo, n.g.path, filtro);
+        elegidos = DialogoFichero(this, false, titulo, n.g.path, filtro, QString());
     QApplication::processEvents();
     n.g.ocupado = 0;
     if (!elegidos.isEmpty())
@@ -317,7 +363,7 @@ void frmMain::CargarFicheros(const QStringList &ficheros)
         const QString ruta = QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath());
         if (!n.ficheros->CargarEnsayo(ruta)) {
             const QString e = n.ficheros->ultimo_error;
-            malos << (e.isEmpty() ? ruta + QStringLiteral(": could not be read") : e);
+            malos << (e.isEmpty() ? ruta + n.T(122) : e);
         }
     }
     n.avisos = antes;
@@ -325,8 +371,8 @@ void frmMain::CargarFicheros(const QStringList &ficheros)
     n.tabla->ensayo_actual = n.tabla->num_ensayos;
     n.tabla->fila_actual = n.tabla->num_ensayos;
     if (!malos.isEmpty())
-        n.avisos->Mensaje(QStringLiteral("These files were not opened:\n") + malos.join(u'\n'),
-                          QStringLiteral("Reading file"), Icono::Aviso);
+        n.avisos->Mensaje(n.T(21) + u'\n' + malos.join(u'\n'),
+                          n.T(20), Icono::Aviso);
 }
 
 void frmMain::mnDir_Click()
@@ -349,11 +395,9 @@ void frmMain::mnGuardarComo_Click()
     if (dialogo_guardar) {
         elegido = dialogo_guardar(titulo, inicial, filtro, QStringLiteral("qx4"));
     } else {
-        QFileDialog d(this, titulo, inicial, filtro);
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setDefaultSuffix(QStringLiteral("qx4"));
-        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
-            elegido = d.selectedFiles().first();
+        const QStringList f = DialogoFichero(this, true, titulo, inicial, filtro, QStringLiteral("qx4"));
+        if (!f.isEmpty())
+            elegido = f.first();
     }
     if (elegido.isEmpty())
         return;
@@ -361,8 +405,8 @@ void frmMain::mnGuardarComo_Click()
     const QFileInfo carpeta_elegida(QFileInfo(elegido).absolutePath());
     if (!carpeta_elegida.isDir()) {
         n.avisos->Mensaje(QDir::toNativeSeparators(carpeta_elegida.filePath())
-                              + QStringLiteral(": not a folder; the test has not been saved."),
-                          QStringLiteral("Writing file"), Icono::Aviso);
+                              + n.T(123),
+                          n.T(19), Icono::Aviso);
         return;
     }
     // A failed write keeps the row's name and its mark: nothing of the test is lost.
@@ -386,11 +430,12 @@ void frmMain::mnGuardarDatos_Click()
     if (!n.tabla->EsFila(n.tabla->ensayo_actual))
         return;
     const QString titulo = n.T(26), filtro = FiltroDialogo(n.T(150));
-    const QString f = dialogo_guardar ? dialogo_guardar(titulo, n.g.path, filtro, QStringLiteral("txt"))
-                                      : QFileDialog::getSaveFileName(this, titulo, n.g.path, filtro);
+    const QString f = ConExtension(dialogo_guardar ? dialogo_guardar(titulo, n.g.path, filtro, QStringLiteral("txt"))
+                                                   : DialogoFichero(this, true, titulo, n.g.path, filtro, QStringLiteral("txt")).value(0),
+                                   QStringLiteral("txt"));
     QString error;
     if (!f.isEmpty() && !ExportarVelocidad(n, f, &error))
-        n.avisos->Mensaje(error, QStringLiteral("Writing file"), Icono::Aviso);
+        n.avisos->Mensaje(error, n.T(19), Icono::Aviso);
 }
 
 void frmMain::mnGuardarPotencia_Click()
@@ -398,11 +443,12 @@ void frmMain::mnGuardarPotencia_Click()
     if (!n.tabla->EsFila(n.tabla->ensayo_actual))
         return;
     const QString titulo = n.T(27), filtro = FiltroDialogo(n.T(150));
-    const QString f = dialogo_guardar ? dialogo_guardar(titulo, n.g.path, filtro, QStringLiteral("txt"))
-                                      : QFileDialog::getSaveFileName(this, titulo, n.g.path, filtro);
+    const QString f = ConExtension(dialogo_guardar ? dialogo_guardar(titulo, n.g.path, filtro, QStringLiteral("txt"))
+                                                   : DialogoFichero(this, true, titulo, n.g.path, filtro, QStringLiteral("txt")).value(0),
+                                   QStringLiteral("txt"));
     QString error;
     if (!f.isEmpty() && !ExportarPotencia(n, f, &error))
-        n.avisos->Mensaje(error, QStringLiteral("Writing file"), Icono::Aviso);
+        n.avisos->Mensaje(error, n.T(19), Icono::Aviso);
     RedibujarTodo(); // the export ran the test through the computation
 }
 

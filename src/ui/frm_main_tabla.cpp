@@ -1,5 +1,6 @@
 // The main window's test table `grd` and the detail panel `fraDetalle`.
 #include "ui/frm_main.h"
+#include "ui/rotulo.h"
 
 #include "base/numbers.h"
 #include "compute/cero_retardo.h"
@@ -159,7 +160,7 @@ void frmMain::RefrescarTabla()
 
 void frmMain::CrearDetalle()
 {
-    fraDetalle_ = new QGroupBox(QStringLiteral("Detalle del ensayo"), this);
+    fraDetalle_ = ConTag(new QGroupBox(QStringLiteral("Detalle del ensayo"), this), 12);
     fraDetalle_->setObjectName(QStringLiteral("fraDetalle"));
     fraDetalle_->setVisible(false);
     auto *g = new QGridLayout(fraDetalle_);
@@ -208,7 +209,7 @@ void frmMain::CrearDetalle()
     auto *cmdRatio = new QToolButton(this);
     cmdRatio->setObjectName(QStringLiteral("cmdRecalcularRatio"));
     cmdRatio->setText(QStringLiteral("\u21bb"));
-    cmdRatio->setToolTip(QStringLiteral("Recalcular"));
+    ConTag(cmdRatio, 16)->setToolTip(QStringLiteral("Recalcular"));
     int rr, rc, rs, cs;
     g->getItemPosition(g->indexOf(txtEnsayo_[9]), &rr, &rc, &rs, &cs);
     g->addWidget(cmdRatio, rr, 4);
@@ -218,9 +219,9 @@ void frmMain::CrearDetalle()
         ActualizarVista();
     });
 
-    chkNorma_ = new QCheckBox(QString::fromUtf8("Compensación temperatura"), this);
+    chkNorma_ = ConTag(new QCheckBox(QString::fromUtf8("Compensación temperatura"), this), 13);
     chkNorma_->setObjectName(QStringLiteral("chkNorma"));
-    chkCilindrada_ = new QCheckBox(QString::fromUtf8("Compensación cilindrada"), this);
+    chkCilindrada_ = ConTag(new QCheckBox(QString::fromUtf8("Compensación cilindrada"), this), 15);
     chkCilindrada_->setObjectName(QStringLiteral("chkCilindrada"));
     g->addWidget(chkNorma_, fila, 0, 1, 2);
     g->addWidget(chkCilindrada_, fila, 2, 1, 3);
@@ -355,14 +356,14 @@ void frmMain::AlTmrSave()
         if (s != sellos_.cend() && *s != fi.lastModified()
             && !n.avisos->Pregunta(f + QStringLiteral(" was changed on disk by another program since it was "
                                                       "opened. Replace it with the test as listed here?"),
-                                   QStringLiteral("Writing file"), Icono::Pregunta))
+                                   n.T(19), Icono::Pregunta))
             retenidas << r;
     }
     if (!idos.isEmpty())
         n.avisos->Mensaje(QStringLiteral("These test files were deleted or moved since they were opened; "
                                          "they are written again from the tests in the list:\n")
                               + idos.join(u'\n'),
-                          QStringLiteral("Writing file"), Icono::Aviso);
+                          n.T(19), Icono::Aviso);
     // A row kept back is not written now; it keeps its mark, so its edits are not lost.
     for (int r : std::as_const(retenidas))
         t.Celda(r, col_modificado).clear();

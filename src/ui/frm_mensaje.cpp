@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "link/run_control.h"
 #include "ui/controles_ensayo.h"
+#include "ui/rotulo.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -75,11 +76,12 @@ frmMensaje::frmMensaje(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucle
     rpm->addWidget(txtActual);
     rpm->addWidget(lblUnidad);
     raiz->addLayout(rpm);
-    chkAutomatico = new QCheckBox(QStringLiteral("Desactivar Inicio automatico"), this);
+    chkAutomatico = ConTag(new QCheckBox(QStringLiteral("Desactivar Inicio automatico"), this), 88);
     chkAutomatico->setObjectName(QStringLiteral("chkAutomatico"));
-    chkWarmup = new QCheckBox(QStringLiteral("No volver a ver este mensaje"), this);
+    chkWarmup = ConTag(new QCheckBox(QStringLiteral("No volver a ver este mensaje"), this), 89);
     chkWarmup->setObjectName(QStringLiteral("chkWarmup"));
-    auto *ayuda = new QLabel(QStringLiteral("Any key or the unit's button: go on    Esc: back"), this);
+    auto *ayuda = ConTag(new QLabel(QStringLiteral("F5, Intro o el bot\u00f3n del equipo: seguir    Esc: volver"), this), 90);
+    ayuda->setWordWrap(true);
     ayuda->setFont(FuenteGrande(20, false));
     for (QWidget *w : {static_cast<QWidget *>(chkAutomatico), static_cast<QWidget *>(chkWarmup)}) {
         w->setFont(FuenteGrande(22, false));
@@ -109,21 +111,21 @@ frmMensaje::frmMensaje(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucle
 void frmMensaje::Mostrar(int m)
 {
     mensaje = m;
+    AplicarTextos(n.idioma, this);
     const bool automatico = m == 2 && n.g.automatico;
     if (m == 1) {
-        lblMensaje->setText(QStringLiteral("Caliente el motor y pulse el bot\u00f3n para comenzar el ensayo."));
+        lblMensaje->setText(n.T(86));
         Timer1.start();
     } else {
         Timer1.stop();
-        lblMensaje->setText(automatico ? n.T(195)
-                                       : QStringLiteral("Con el motor por debajo de las RPM indicadas, acelere al m\u00e1ximo."));
+        lblMensaje->setText(automatico ? n.T(195) : n.T(87));
     }
     semaforo->setVisible(automatico);
     lblObjetivo->setVisible(m == 2);
     txtActual->setVisible(m == 2);
     lblUnidad->setVisible(m == 2);
     chkAutomatico->setVisible(m == 2);
-    lblObjetivo->setText(QStringLiteral("Start above %1 RPM").arg(n.g.auto_rpm));
+    lblObjetivo->setText(n.T(91).arg(n.g.auto_rpm));
     Pintar();
     adjustSize();
     show();
@@ -149,9 +151,12 @@ void frmMensaje::keyPressEvent(QKeyEvent *e)
         close();
         return;
     }
-    // Modifiers alone and repeats of a held key are no press.
-    if (e->isAutoRepeat() || e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control || e->key() == Qt::Key_Alt ||
-        e->key() == Qt::Key_Meta || e->key() == Qt::Key_unknown)
+    // F5 is the run key of the program and of the live screen beneath; Enter answers the
+    // message. Other keys (a space bar hit while reaching for the bike, a menu shortcut) start
+    // nothing; repeats of a held key are no press either.
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    const bool boton = e->key() == Qt::Key_F5 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (e->isAutoRepeat() || !boton || mods != Qt::NoModifier)
         return;
     n.control->BotonPulsado();
 }

@@ -18,7 +18,8 @@ frmPropiedades::frmPropiedades(Nucleo &nucleo, int fila, QWidget *parent)
     : QDialog(parent), n(nucleo), fila_(fila)
 {
     setObjectName(QStringLiteral("frmPropiedades"));
-    setWindowTitle(n.T(82).isEmpty() ? QStringLiteral("Propiedades") : n.T(82));
+    setWindowTitle(QStringLiteral("Propiedades"));
+    setProperty("Tag", 82);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     setFont(f);

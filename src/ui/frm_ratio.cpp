@@ -8,6 +8,7 @@
 #include "link/serial_link.h"
 #include "ui/controles_ensayo.h"
 #include "ui/numeric_filter.h"
+#include "ui/rotulo.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -38,7 +39,8 @@ QLineEdit *Caja(QWidget *padre, const QString &nombre, const QString &texto)
     t->setObjectName(nombre);
     t->setFont(FuenteGrande(30));
     t->setAlignment(Qt::AlignRight);
-    t->setMaximumWidth(220);
+    // Room for a five-digit engine speed in the box's own type, whatever the screen.
+    t->setMinimumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 24);
     FiltroTeclaNumerica(t);
     return t;
 }
@@ -56,6 +58,7 @@ frmRatio::frmRatio(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
 {
     setObjectName(QStringLiteral("frmRatio"));
     setWindowTitle(QStringLiteral("RELACION"));
+    setProperty("Tag", 35);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *raiz = new QVBoxLayout(this);
@@ -65,13 +68,15 @@ frmRatio::frmRatio(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     arriba->addWidget(relKMH);
     auto *der = new QGridLayout;
     txtRPM = Caja(this, QStringLiteral("txtRPM"), QStringLiteral("6000"));
-    der->addWidget(Texto(this, QStringLiteral("Engine speed held")), 0, 0);
+    der->addWidget(ConTag(Texto(this, QStringLiteral("RPM mantenidas")), 95), 0, 0);
     der->addWidget(txtRPM, 0, 1);
     der->addWidget(Texto(this, QStringLiteral("RPM")), 0, 2);
     lblRatio = NuevaLectura(this, QStringLiteral("lblRatio"), 72);
-    der->addWidget(Texto(this, QStringLiteral("Ratio")), 1, 0);
+    // The widest ratio it shows ("250.00") stays whole.
+    lblRatio->setMinimumWidth(lblRatio->fontMetrics().horizontalAdvance(QStringLiteral("000.00")) + 32);
+    der->addWidget(ConTag(Texto(this, QStringLiteral("Relaci\u00f3n")), 84), 1, 0);
     der->addWidget(lblRatio, 1, 1, 1, 2);
-    cmdTerminar = new QPushButton(QStringLiteral("&Continuar   (F5)"), this);
+    cmdTerminar = ConTag(new QPushButton(QStringLiteral("&Continuar   (F5)"), this), 96);
     cmdTerminar->setObjectName(QStringLiteral("cmdTerminar"));
     cmdTerminar->setFont(FuenteGrande(30));
     cmdTerminar->setMinimumHeight(80);
@@ -91,15 +96,17 @@ frmRatio::frmRatio(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     txtNum = Caja(Frame2, QStringLiteral("txtNum"), QStringLiteral("6.1"));
     txtLongitud = Caja(Frame2, QStringLiteral("txtLongitud"), QStringLiteral("2.0"));
     lblRatio2 = NuevaLectura(Frame2, QStringLiteral("lblRatio2"), 48);
-    calc->addWidget(Texto(Frame2, QStringLiteral("Engine turns per wheel turn")), 0, 0);
+    lblRatio2->setMinimumWidth(lblRatio2->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 32);
+    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Vueltas del motor por vuelta de rueda")), 97), 0, 0);
     calc->addWidget(txtNum, 0, 1);
-    calc->addWidget(Texto(Frame2, QStringLiteral("Wheel circumference, m")), 1, 0);
+    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Per\u00edmetro de la rueda (m)")), 98), 1, 0);
     calc->addWidget(txtLongitud, 1, 1);
-    calc->addWidget(Texto(Frame2, QStringLiteral("Ratio")), 2, 0);
+    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Relaci\u00f3n")), 84), 2, 0);
     calc->addWidget(lblRatio2, 2, 1);
     raiz->addWidget(Frame2);
     Frame2->hide();
-    auto *ayuda = Texto(this, QStringLiteral("F5 or the unit's button: take the ratio    Esc: leave"), 20);
+    auto *ayuda = ConTag(Texto(this, QStringLiteral("F5 o el bot\u00f3n del equipo: tomar la relaci\u00f3n    Esc: salir"), 20), 99);
+    ayuda->setWordWrap(true);
     ayuda->setAlignment(Qt::AlignCenter);
     raiz->addWidget(ayuda);
     for (QPushButton *b : {cmdTerminar, cmdMostrar}) {
@@ -125,6 +132,7 @@ void frmRatio::Cargar()
 {
     GlobalState &g = n.g;
     g.ventana_modal = -1;
+    AplicarTextos(n.idioma, this);
     txtRPM->setText(QString::number(g.ratio_rpm));
     relKMH->setProperty("Texto1", n.unidades->unidad_velocidad);
     relKMH->setProperty("Caption", n.T(196));
