@@ -6,6 +6,7 @@
 #include "compute/row_access.h"
 #include "compute/units.h"
 #include "plot/canvas.h"
+#include "plot/legend.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -215,7 +216,12 @@ void Graficos::RedibujarTodo()
         L.AnchoLinea(2);
     }
 
-    RedibujarGraficas();
+    {
+        Leyenda leyenda(n, *this); // sees where the curves go, then sits where they do not
+        RedibujarGraficas();
+        leyenda.Dibujar();
+        ++redibujos;
+    }
     n.avisos->Reloj(false);
 }
 

@@ -5,6 +5,7 @@
 #include "link/pantalla_gauge.h"
 #include "link/run_control.h"
 #include "ui/controles_ensayo.h"
+#include "ui/indicador_grabacion.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,19 +21,25 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     setWindowTitle(QStringLiteral("Running test..."));
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A red frame round the whole window while it records.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QDialog#frmEnsayo { border: 10px solid #e00000; }"));
     auto *raiz = new QVBoxLayout(this);
+    grabando = new IndicadorGrabacion(n, this);
+    raiz->addWidget(grabando);
     auto *diales = new QHBoxLayout;
     relKMH = BibliotecaGauge::Crear(n, "QXgauge.reloj", this, QStringLiteral("relKMH"));
     relRPM = BibliotecaGauge::Crear(n, "QXgauge.reloj", this, QStringLiteral("relRPM"));
     for (QWidget *w : {relKMH, relRPM}) {
-        w->setMinimumSize(460, 420);
+        w->setMinimumSize(250, 230); // small enough to leave the curve area in view
         diales->addWidget(w);
     }
     raiz->addLayout(diales, 1);
     lblMuestras = NuevaLectura(this, QStringLiteral("lblMuestras"), 40);
     raiz->addWidget(lblMuestras);
     auto *ayuda = new QLabel(QStringLiteral("F5, Enter, Esc or the unit's button: stop the test"), this);
-    ayuda->setFont(FuenteGrande(24, false));
+    ayuda->setFont(FuenteGrande(18, false));
+    ayuda->setWordWrap(true);
     ayuda->setAlignment(Qt::AlignCenter);
     raiz->addWidget(ayuda);
 
@@ -55,7 +62,14 @@ void frmEnsayo::tmrRPM_Timer()
     if (l.ratio_nuevo)
         relRPM->setProperty("Value1", l.ratio_texto);
     const int mps = n.g.muestras_por_segundo > 0 ? n.g.muestras_por_segundo : 50;
+    grabando->Refrescar(refrescos);
     lblMuestras->setText(QStringLiteral("%1 s   %2 samples").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo));
+}
+
+void frmEnsayo::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    ColocarSobreTabla(this, parentWidget());
 }
 
 void frmEnsayo::keyPressEvent(QKeyEvent *e)

@@ -213,6 +213,15 @@ void frmMain::CrearEjes()
             RedibujarTodo();
         });
     }
+    auto *leyenda = new QCheckBox(QStringLiteral("Leyenda"), fraEjeY_);
+    leyenda->setObjectName(QStringLiteral("chkLeyenda"));
+    leyenda->setProperty("Tag", 176);
+    leyenda->setChecked(n.graficos->leyenda_visible);
+    ly->addWidget(leyenda, 1, 2);
+    connect(leyenda, &QCheckBox::clicked, this, [this](bool on) {
+        n.graficos->leyenda_visible = on;
+        RedibujarTodo();
+    });
 }
 
 void frmMain::AplicarCaptions()

@@ -1,0 +1,218 @@
+#include "plot/legend.h"
+
+#include "app/core.h"
+#include "base/global_state.h"
+#include "base/numbers.h"
+#include "compute/units.h"
+#include "plot/plot.h"
+#include "runs/test_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qx4 {
+
+void MapaOcupacion::Preparar(double ancho, double alto)
+{
+    cols_ = std::clamp(int(std::ceil(ancho / kCelda)), 1, 2000);
+    filas_ = std::clamp(int(std::ceil(alto / kCelda)), 1, 2000);
+    celdas_.assign(size_t(cols_) * size_t(filas_), 0);
+    sucia_ = true;
+}
+
+void MapaOcupacion::Marcar(int c, int f)
+{
+    for (int dc = -1; dc <= 1; ++dc)
+        for (int df = -1; df <= 1; ++df) {
+            const int cc = c + dc, ff = f + df;
+            if (cc >= 0 && cc < cols_ && ff >= 0 && ff < filas_)
+                celdas_[size_t(ff) * size_t(cols_) + size_t(cc)] = 1;
+        }
+}
+
+void MapaOcupacion::Segmento(double x1, double y1, double x2, double y2)
+{
+    if (celdas_.empty() || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    // A point every half cell along the segment; segments far outside the area are cut short.
+    const double largo = std::hypot(x2 - x1, y2 - y1);
+    const int pasos = int(std::min(4000.0, std::ceil(largo / (kCelda / 2))));
+    for (int i = 0; i <= pasos; ++i) {
+        const double t = pasos ? double(i) / pasos : 0;
+        const double x = x1 + (x2 - x1) * t, y = y1 + (y2 - y1) * t;
+        const double c = std::floor(x / kCelda), f = std::floor(y / kCelda);
+        if (c >= -1 && c <= cols_ && f >= -1 && f <= filas_)
+            Marcar(int(c), int(f));
+    }
+    sucia_ = true;
+}
+
+void MapaOcupacion::Sumar() const
+{
+    const size_t w = size_t(cols_) + 1;
+    suma_.assign(w * (size_t(filas_) + 1), 0);
+    for (int f = 0; f < filas_; ++f)
+        for (int c = 0; c < cols_; ++c)
+            suma_[size_t(f + 1) * w + size_t(c + 1)] = celdas_[size_t(f) * size_t(cols_) + size_t(c)]
+                                                      + suma_[size_t(f) * w + size_t(c + 1)]
+                                                      + suma_[size_t(f + 1) * w + size_t(c)]
+                                                      - suma_[size_t(f) * w + size_t(c)];
+    sucia_ = false;
+}
+
+int MapaOcupacion::Ocupadas(double x1, double y1, double x2, double y2) const
+{
+    if (celdas_.empty())
+        return 0;
+    if (sucia_)
+        Sumar();
+    const int c1 = std::clamp(int(std::floor(x1 / kCelda)), 0, cols_), c2 = std::clamp(int(std::ceil(x2 / kCelda)), 0, cols_);
+    const int f1 = std::clamp(int(std::floor(y1 / kCelda)), 0, filas_), f2 = std::clamp(int(std::ceil(y2 / kCelda)), 0, filas_);
+    if (c2 <= c1 || f2 <= f1)
+        return 0;
+    const size_t w = size_t(cols_) + 1;
+    return suma_[size_t(f2) * w + size_t(c2)] - suma_[size_t(f1) * w + size_t(c2)] - suma_[size_t(f2) * w + size_t(c1)]
+           + suma_[size_t(f1) * w + size_t(c1)];
+}
+
+std::vector<int> FilasDibujadas(const Nucleo &n)
+{
+    std::vector<int> r;
+    const TablaEnsayos &t = *n.tabla;
+    for (int f = 1; f <= t.num_ensayos && f < int(t.filas.size()); ++f) {
+        const FilaEnsayo &fila = t.filas[size_t(f)];
+        if (!fila.seleccionado)
+            continue;
+        if (CLng(Val(fila.celda[col_muestras])) < 4)
+            break;
+        r.push_back(f);
+    }
+    return r;
+}
+
+Leyenda::Leyenda(Nucleo &nucleo, Graficos &graficos) : n(nucleo), g_(graficos)
+{
+    original_ = g_.lienzo;
+    if (!original_)
+        return;
+    mapa_.Preparar(original_->Ancho(), original_->Alto());
+    proxy_ = std::make_unique<LienzoOcupacion>(*original_, mapa_);
+    g_.lienzo = proxy_.get();
+}
+
+Leyenda::~Leyenda() { Devolver(); }
+
+void Leyenda::Devolver()
+{
+    if (proxy_ && g_.lienzo == proxy_.get())
+        g_.lienzo = original_;
+}
+
+QVector<EntradaLeyenda> Leyenda::Entradas() const
+{
+    QVector<EntradaLeyenda> r;
+    const TablaEnsayos &t = *n.tabla;
+    const GlobalState &g = n.g;
+    QString unidad_x = QStringLiteral("s");
+    if (g.optX == 1)
+        unidad_x = g.vehiculo ? n.unidades->unidad_velocidad : QStringLiteral("RPM");
+    else if (g.optX == 2)
+        unidad_x = QStringLiteral("RPM");
+    // Cells hold "value / X"; the legend shows exactly what the table shows.
+    auto partes = [](const QString &celda, QString *valor, QString *x) {
+        const qsizetype k = celda.indexOf(QStringLiteral(" / "));
+        *valor = (k < 0 ? celda : celda.left(k)).trimmed();
+        *x = k < 0 ? QString() : celda.mid(k + 3).trimmed();
+    };
+    for (const int f : FilasDibujadas(n)) {
+        const FilaEnsayo &fila = t.filas[size_t(f)];
+        EntradaLeyenda e;
+        e.fila = f;
+        e.nombre = fila.celda[col_nombre];
+        e.color = ColorEnsayo(n.colores, f, 0);
+        if (g.imprimiendo && !g.colores_impresora)
+            e.color = 0x80; // the power colour of a plain printed page
+        partes(fila.celda[col_pot_max], &e.potencia, &e.x_potencia);
+        partes(fila.celda[col_par_max], &e.par, &e.x_par);
+        e.texto = e.nombre + QStringLiteral("   ") + e.potencia + u' ' + n.unidades->unidad_pot;
+        if (!e.x_potencia.isEmpty())
+            e.texto += QStringLiteral(" @ ") + e.x_potencia + u' ' + unidad_x;
+        e.texto += QStringLiteral("   ") + e.par + u' ' + n.unidades->unidad_par;
+        if (!e.x_par.isEmpty())
+            e.texto += QStringLiteral(" @ ") + e.x_par + u' ' + unidad_x;
+        r.push_back(e);
+    }
+    return r;
+}
+
+void Leyenda::Dibujar()
+{
+    Devolver();
+    caja = {};
+    celdas_cubiertas = -1;
+    if (!original_ || !g_.leyenda_visible)
+        return;
+    const QVector<EntradaLeyenda> entradas = Entradas();
+    if (entradas.isEmpty())
+        return;
+    Lienzo &L = *original_;
+    double ancho_texto = 0, alto_linea = 0;
+    for (const EntradaLeyenda &e : entradas) {
+        ancho_texto = std::max(ancho_texto, L.AnchoTexto(e.texto));
+        alto_linea = std::max(alto_linea, L.AltoTexto(e.texto));
+    }
+    if (!(alto_linea > 0))
+        alto_linea = 240;
+    const double pad = 80;
+    const double w = ancho_texto + 2 * pad, h = alto_linea * entradas.size() + 2 * pad;
+
+    // The area between the axes, less the torque labels at its right end.
+    const double izq = g_.margen_x + pad;
+    const double der = g_.fin_x - L.AnchoTexto(QStringLiteral("00000")) - pad;
+    const double arriba = pad, abajo = L.Alto() - pad;
+    // The box goes where it covers the fewest curve cells, a cell above the X axis (where the
+    // curves rise to their tops) costing more than all below it together; of equal places,
+    // the highest, then the leftmost.
+    double mejor_x = izq, mejor_y = arriba;
+    int64_t mejor = std::numeric_limits<int64_t>::max();
+    int cubiertas = 0;
+    const double paso = MapaOcupacion::kCelda / 2;
+    const double eje = g_.base_y;
+    const int64_t peso_arriba = int64_t(mapa_.columnas()) * mapa_.filas() + 1;
+    for (double y = arriba; y + h <= abajo || y == arriba; y += paso) {
+        for (double x = izq; x + w <= der || x == izq; x += paso) {
+            const int sobre = y < eje ? mapa_.Ocupadas(x, y, x + w, std::min(y + h, eje)) : 0;
+            const int bajo = y + h > eje ? mapa_.Ocupadas(x, std::max(y, eje), x + w, y + h) : 0;
+            const int64_t o = sobre * peso_arriba + bajo;
+            if (o < mejor) {
+                cubiertas = sobre + bajo;
+                mejor = o;
+                mejor_x = x;
+                mejor_y = y;
+            }
+            if (x + w > der)
+                break;
+        }
+        if (mejor == 0 || y + h > abajo)
+            break;
+    }
+    caja = {mejor_x, mejor_y, mejor_x + w, mejor_y + h};
+    celdas_cubiertas = cubiertas;
+
+    const int32_t fondo = n.g.imprimiendo ? 0xFFFFFF : 0;
+    const int32_t marco = n.g.imprimiendo ? Graficos::kColorRejillaImpresa : Graficos::kColorRejilla;
+    L.EstiloLinea(0);
+    L.AnchoLinea(1);
+    L.Caja(caja.x1, caja.y1, caja.x2, caja.y2, fondo, true);
+    L.Caja(caja.x1, caja.y1, caja.x2, caja.y2, marco, false);
+    double y = caja.y1 + pad;
+    for (const EntradaLeyenda &e : entradas) {
+        L.ColorTinta(e.color);
+        L.Texto(caja.x1 + pad, y, e.texto);
+        y += alto_linea;
+    }
+    L.AnchoLinea(2); // the width the live curve is drawn with
+}
+
+} // namespace qx4
