@@ -8,6 +8,7 @@
 #include "runs/test_table.h"
 #include "ui/frm_escalas.h"
 #include "ui/iconos.h"
+#include "ui/lectura_curvas.h"
 #include "ui/qt_lienzo_widget.h"
 #include "ui/ventanas.h"
 
@@ -48,6 +49,8 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     n.graficos->suprimir_redibujo = true;
 
     curva_ = new LienzoWidget(this);
+    lectura_curvas = new LecturaCurvas(n, curva_);
+    connect(lectura_curvas, &LecturaCurvas::MovidoConTeclado, this, &frmMain::AlMoverCursor);
     CrearEstado();
     CrearMenus();
     CrearBotones();
@@ -378,6 +381,7 @@ void frmMain::ElegirEjeX(int opcion)
 void frmMain::AlMoverCursor(double x, double y)
 {
     n.graficos->MoverCursor(x, y);
+    lectura_curvas->Mover(x, y);
     if (n.graficos->modo_corte)
         curva_->update();
 }
