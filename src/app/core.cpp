@@ -102,6 +102,7 @@ bool Nucleo::CargarTablas(const QString &programa)
         for (const QString &m : RevisarTabla(RutaPrograma(t)))
             avisos->Mensaje(m, QStringLiteral("Veltramox"), Icono::Aviso);
     CargarColores(colores, ajustes);
+    CargarColoresPapel(colores_papel, ajustes);
     if (!programa.isEmpty())
         AsociarFicheros(carpeta_programa, programa);
     const QString mi = CargarInercias(inercias, carpeta_programa);

@@ -130,7 +130,7 @@ QVector<EntradaLeyenda> Leyenda::Entradas() const
         EntradaLeyenda e;
         e.fila = f;
         e.nombre = fila.celda[col_nombre];
-        e.color = ColorEnsayo(n.colores, f, 0);
+        e.color = ColorEnsayo(g.imprimiendo ? n.colores_papel : n.colores, f, 0);
         if (g.imprimiendo && !g.colores_impresora)
             e.color = 0x80; // the power colour of a plain printed page
         partes(fila.celda[col_pot_max], &e.potencia, &e.x_potencia);

@@ -183,23 +183,26 @@ void Graficos::RedibujarTodo()
             const QString &u_pot = n.unidades->unidad_pot;
             const QString &u_par = n.unidades->unidad_par;
             const QString rpm_txt = QStringLiteral("RPM");
+            // On paper the labels take the paper's colours: cyan and yellow vanish on white.
+            const Colores &etiquetas = g.imprimiendo ? n.colores_papel : n.colores;
+            const int32_t color_rpm = g.imprimiendo ? n.colores_papel.En(0, 2) : kColorRPM;
             int i = 0;
             for (int64_t d = 0; d <= base_y; d += py, ++i) {
                 const double par = double(i) * paso_par;
-                L.ColorTinta(n.colores.En(0, 1));
+                L.ColorTinta(etiquetas.En(0, 1));
                 const QString arriba = d == 0 ? u_par : FormatoDecimal(par, d_par);
                 const QString abajo = d == 0 ? u_par : FormatoDecimal(-par, d_par);
                 L.Texto(ancho_l - margen_x - L.AnchoTexto(arriba), double(base_y - d - 100), arriba);
                 L.Texto(ancho_l - margen_x - L.AnchoTexto(abajo), double(base_y + d - 100), abajo);
 
                 const double pot = double(i) * paso_pot;
-                L.ColorTinta(n.colores.En(0, 0));
+                L.ColorTinta(etiquetas.En(0, 0));
                 L.Texto(0, double(base_y - d - 100), d == 0 ? u_pot : TextoCorto(float(pot)));
                 if (d != 0)
                     L.Texto(0, double(base_y + d - 100), TextoCorto(float(-pot)));
 
                 if (g.chkRPM) {
-                    L.ColorTinta(kColorRPM);
+                    L.ColorTinta(color_rpm);
                     // "RPM" goes on the line under the power unit, where the negated power
                     // label of the axis line is empty.
                     if (d == 0)
