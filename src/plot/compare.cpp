@@ -253,19 +253,23 @@ void DibujarComparacion(Lienzo &L, const Comparacion &c, bool papel)
     // On paper the curves take dark, distinct colours; on screen test A's own.
     const int32_t c_pot = papel ? 0x0000A0 : c.a.color_pot;
     const int32_t c_par = papel ? 0xA04000 : c.a.color_par;
-    L.ColorFondo(fondo);
-    L.Limpiar();
     const double W = L.Ancho(), H = L.Alto();
+    // A page is white already and may carry the logo at its top: the view goes below it.
+    if (!papel) {
+        L.ColorFondo(fondo);
+        L.Limpiar();
+    }
+    const double arriba = papel ? 0.12 * H : 0;
     const double alto_linea = std::max(1.0, L.AltoTexto(QStringLiteral("0")));
 
     // The chart on the left, the table on the right.
     const double ancho_tabla = std::min(W * 0.45, L.AnchoTexto(QStringLiteral("000000.00")) * 7.2);
     const double x0 = L.AnchoTexto(QStringLiteral("-0000.0")) + 200, x1 = W - ancho_tabla - L.AnchoTexto(QStringLiteral("-0000.0")) - 300;
-    const double y0 = 3 * alto_linea + 200, y1 = H - 2 * alto_linea - 200;
+    const double y0 = arriba + 3 * alto_linea + 200, y1 = H - 2 * alto_linea - 200;
     L.ColorTinta(tinta);
-    L.Texto(x0, 100, c.a.nombre + QStringLiteral(" - ") + c.b.nombre);
+    L.Texto(x0, arriba + 100, c.a.nombre + QStringLiteral(" - ") + c.b.nombre);
     if (c.Vacia() || !(x1 > x0) || !(y1 > y0)) {
-        L.Texto(x0, 100 + alto_linea, QStringLiteral("--"));
+        L.Texto(x0, arriba + 100 + alto_linea, QStringLiteral("--"));
         return;
     }
     const double xmin = c.curva.front().x, xmax = c.curva.back().x;
@@ -333,13 +337,15 @@ void DibujarComparacion(Lienzo &L, const Comparacion &c, bool papel)
     double y = y0 - 2 * alto_linea;
     const QString cab[7] = {c.unidad_x, c.a.nombre.left(8), c.b.nombre.left(8), QStringLiteral("\u0394"),
                             c.a.nombre.left(8), c.b.nombre.left(8), QStringLiteral("\u0394")};
+    // Headings right-aligned over their numbers.
+    auto derecha = [&](int k, double yy, const QString &t) { L.Texto(tx + (k + 1) * col - 80 - L.AnchoTexto(t), yy, t); };
     L.ColorTinta(c_pot);
-    L.Texto(tx + col, y - alto_linea, c.unidad_pot);
+    derecha(1, y - alto_linea, c.unidad_pot);
     L.ColorTinta(c_par);
-    L.Texto(tx + 4 * col, y - alto_linea, c.unidad_par);
+    derecha(4, y - alto_linea, c.unidad_par);
     for (int k = 0; k < 7; ++k) {
         L.ColorTinta(k == 0 ? tinta : k < 4 ? c_pot : c_par);
-        L.Texto(tx + k * col, y, cab[k]);
+        derecha(k, y, cab[k]);
     }
     y += alto_linea;
     const int dec_x = c.paso < 1 ? 2 : 0;

@@ -58,7 +58,12 @@ int ComandoCompare(Herramienta &h, QStringList args)
         h.out << ComparacionCSV(c);
     } else if (pdf || png) {
         const TamanoPapel p = Papel(QStringLiteral("a4"), true);
-        ok = GuardarPagina(salida, p.ancho, p.alto, [&](Lienzo &L) { DibujarComparacion(L, c, true); }, &error);
+        n.g.ancho_pagina = int32_t(p.ancho);
+        n.g.alto_pagina = int32_t(p.alto);
+        ok = GuardarPagina(salida, p.ancho, p.alto, [&](Lienzo &L) {
+            PrepararPagina(n, L); // the logo, as on the report page
+            DibujarComparacion(L, c, true);
+        }, &error);
     } else {
         ok = EscribirSalida(salida, ComparacionCSV(c).toUtf8(), &error);
     }
