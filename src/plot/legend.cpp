@@ -17,47 +17,90 @@ void MapaOcupacion::Preparar(double ancho, double alto)
 {
     cols_ = std::clamp(int(std::ceil(ancho / kCelda)), 1, 2000);
     filas_ = std::clamp(int(std::ceil(alto / kCelda)), 1, 2000);
-    celdas_.assign(size_t(cols_) * size_t(filas_), 0);
+    // One cell of border all round, so that a point just outside still marks its neighbours.
+    celdas_.assign(size_t(cols_ + 2) * size_t(filas_ + 2), 0);
     sucia_ = true;
 }
 
 void MapaOcupacion::Marcar(int c, int f)
 {
-    for (int dc = -1; dc <= 1; ++dc)
-        for (int df = -1; df <= 1; ++df) {
-            const int cc = c + dc, ff = f + df;
-            if (cc >= 0 && cc < cols_ && ff >= 0 && ff < filas_)
-                celdas_[size_t(ff) * size_t(cols_) + size_t(cc)] = 1;
-        }
+    // c, f from -1 to cols_ / filas_: within the border.
+    celdas_[size_t(f + 1) * size_t(cols_ + 2) + size_t(c + 1)] = 1;
 }
 
 void MapaOcupacion::Segmento(double x1, double y1, double x2, double y2)
 {
     if (celdas_.empty() || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
-    // A point every half cell along the segment; segments far outside the area are cut short.
-    const double largo = std::hypot(x2 - x1, y2 - y1);
-    const int pasos = int(std::min(4000.0, std::ceil(largo / (kCelda / 2))));
-    for (int i = 0; i <= pasos; ++i) {
-        const double t = pasos ? double(i) / pasos : 0;
-        const double x = x1 + (x2 - x1) * t, y = y1 + (y2 - y1) * t;
-        const double c = std::floor(x / kCelda), f = std::floor(y / kCelda);
+    // Every curve segment passes here. A curve is a chain of segments, each starting where
+    // the last one ended: the start is marked only when it is not that point, the end always,
+    // and a long segment at every half cell between, within the area only (curves often run
+    // far off its top).
+    const bool encadenado = x1 == fin_x_ && y1 == fin_y_;
+    fin_x_ = x2;
+    fin_y_ = y2;
+    sucia_ = true;
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (encadenado && std::fabs(dx) < kCelda / 2 && std::fabs(dy) < kCelda / 2) {
+        // The common case: a short step on from the last point; only its end is new.
+        const double cx = x2 * (1.0 / kCelda), fy = y2 * (1.0 / kCelda);
+        if (cx >= -1 && cx < cols_ + 1 && fy >= -1 && fy < filas_ + 1)
+            Marcar(int(cx + 1) - 1, int(fy + 1) - 1);
+        return;
+    }
+    const double lo_x = -kCelda, hi_x = (cols_ + 1) * kCelda, lo_y = -kCelda, hi_y = (filas_ + 1) * kCelda;
+    if ((x1 < lo_x && x2 < lo_x) || (x1 > hi_x && x2 > hi_x) || (y1 < lo_y && y2 < lo_y) || (y1 > hi_y && y2 > hi_y))
+        return;
+    // The part of the segment inside the area (Liang-Barsky).
+    double t0 = 0, t1 = 1;
+    auto corta = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!corta(-dx, x1 - lo_x) || !corta(dx, hi_x - x1) || !corta(-dy, y1 - lo_y) || !corta(dy, hi_y - y1))
+        return;
+    const double largo = std::max(std::fabs(dx), std::fabs(dy)) * (t1 - t0);
+    const int pasos = largo < kCelda / 2 ? 1 : int(std::min(4000.0, std::ceil(largo / (kCelda / 2))));
+    const double inv = 1.0 / kCelda;
+    for (int i = encadenado && t0 == 0 ? 1 : 0; i <= pasos; ++i) {
+        const double t = t0 + (t1 - t0) * double(i) / pasos;
+        // Within the area plus its border the coordinates are at least -kCelda: truncating
+        // the shifted value is the floor (std::floor is a library call on this target).
+        const int c = int((x1 + dx * t + kCelda) * inv) - 1, f = int((y1 + dy * t + kCelda) * inv) - 1;
         if (c >= -1 && c <= cols_ && f >= -1 && f <= filas_)
-            Marcar(int(c), int(f));
+            Marcar(c, f);
     }
     sucia_ = true;
 }
 
 void MapaOcupacion::Sumar() const
 {
+    // A cell counts as taken when a curve crosses it or a cell next to it: the legend keeps a
+    // cell's distance from every curve.
+    const size_t wb = size_t(cols_) + 2;
+    auto marcada = [&](int c, int f) { return celdas_[size_t(f + 1) * wb + size_t(c + 1)] != 0; };
     const size_t w = size_t(cols_) + 1;
     suma_.assign(w * (size_t(filas_) + 1), 0);
     for (int f = 0; f < filas_; ++f)
-        for (int c = 0; c < cols_; ++c)
-            suma_[size_t(f + 1) * w + size_t(c + 1)] = celdas_[size_t(f) * size_t(cols_) + size_t(c)]
-                                                      + suma_[size_t(f) * w + size_t(c + 1)]
-                                                      + suma_[size_t(f + 1) * w + size_t(c)]
-                                                      - suma_[size_t(f) * w + size_t(c)];
+        for (int c = 0; c < cols_; ++c) {
+            int v = 0;
+            for (int df = -1; df <= 1 && !v; ++df)
+                for (int dc = -1; dc <= 1 && !v; ++dc)
+                    v = marcada(c + dc, f + df);
+            suma_[size_t(f + 1) * w + size_t(c + 1)] =
+                v + suma_[size_t(f) * w + size_t(c + 1)] + suma_[size_t(f + 1) * w + size_t(c)] - suma_[size_t(f) * w + size_t(c)];
+        }
     sucia_ = false;
 }
 
@@ -177,7 +220,7 @@ void Leyenda::Dibujar()
     double mejor_x = izq, mejor_y = arriba;
     int64_t mejor = std::numeric_limits<int64_t>::max();
     int cubiertas = 0;
-    const double paso = MapaOcupacion::kCelda / 2;
+    const double paso = MapaOcupacion::kCelda;
     const double eje = g_.base_y;
     const int64_t peso_arriba = int64_t(mapa_.columnas()) * mapa_.filas() + 1;
     for (double y = arriba; y + h <= abajo || y == arriba; y += paso) {

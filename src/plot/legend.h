@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVector>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,6 +48,7 @@ private:
     std::vector<uint8_t> celdas_;
     mutable std::vector<int> suma_; // summed-area table, rebuilt when marks changed
     mutable bool sucia_ = true;
+    double fin_x_ = std::nan(""), fin_y_ = std::nan(""); // where the last segment ended
 };
 
 // A drawing target in front of the chart's own: passes every call on and notes where the
