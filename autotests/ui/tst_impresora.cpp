@@ -5,6 +5,8 @@
 #include "ui_fixture.h"
 
 #include "base/channel_table.h"
+#include "base/numbers.h"
+#include "base/samples.h"
 #include "plot/qt_canvas.h"
 #include "plot/report.h"
 #include "ui/frm_canales.h"
@@ -438,6 +440,25 @@ void TstImpresora::canalesCursor()
     QVERIFY(pic->toolTip().startsWith(QStringLiteral("t: ")));
     QCOMPARE(linea->x(), x);
     QCOMPARE(linea->height(), int(std::lround(200 / 15.0)));
+    // Every active channel's value at that time, from the test's samples.
+    const VistaCanales::Lectura r = f.Vista().MoverRaton(x * 15.0);
+    QVERIFY(r.valida);
+    const std::vector<int> activos = v.Activos();
+    QCOMPARE(r.valores.size(), qsizetype(activos.size()));
+    const Muestras *m = v.Matriz();
+    const int64_t i = CLng(r.t * v.Tasa());
+    for (size_t k = 0; k < activos.size(); ++k) {
+        const TablaCanales &tc = b->n.canal;
+        QVERIFY2(r.valores[qsizetype(k)].startsWith(tc.nombre_canal[size_t(activos[k])] + u' '
+                                                     + FormatoDecimal((*m)(i, int64_t(k)), tc.Decimales(activos[k]))),
+                 qPrintable(r.valores[qsizetype(k)]));
+    }
+    auto *lectura = f.findChild<QLabel *>(QStringLiteral("lblLecturaCanales"));
+    QVERIFY(lectura && lectura->isVisible());
+    for (const QString &t : r.valores)
+        QVERIFY(lectura->text().contains(t.toHtmlEscaped()));
+    if (!qEnvironmentVariableIsEmpty("QX4_CAPTURAS"))
+        f.grab().save(qEnvironmentVariable("QX4_CAPTURAS") + QStringLiteral("/channels-cursor.png"));
 }
 
 void TstImpresora::canalesRedibujoTrasCambioDeTamano()
