@@ -406,6 +406,8 @@ void tst_configuracion::coloresPapel()
     QCOMPARE(papel->columnCount(), 5);
     QCOMPARE(papel->horizontalHeaderItem(0)->text(), grd->horizontalHeaderItem(0)->text());
     QCOMPARE(papel->item(1, 1)->background().color(), AQColor(ColorEnsayo(p.n().colores_papel, 2, 1)));
+    if (!qEnvironmentVariableIsEmpty("QX4_CAPTURAS"))
+        d.grab().save(qEnvironmentVariable("QX4_CAPTURAS") + QStringLiteral("/colours.png"));
     const int32_t pantalla = p.n().colores.En(1, 1);
     d.elegir_color = [](const QColor &) { return QColor(40, 0, 90); };
     Q_EMIT papel->cellDoubleClicked(1, 1);
