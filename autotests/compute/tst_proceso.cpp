@@ -161,7 +161,12 @@ void TstProceso::coloresDelEnsayo()
     QCOMPARE(c.color_curva[0], 0x80);
     QCOMPARE(c.color_curva[1], 0xD08080);
     QCOMPARE(c.color_curva[2], noveno[2]);
+    // Colour printing: the paper's colour set, slot by slot as on screen.
     b.n.g.colores_impresora = -1;
+    c.InicioProceso();
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE(c.color_curva[size_t(k)], ColorEnsayo(b.n.colores_papel, 9, k));
+    b.n.g.imprimiendo = 0;
     c.InicioProceso();
     QCOMPARE(c.color_curva, noveno);
 }

@@ -643,9 +643,10 @@ void TstReport::ensayosSeleccionados()
     QCOMPARE((cab + 2)->Celda(X0()), t.Celda(d, col_nombre));
     QCOMPARE((cab + 1)->Celda(X0() + 2000), t.Celda(a, col_pot_max));
     QCOMPARE((cab + 2)->Celda(X0() + 3400), t.Celda(d, col_par_max));
-    // In colour: the name and power in the test's power colour, the torque in its torque colour.
-    QCOMPARE((cab + 2)->En(X0())->color, ColorEnsayo(b->n.colores, d, 0));
-    QCOMPARE((cab + 2)->En(X0() + 3400)->color, ColorEnsayo(b->n.colores, d, 1));
+    // In colour: the name and power in the test's power colour, the torque in its torque colour,
+    // both of the paper's colour set (the screen's light colours do not read on white).
+    QCOMPARE((cab + 2)->En(X0())->color, ColorEnsayo(b->n.colores_papel, d, 0));
+    QCOMPARE((cab + 2)->En(X0() + 3400)->color, ColorEnsayo(b->n.colores_papel, d, 1));
     // The table is the current test's.
     auto val = std::find_if(lineas.begin(), lineas.end(), [&](const Fila &f) { return f.celdas.front().s == Valores(); });
     QVERIFY(val != lineas.end());

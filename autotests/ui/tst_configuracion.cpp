@@ -76,6 +76,7 @@ private Q_SLOTS:
     void eliminarBanco();
     void nuevoBancoSinRestos();
     void colores();
+    void coloresPapel();
     void reiniciarGuardaCopia();
     void idiomaAlMomento();
     void unidadesYTeclas();
@@ -450,6 +451,37 @@ void tst_configuracion::colores()
     frmConfiguracion d2(p.n());
     auto *grd2 = d2.findChild<QTableWidget *>(QStringLiteral("grd"));
     QCOMPARE(grd2->item(2, 3)->background().color(), QColor(10, 20, 30));
+}
+
+// The printed chart's colours in their own grid beside the screen's: edited, saved and read
+// back the same way, the screen's left as they were.
+void tst_configuracion::coloresPapel()
+{
+    ProgramaPrueba p;
+    frmConfiguracion d(p.n());
+    Abrir(d);
+    auto *grd = d.findChild<QTableWidget *>(QStringLiteral("grd"));
+    auto *papel = d.findChild<QTableWidget *>(QStringLiteral("grdImpresion"));
+    QVERIFY(papel);
+    MostrarPestana(papel);
+    QCOMPARE(papel->rowCount(), 8);
+    QCOMPARE(papel->columnCount(), 5);
+    QCOMPARE(papel->horizontalHeaderItem(0)->text(), grd->horizontalHeaderItem(0)->text());
+    QCOMPARE(papel->item(1, 1)->background().color(), AQColor(ColorEnsayo(p.n().colores_papel, 2, 1)));
+    if (!qEnvironmentVariableIsEmpty("QX4_CAPTURAS"))
+        d.grab().save(qEnvironmentVariable("QX4_CAPTURAS") + QStringLiteral("/colours.png"));
+    const int32_t pantalla = p.n().colores.En(1, 1);
+    d.elegir_color = [](const QColor &) { return QColor(40, 0, 90); };
+    Q_EMIT papel->cellDoubleClicked(1, 1);
+    auto *grabar = d.findChild<QPushButton *>(QStringLiteral("cmdGrabarColor"));
+    QVERIFY(grabar->isEnabled());
+    QTest::mouseClick(grabar, Qt::LeftButton);
+    const int32_t esperado = RGBClasico(40, 0, 90);
+    QCOMPARE(p.n().colores_papel.En(1, 1), esperado);
+    QCOMPARE(p.n().colores.En(1, 1), pantalla);
+    QCOMPARE(p.n().ajustes.GetSetting(QStringLiteral("color"), QStringLiteral("print0101")), QString::number(esperado));
+    p.Arrancar();
+    QCOMPARE(ColorEnsayo(p.n().colores_papel, 10, 1), esperado);
 }
 
 void tst_configuracion::reiniciarGuardaCopia()

@@ -5,12 +5,15 @@
 #include "ui_fixture.h"
 
 #include "base/channel_table.h"
+#include "base/numbers.h"
+#include "base/samples.h"
 #include "plot/qt_canvas.h"
 #include "plot/report.h"
 #include "ui/frm_canales.h"
 #include "ui/frm_impresora.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace qx4;
@@ -37,6 +41,9 @@ private Q_SLOTS:
     void teclas();
     void arrastrar();
     void escapeCierra();
+    void rueda_data();
+    void rueda();
+    void ajusteYZoom();
     void vistaPreviaDelInforme();
     void impresoraEnPdf();
     void dialogoDeImpresora();
@@ -177,6 +184,82 @@ void TstImpresora::escapeCierra()
     QVERIFY(!f.isVisible());
 }
 
+void TstImpresora::rueda_data()
+{
+    QTest::addColumn<int>("modificador");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("vertical");   // change of vscr's value
+    QTest::addColumn<int>("horizontal"); // change of hscr's value
+    QTest::newRow("down a notch") << int(Qt::NoModifier) << -120 << 1000 << 0;
+    QTest::newRow("up two notches") << int(Qt::NoModifier) << 240 << -2000 << 0;
+    QTest::newRow("shift: across") << int(Qt::ShiftModifier) << -120 << 0 << 1000;
+}
+
+// The wheel scrolls the page; Shift+wheel across.
+void TstImpresora::rueda()
+{
+    QFETCH(int, modificador);
+    QFETCH(int, delta);
+    QFETCH(int, vertical);
+    QFETCH(int, horizontal);
+    frmImpresora f(b->n);
+    f.PrepararPagina(11900, 16800);
+    f.resize(600, 500);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto *pic1 = f.findChild<QLabel *>(QStringLiteral("pic1"));
+    auto *hscr = f.findChild<QScrollBar *>(QStringLiteral("hscr"));
+    auto *vscr = f.findChild<QScrollBar *>(QStringLiteral("vscr"));
+    vscr->setValue(5000);
+    hscr->setValue(2000);
+    QWheelEvent w(QPointF(50, 50), pic1->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::KeyboardModifiers(modificador), Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pic1, &w);
+    QCOMPARE(vscr->value(), 5000 + vertical);
+    QCOMPARE(hscr->value(), 2000 + horizontal);
+    QCOMPARE(f.Escala(), 1.0);
+}
+
+// The whole page fits the viewport and follows its size; Ctrl+wheel scales the page; the
+// list gives the page at full size again.
+void TstImpresora::ajusteYZoom()
+{
+    frmImpresora f(b->n);
+    f.PrepararPagina(11900, 16800);
+    f.resize(900, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto *pic0 = f.findChild<QWidget *>(QStringLiteral("pic0"));
+    auto *pic1 = f.findChild<QLabel *>(QStringLiteral("pic1"));
+    auto *vscr = f.findChild<QScrollBar *>(QStringLiteral("vscr"));
+    auto *zoom = f.findChild<QComboBox *>(QStringLiteral("cmbZoom"));
+    QVERIFY(zoom);
+    QCOMPARE(zoom->count(), 2);
+    f.AjustarPagina(true);
+    QVERIFY(f.PaginaAjustada());
+    QCOMPARE(zoom->currentIndex(), 0);
+    QVERIFY(pic1->width() <= pic0->width() && pic1->height() <= pic0->height());
+    QVERIFY(pic1->height() >= pic0->height() - 2 || pic1->width() >= pic0->width() - 2);
+    QCOMPARE(vscr->maximum(), 0);
+    f.resize(700, 500);
+    QVERIFY(pic1->height() <= pic0->height() && pic1->width() <= pic0->width());
+    const double ajustada = f.Escala();
+    QWheelEvent w(QPointF(50, 50), pic1->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                  Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pic1, &w);
+    QCOMPARE(f.Escala(), ajustada * 1.25);
+    QVERIFY(!f.PaginaAjustada());
+    QCOMPARE(pic1->width(), int(std::lround(f.Pagina().width() * f.Escala())));
+    Q_EMIT zoom->activated(1);
+    QCOMPARE(f.Escala(), 1.0);
+    QCOMPARE(pic1->size(), f.Pagina().size());
+    QCOMPARE(vscr->maximum(), int(std::lround(16800 - pic0->height() * f.TwipsPorPixel())));
+    // Never below a tenth nor above four times the page.
+    for (int i = 0; i < 30; ++i)
+        QApplication::sendEvent(pic1, &w);
+    QCOMPARE(f.Escala(), frmImpresora::kEscalaMax);
+}
+
 void TstImpresora::vistaPreviaDelInforme()
 {
     Ensayo();
@@ -189,6 +272,9 @@ void TstImpresora::vistaPreviaDelInforme()
         QVERIFY(f);
         visto = true;
         QVERIFY(f->windowState() & Qt::WindowMaximized);
+        QVERIFY(f->PaginaAjustada()); // the whole page in view at first
+        if (!qEnvironmentVariableIsEmpty("QX4_CAPTURAS"))
+            f->grab().save(qEnvironmentVariable("QX4_CAPTURAS") + QStringLiteral("/preview.png"));
         pagina = f->Pagina();
         QTest::keyClick(f, Qt::Key_Escape);
     });
@@ -354,6 +440,25 @@ void TstImpresora::canalesCursor()
     QVERIFY(pic->toolTip().startsWith(QStringLiteral("t: ")));
     QCOMPARE(linea->x(), x);
     QCOMPARE(linea->height(), int(std::lround(200 / 15.0)));
+    // Every active channel's value at that time, from the test's samples.
+    const VistaCanales::Lectura r = f.Vista().MoverRaton(x * 15.0);
+    QVERIFY(r.valida);
+    const std::vector<int> activos = v.Activos();
+    QCOMPARE(r.valores.size(), qsizetype(activos.size()));
+    const Muestras *m = v.Matriz();
+    const int64_t i = CLng(r.t * v.Tasa());
+    for (size_t k = 0; k < activos.size(); ++k) {
+        const TablaCanales &tc = b->n.canal;
+        QVERIFY2(r.valores[qsizetype(k)].startsWith(tc.nombre_canal[size_t(activos[k])] + u' '
+                                                     + FormatoDecimal((*m)(i, int64_t(k)), tc.Decimales(activos[k]))),
+                 qPrintable(r.valores[qsizetype(k)]));
+    }
+    auto *lectura = f.findChild<QLabel *>(QStringLiteral("lblLecturaCanales"));
+    QVERIFY(lectura && lectura->isVisible());
+    for (const QString &t : r.valores)
+        QVERIFY(lectura->text().contains(t.toHtmlEscaped()));
+    if (!qEnvironmentVariableIsEmpty("QX4_CAPTURAS"))
+        f.grab().save(qEnvironmentVariable("QX4_CAPTURAS") + QStringLiteral("/channels-cursor.png"));
 }
 
 void TstImpresora::canalesRedibujoTrasCambioDeTamano()

@@ -328,6 +328,7 @@ QString ReiniciarAjustes(Nucleo &n)
     // The colours and the load cell's factor lived in the store as well; the language may be
     // the default one again.
     CargarColores(n.colores, n.ajustes);
+    CargarColoresPapel(n.colores_papel, n.ajustes);
     n.CargarIdioma();
     return copia;
 }

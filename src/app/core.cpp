@@ -108,6 +108,7 @@ bool Nucleo::CargarTablas(const QString &programa)
         for (const QString &m : RevisarTabla(RutaPrograma(t)))
             avisos->Mensaje(m, QStringLiteral("Veltramox"), Icono::Aviso);
     CargarColores(colores, ajustes);
+    CargarColoresPapel(colores_papel, ajustes);
     // An installed program's file type comes with its package (desktop entry, MIME type); the
     // per-user registration is for a program run from its build folder.
     if (!programa.isEmpty() && !ProgramaInstalado(carpeta_programa))

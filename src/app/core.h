@@ -69,6 +69,7 @@ public:
     TablaCanales canal;
     Idioma idioma;
     Colores colores;
+    Colores colores_papel; // the printed chart's, with colour printing on
     TablaInercias inercias;
     TablaLambdas lambdas;
     std::array<QString, 5> estado; // status bar panels 1..4, as last written

@@ -21,6 +21,11 @@ struct Colores {
 // Built-in colours, then the settings "color"/"colorSSKK" on top.
 void CargarColores(Colores &c, const AlmacenAjustes &store);
 
+// The colours of the printed chart when colour printing is on: dark, distinct curve colours
+// that read on white paper. Built-in values, then the settings "color"/"printSSKK" on top.
+void CargarColoresPapel(Colores &c, const AlmacenAjustes &store);
+void GuardarColoresPapel(const Colores &c, AlmacenAjustes &store);
+
 // Colour of a test row (1-based) and curve kind: slot (row - 1) mod 8.
 int32_t ColorEnsayo(const Colores &c, int ensayo, int curva);
 

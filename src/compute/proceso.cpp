@@ -177,6 +177,9 @@ void Computo::InicioProceso()
     if (g.imprimiendo && !g.colores_impresora) {
         color_curva[1] = 0xD08080;
         color_curva[0] = 0x80;
+    } else if (g.imprimiendo) {
+        for (int k = 0; k < 5; ++k)
+            color_curva[size_t(k)] = ColorEnsayo(n.colores_papel, fila, k);
     }
 }
 

@@ -362,6 +362,8 @@ void Enlace::Procesar()
                 } else if (n.g.ventana_modal) {
                     // The rest waits for the next receive event.
                     return;
+                } else if (boton_solo_para && !n.g.grabando) {
+                    ++botones_ignorados;
                 } else {
                     n.control->BotonPulsado();
                 }

@@ -108,6 +108,10 @@ public:
     // Line noise: "#" bytes taken for data while the receiver was out of step, and period
     // measurements no roller could give.
     int64_t botones_descartados = 0;
+    // A unit that presses its button only to end the pull it was asked for (the simulated
+    // unit): its button stops a recording and, between runs, is left alone.
+    bool boton_solo_para = false;
+    int64_t botones_ignorados = 0;
     int64_t medidas_descartadas = 0;
     // Roller measurements that noise took away, put back as a repeat of the last one, so that
     // the run keeps its time.

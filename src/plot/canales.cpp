@@ -219,6 +219,18 @@ VistaCanales::Lectura VistaCanales::MoverRaton(double X)
     r.t = t;
     r.v = v_;
     r.tooltip = QStringLiteral("t: ") + TextoCorto(std::round(t * 100) / 100) + QStringLiteral(" v: ") + TextoCorto(v_);
+    const std::vector<int> activos = Activos();
+    for (size_t k = 0; k < activos.size(); ++k) {
+        const int c = activos[k];
+        if (!m->Dentro(i, int64_t(k)) || c < 0 || c >= kMaxCanales)
+            continue;
+        const TablaCanales &tc = n.canal;
+        QString texto = tc.nombre_canal[size_t(c)] + u' ' + FormatoDecimal((*m)(i, int64_t(k)), tc.Decimales(c));
+        if (!tc.unidad_canal[size_t(c)].isEmpty())
+            texto += u' ' + tc.unidad_canal[size_t(c)];
+        r.canales.push_back(c);
+        r.valores << texto;
+    }
     linea.visible = true;
     linea.x = X;
     linea.y = base_y - double(v_) * escala_y - 100;

@@ -50,6 +50,10 @@ public:
         double t = 0;
         float v = 0;
         QString tooltip;
+        // Every active channel at that sample: its number and "name value unit" (the
+        // selected one's value is v); empty where the sample is not in the matrix.
+        std::vector<int> canales;
+        QStringList valores;
     };
 
     static constexpr int32_t kRejilla = 0x01008800, kEtiqueta = 0x0100FFFF, kCurva = 0x010000FF;

@@ -6,6 +6,7 @@
 #include "compute/row_access.h"
 #include "compute/units.h"
 #include "plot/canvas.h"
+#include "plot/legend.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -189,10 +190,13 @@ void Graficos::RedibujarTodo()
             const double hueco = 40;
             const double alto = L.AltoTexto(QStringLiteral("0"));
             auto izquierda_de = [&](double x, const QString &t) { return std::max(0.0, x - L.AnchoTexto(t)); };
+            // On paper the labels take the paper's colours: cyan and yellow vanish on white.
+            const Colores &etiquetas = g.imprimiendo ? n.colores_papel : n.colores;
+            const int32_t color_rpm = g.imprimiendo ? n.colores_papel.En(0, 2) : kColorRPM;
             int i = 0;
             for (int64_t d = 0; d <= base_y; d += py, ++i) {
                 const double par = double(i) * paso_par;
-                L.ColorTinta(n.colores.En(0, 1));
+                L.ColorTinta(etiquetas.En(0, 1));
                 const QString arriba = d == 0 ? u_par : FormatoDecimal(par, d_par);
                 const QString abajo = d == 0 ? u_par : FormatoDecimal(-par, d_par);
                 const double fin_par = ancho_l - margen_x;
@@ -202,7 +206,7 @@ void Graficos::RedibujarTodo()
 
                 const double pot = double(i) * paso_pot;
                 const QString pot_txt = d == 0 ? u_pot : TextoCorto(float(pot));
-                L.ColorTinta(n.colores.En(0, 0));
+                L.ColorTinta(etiquetas.En(0, 0));
                 L.Texto(izquierda_de(margen_x - hueco, pot_txt), double(base_y - d - 100), pot_txt);
                 if (d != 0) {
                     const QString neg = TextoCorto(float(-pot));
@@ -210,7 +214,7 @@ void Graficos::RedibujarTodo()
                 }
 
                 if (g.chkRPM) {
-                    L.ColorTinta(kColorRPM);
+                    L.ColorTinta(color_rpm);
                     const QString rpm = TextoCorto(float(double(i) * paso_rpm / 1000));
                     const double y_rpm = double(base_y - d) - alto - hueco / 2;
                     L.Texto(margen_x + hueco, y_rpm, rpm);
@@ -228,7 +232,12 @@ void Graficos::RedibujarTodo()
         L.AnchoLinea(2);
     }
 
-    RedibujarGraficas();
+    {
+        Leyenda leyenda(n, *this); // sees where the curves go, then sits where they do not
+        RedibujarGraficas();
+        leyenda.Dibujar();
+        ++redibujos;
+    }
     n.avisos->Reloj(false);
 }
 

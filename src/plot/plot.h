@@ -57,6 +57,8 @@ public:
     // of the run redraws anyway.
     bool redibujo_pendiente = false;
     bool cursor_dibujado = false;  // the XOR cursor line at x_cursor is on the target
+    bool leyenda_visible = true;   // the legend of the drawn tests on the curve area
+    int64_t redibujos = 0;         // full redraws so far: views of the drawn tests' values follow it
 
     static constexpr int32_t kColorRejilla = 0x01008800;          // dark green on screen
     static constexpr int32_t kColorRejillaImpresa = 0x01008000;   // on paper

@@ -269,7 +269,7 @@ void TablaValores(Nucleo &n, Pagina &p)
         for (int r = 1; r <= t.num_ensayos && r < int(t.filas.size()); ++r) {
             if (!t.filas[size_t(r)].seleccionado)
                 continue;
-            L.ColorTinta(color ? ColorEnsayo(n.colores, r, 0) : kNegro);
+            L.ColorTinta(color ? ColorEnsayo(n.colores_papel, r, 0) : kNegro);
             linea_de(r);
             Fin(p, x0);
         }
@@ -279,7 +279,7 @@ void TablaValores(Nucleo &n, Pagina &p)
     por_ensayo([&](int r) {
         En(p, x0, CeldaDe(n, r, col_nombre));
         En(p, x0 + 2000, CeldaDe(n, r, col_pot_max));
-        L.ColorTinta(color ? ColorEnsayo(n.colores, r, 1) : kNegro);
+        L.ColorTinta(color ? ColorEnsayo(n.colores_papel, r, 1) : kNegro);
         En(p, x0 + 3400, CeldaDe(n, r, col_par_max));
     });
 

@@ -140,12 +140,14 @@ bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
         PonerMuestra(n, i);
         const bool solo_inicio = c.primera_muestra && !n.g.grabando;
         c.Proceso(true);
+        if (solo_inicio)
+            continue;
+        // The smoothing starts from this test's own first value, never from the stages of
+        // the test processed before it.
         if (primera) {
             c.primer_punto = false;
             primera = false;
         }
-        if (solo_inicio)
-            continue;
         QString l = TextoCorto(float(c.tiempo)) + u',' + TextoCorto(float(n.valor_rodillo * c.factorVelocidad)) + u',' +
                     TextoCorto(float(n.valor_rodillo * c.factorRPM)) + u',' + TextoCorto(c.potencia_actual) + u',' +
                     TextoCorto(c.par_actual);

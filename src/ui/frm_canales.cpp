@@ -3,6 +3,7 @@
 
 #include "app/core.h"
 #include "base/language.h"
+#include "base/numbers.h"
 #include "plot/qt_canvas.h"
 #include "runs/test_table.h"
 #include "ui/frm_impresora.h"
@@ -77,6 +78,13 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
     linea_->setPalette(verde);
     linea_->setAttribute(Qt::WA_TransparentForMouseEvents);
     linea_->hide();
+    // Every channel's value at the pointer's time, in the top corner of the plot.
+    lblLectura_ = new QLabel(picCanales_);
+    lblLectura_->setObjectName(QStringLiteral("lblLecturaCanales"));
+    lblLectura_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblLectura_->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 215); border: 1px solid #008800;"
+                                              " padding: 4px; font-weight: bold; }"));
+    lblLectura_->hide();
 
     scroll_ = new QScrollBar(Qt::Horizontal, this);
     scroll_->setObjectName(QStringLiteral("scroll"));
@@ -299,6 +307,21 @@ bool frmCanales::eventFilter(QObject *o, QEvent *e)
             linea_->setGeometry(int(std::lround(l.x / t)), int(std::lround(l.y / t)), 2,
                                 std::max(1, int(std::lround(l.alto / t))));
             linea_->setVisible(l.visible);
+            // The selected channel in the labels' yellow, the others in the curves' red.
+            QString html = QStringLiteral("<span style='color:#ffffff'>t: %1 s</span>")
+                               .arg(TextoCorto(std::round(r.t * 100) / 100));
+            for (size_t k = 0; k < r.canales.size(); ++k)
+                html += QStringLiteral("<br><span style='color:%1'>%2</span>")
+                            .arg(r.canales[k] == vista_.canal_sel ? QStringLiteral("#ffff00") : QStringLiteral("#ff6060"),
+                                 r.valores[int(k)].toHtmlEscaped());
+            lblLectura_->setText(html);
+            lblLectura_->adjustSize();
+            // Beside the line, on the side with room.
+            int x = linea_->x() + 12;
+            if (x + lblLectura_->width() > picCanales_->width())
+                x = std::max(0, linea_->x() - 12 - lblLectura_->width());
+            lblLectura_->move(x, 8);
+            lblLectura_->show();
         }
         return false;
     }

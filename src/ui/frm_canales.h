@@ -13,6 +13,7 @@
 
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
@@ -62,6 +63,7 @@ private:
     std::function<void()> configurar_;
     QWidget *picCanales_;
     QFrame *linea_;
+    QLabel *lblLectura_ = nullptr; // every channel at the pointer's time
     QScrollBar *scroll_;
     QGroupBox *fraCanales_;
     QListWidget *lstCanales_;

@@ -225,11 +225,22 @@ void frmConfiguracion::Construir()
     grd->setSelectionMode(QAbstractItemView::SingleSelection);
     grd->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grd->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The printed chart's colours beside the screen's, edited the same way.
+    grdImpresion = Nombrar(new QTableWidget(8, 5), "grdImpresion");
+    grdImpresion->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdImpresion->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdImpresion->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdImpresion->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     cmdGrabarColor = Boton("cmdGrabarColor", "&Grabar", 231);
     cmdGrabarColor->setEnabled(false);
     auto *v2 = new QVBoxLayout(t2);
     v2->addWidget(Nombrar(new QLabel(QStringLiteral("Doble clic en un color para cambiarlo")), "lblColores", 234));
-    v2->addWidget(grd, 1);
+    auto *rejillas = new QGridLayout;
+    rejillas->addWidget(Nombrar(new QLabel(QStringLiteral("Pantalla")), "lblColoresPantalla", 186), 0, 0);
+    rejillas->addWidget(Nombrar(new QLabel(QStringLiteral("Papel")), "lblColoresPapel", 182), 0, 1);
+    rejillas->addWidget(grd, 1, 0);
+    rejillas->addWidget(grdImpresion, 1, 1);
+    v2->addLayout(rejillas, 1);
     v2->addWidget(cmdGrabarColor, 0, Qt::AlignRight);
 
     pestana->addTab(t0, QString());
@@ -259,6 +270,9 @@ void frmConfiguracion::Construir()
     connect(txtFiltroA, &QLineEdit::editingFinished, this, [this] { txtFiltroA->setText(LimitarFiltroA(txtFiltroA->text())); });
     connect(txtFiltroV, &QLineEdit::editingFinished, this, [this] { txtFiltroV->setText(LimitarFiltroV(txtFiltroV->text())); });
     connect(grd, &QTableWidget::cellDoubleClicked, this, &frmConfiguracion::grd_DblClick);
+    connect(grdImpresion, &QTableWidget::cellDoubleClicked, this, [this](int fila, int col) {
+        ElegirColorCelda(grdImpresion, fila, col);
+    });
     connect(cmdGrabarColor, &QPushButton::clicked, this, &frmConfiguracion::cmdGrabarColor_Click);
     connect(cmdGrabar, &QPushButton::clicked, this, &frmConfiguracion::cmdGrabar_Click);
     connect(cmdReset, &QPushButton::clicked, this, &frmConfiguracion::cmdReset_Click);
@@ -353,22 +367,25 @@ void frmConfiguracion::Cargar()
 
 void frmConfiguracion::LlenarColores()
 {
-    grd->setHorizontalHeaderLabels(CabecerasColores(n).mid(1));
-    QStringList filas;
-    for (int r = 1; r <= 8; ++r) {
-        filas << n.T(164).toUpper() + QStringLiteral(" %1").arg(r);
-        for (int k = 1; k <= 5; ++k) {
-            auto *it = grd->item(r - 1, k - 1);
-            if (!it) {
-                it = new QTableWidgetItem;
-                grd->setItem(r - 1, k - 1, it);
+    for (QTableWidget *t : {grd, grdImpresion}) {
+        const Colores &tabla = t == grd ? n.colores : n.colores_papel;
+        t->setHorizontalHeaderLabels(CabecerasColores(n).mid(1));
+        QStringList filas;
+        for (int r = 1; r <= 8; ++r) {
+            filas << n.T(164).toUpper() + QStringLiteral(" %1").arg(r);
+            for (int k = 1; k <= 5; ++k) {
+                auto *it = t->item(r - 1, k - 1);
+                if (!it) {
+                    it = new QTableWidgetItem;
+                    t->setItem(r - 1, k - 1, it);
+                }
+                // An unsaved choice stays on the grid while the tabs are switched.
+                if (!cmdGrabarColor->isEnabled())
+                    it->setBackground(AQColor(ColorEnsayo(tabla, r, k - 1) & 0xFFFFFF));
             }
-            // An unsaved choice stays on the grid while the tabs are switched.
-            if (!cmdGrabarColor->isEnabled())
-                it->setBackground(AQColor(ColorEnsayo(n.colores, r, k - 1) & 0xFFFFFF));
         }
+        t->setVerticalHeaderLabels(filas);
     }
-    grd->setVerticalHeaderLabels(filas);
 }
 
 DatosBanco frmConfiguracion::DatosDeControles() const
@@ -488,9 +505,11 @@ void frmConfiguracion::optUnidades_Click()
     cmbPot->setCurrentIndex(optUnidades[1]->isChecked() ? 2 : 0);
 }
 
-void frmConfiguracion::grd_DblClick(int fila, int col)
+void frmConfiguracion::grd_DblClick(int fila, int col) { ElegirColorCelda(grd, fila, col); }
+
+void frmConfiguracion::ElegirColorCelda(QTableWidget *t, int fila, int col)
 {
-    QTableWidgetItem *it = grd->item(fila, col);
+    QTableWidgetItem *it = t->item(fila, col);
     if (!it)
         return;
     const QColor c = elegir_color(it->background().color());
@@ -504,10 +523,12 @@ void frmConfiguracion::cmdGrabarColor_Click()
 {
     for (int r = 0; r < 8; ++r)
         for (int k = 0; k < 5; ++k)
-            if (QTableWidgetItem *it = grd->item(r, k)) {
-                const QColor c = it->background().color();
-                n.colores.En(r, k) = RGBClasico(c.red(), c.green(), c.blue());
-            }
+            for (QTableWidget *t : {grd, grdImpresion})
+                if (QTableWidgetItem *it = t->item(r, k)) {
+                    const QColor c = it->background().color();
+                    (t == grd ? n.colores : n.colores_papel).En(r, k) = RGBClasico(c.red(), c.green(), c.blue());
+                }
+    GuardarColoresPapel(n.colores_papel, n.ajustes);
     GuardarColores(n.colores, n);
     n.tabla->ColorearFilas();
     cmdGrabarColor->setEnabled(false);

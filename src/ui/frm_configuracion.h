@@ -54,6 +54,7 @@ private:
     void txtInercia_LostFocus();
     void optUnidades_Click();
     void grd_DblClick(int fila, int col);
+    void ElegirColorCelda(QTableWidget *t, int fila, int col);
     void cmdGrabarColor_Click();
     void cmdGrabar_Click();
     void cmdReset_Click();
@@ -75,6 +76,7 @@ private:
     QPushButton *cmdAnadir = nullptr, *cmdEliminar = nullptr, *cmdGrabar = nullptr;
     QPushButton *cmdGrabarColor = nullptr, *cmdReset = nullptr, *cmdAceptar = nullptr;
     QTableWidget *grd = nullptr;
+    QTableWidget *grdImpresion = nullptr; // the printed chart's colours
 };
 
 } // namespace qx4

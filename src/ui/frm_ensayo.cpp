@@ -6,6 +6,7 @@
 #include "link/run_control.h"
 #include "ui/controles_ensayo.h"
 #include "ui/rotulo.h"
+#include "ui/indicador_grabacion.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -25,12 +26,17 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     setProperty("Tag", 92);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A red frame round the whole window while it records.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QDialog#frmEnsayo { border: 10px solid #e00000; }"));
     auto *raiz = new QVBoxLayout(this);
+    grabando = new IndicadorGrabacion(n, this);
+    raiz->addWidget(grabando);
     auto *diales = new QHBoxLayout;
     relKMH = BibliotecaGauge::Crear(n, "QXgauge.reloj", this, QStringLiteral("relKMH"));
     relRPM = BibliotecaGauge::Crear(n, "QXgauge.reloj", this, QStringLiteral("relRPM"));
     for (QWidget *w : {relKMH, relRPM}) {
-        w->setMinimumSize(460, 420);
+        w->setMinimumSize(250, 230); // small enough to leave the curve area in view
         diales->addWidget(w);
     }
     raiz->addLayout(diales, 1);
@@ -38,7 +44,7 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     raiz->addWidget(lblMuestras);
     auto *ayuda = ConTag(new QLabel(QStringLiteral("F5, Intro, Esc o el bot\u00f3n del equipo: parar el ensayo"), this), 94);
     ayuda->setWordWrap(true);
-    ayuda->setFont(FuenteGrande(24, false));
+    ayuda->setFont(FuenteGrande(18, false));
     ayuda->setAlignment(Qt::AlignCenter);
     raiz->addWidget(ayuda);
 
@@ -69,8 +75,15 @@ void frmEnsayo::tmrRPM_Timer()
     if (l.ratio_nuevo)
         relRPM->setProperty("Value1", l.ratio_texto);
     const int mps = n.g.muestras_por_segundo > 0 ? n.g.muestras_por_segundo : 50;
+    grabando->Refrescar(refrescos);
     lblMuestras->setText(QStringLiteral("%1 s   %2 ").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo)
                          + n.T(81).toLower());
+}
+
+void frmEnsayo::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    ColocarSobreTabla(this, parentWidget());
 }
 
 void frmEnsayo::keyPressEvent(QKeyEvent *e)

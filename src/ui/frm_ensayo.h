@@ -9,6 +9,7 @@ class QLabel;
 
 namespace qx4 {
 
+class IndicadorGrabacion;
 class Nucleo;
 
 class frmEnsayo : public QDialog {
@@ -22,10 +23,12 @@ public:
 
     QWidget *relKMH = nullptr, *relRPM = nullptr;
     QLabel *lblMuestras = nullptr;
+    IndicadorGrabacion *grabando = nullptr; // "REC", the recorded time, power, torque, rpm
     QTimer tmrRPM;
     int64_t refrescos = 0;
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void reject() override;

@@ -5,6 +5,7 @@
 #include "plot/qt_canvas.h"
 #include "plot/report.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -67,9 +69,22 @@ frmImpresora::frmImpresora(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n
         s->setFocusPolicy(Qt::NoFocus); // Page Up / Page Down are the window's
     }
     connect(hscr_, &QScrollBar::valueChanged, this,
-            [this](int v) { pic1_->move(-int(std::lround(v / TwipsPorPixel())), pic1_->y()); });
+            [this](int v) { pic1_->move(-int(std::lround(v / TwipsVistos())), pic1_->y()); });
     connect(vscr_, &QScrollBar::valueChanged, this,
-            [this](int v) { pic1_->move(pic1_->x(), -int(std::lround(v / TwipsPorPixel()))); });
+            [this](int v) { pic1_->move(pic1_->x(), -int(std::lround(v / TwipsVistos()))); });
+    pic0_->installEventFilter(this);
+    // The whole page, or the page at full size; Ctrl+wheel scales it in between.
+    cmbZoom_ = new QComboBox(this);
+    cmbZoom_->setObjectName(QStringLiteral("cmbZoom"));
+    cmbZoom_->addItems({n.T(187), n.T(188)});
+    cmbZoom_->setCurrentIndex(1);
+    cmbZoom_->setFocusPolicy(Qt::NoFocus);
+    connect(cmbZoom_, &QComboBox::activated, this, [this](int i) {
+        if (i == 0)
+            AjustarPagina(true);
+        else
+            EstablecerEscala(1);
+    });
     AplicarTextos(n.idioma, this);
     resize(900, 700);
 }
@@ -94,13 +109,64 @@ void frmImpresora::PrepararPagina(double ancho_twips, double alto_twips)
 
 void frmImpresora::MostrarPagina()
 {
-    pic1_->setPixmap(QPixmap::fromImage(pagina_));
-    pic1_->resize(pagina_.size());
+    if (escala_ == 1) {
+        pic1_->setPixmap(QPixmap::fromImage(pagina_));
+    } else {
+        const QSize s(std::max(1, int(std::lround(pagina_.width() * escala_))),
+                      std::max(1, int(std::lround(pagina_.height() * escala_))));
+        pic1_->setPixmap(QPixmap::fromImage(pagina_.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    }
+    pic1_->resize(pic1_->pixmap().size());
+}
+
+void frmImpresora::EstablecerEscala(double escala)
+{
+    escala = std::clamp(escala, kEscalaMin, kEscalaMax);
+    ajustada_ = false;
+    {
+        const QSignalBlocker b(cmbZoom_);
+        cmbZoom_->setCurrentIndex(escala == 1 ? 1 : -1);
+    }
+    if (escala == escala_)
+        return;
+    // The part of the page in the middle of the viewport stays there.
+    const double t = TwipsPorPixel();
+    const double cx = hscr_->value() + pic0_->width() * t / escala_ / 2;
+    const double cy = vscr_->value() + pic0_->height() * t / escala_ / 2;
+    escala_ = escala;
+    MostrarPagina();
+    Disponer();
+    hscr_->setValue(int(std::lround(cx - pic0_->width() * t / escala_ / 2)));
+    vscr_->setValue(int(std::lround(cy - pic0_->height() * t / escala_ / 2)));
+    Desplazar();
+}
+
+void frmImpresora::AjustarPagina(bool ajustar)
+{
+    if (!ajustar) {
+        EstablecerEscala(1);
+        return;
+    }
+    Disponer(); // the viewport's size
+    const double t = TwipsPorPixel();
+    if (ancho_ <= 0 || alto_ <= 0 || pic0_->width() <= 0 || pic0_->height() <= 0)
+        return;
+    const double e = std::min(pic0_->width() * t / ancho_, pic0_->height() * t / alto_);
+    EstablecerEscala(e);
+    ajustada_ = true;
+    const QSignalBlocker b(cmbZoom_);
+    cmbZoom_->setCurrentIndex(0);
+}
+
+void frmImpresora::Desplazar()
+{
+    pic1_->move(-int(std::lround(hscr_->value() / TwipsVistos())), -int(std::lround(vscr_->value() / TwipsVistos())));
 }
 
 void frmImpresora::Disponer()
 {
     const double t = TwipsPorPixel();
+    const double tv = TwipsVistos();
     const double W = width() * t, H = height() * t;
     if (W < 1000 || H < 1000)
         return;
@@ -109,7 +175,9 @@ void frmImpresora::Disponer()
     pic0_->setGeometry(0, 0, px(W - 400), px(H - 750));
     vscr_->setGeometry(px(W - 350), 0, barra, pic0_->height());
     hscr_->setGeometry(0, px(H - 650), pic0_->width(), barra);
-    const double visto_w = pic0_->width() * t, visto_h = pic0_->height() * t;
+    cmbZoom_->move(0, hscr_->geometry().bottom() + 2);
+    cmbZoom_->adjustSize();
+    const double visto_w = pic0_->width() * tv, visto_h = pic0_->height() * tv;
     vscr_->setMaximum(std::max(0, int(std::lround(alto_ - visto_h))));
     hscr_->setMaximum(std::max(0, int(std::lround(ancho_ - visto_w))));
     hscr_->setVisible(hscr_->maximum() > 0);
@@ -120,7 +188,10 @@ void frmImpresora::Disponer()
 void frmImpresora::resizeEvent(QResizeEvent *e)
 {
     QDialog::resizeEvent(e);
-    Disponer();
+    if (ajustada_)
+        AjustarPagina(true);
+    else
+        Disponer();
 }
 
 void frmImpresora::keyPressEvent(QKeyEvent *e)
@@ -143,6 +214,19 @@ void frmImpresora::keyPressEvent(QKeyEvent *e)
 
 bool frmImpresora::eventFilter(QObject *o, QEvent *e)
 {
+    if ((o == pic1_ || o == pic0_) && e->type() == QEvent::Wheel) {
+        auto *w = static_cast<QWheelEvent *>(e);
+        const double pasos = w->angleDelta().y() / 120.0;
+        if (w->modifiers() & Qt::ControlModifier) {
+            EstablecerEscala(escala_ * std::pow(1.25, pasos));
+        } else {
+            // A notch scrolls one step of the scroll bar; with Shift across.
+            QScrollBar *s = (w->modifiers() & Qt::ShiftModifier) || w->angleDelta().y() == 0 ? hscr_ : vscr_;
+            const double d = w->angleDelta().y() != 0 ? pasos : w->angleDelta().x() / 120.0;
+            s->setValue(s->value() - int(std::lround(d * kPaso)));
+        }
+        return true;
+    }
     if (o == pic1_) {
         if (e->type() == QEvent::MouseButtonPress) {
             auto *m = static_cast<QMouseEvent *>(e);
@@ -223,6 +307,8 @@ bool ImprimirPagina(Nucleo &n, bool vista_previa, QWidget *padre, const std::fun
     }
     f.MostrarPagina();
     f.setWindowState(f.windowState() | Qt::WindowMaximized);
+    // The whole page in view at first; the zoom list gives the page at full size.
+    f.AjustarPagina(true);
     f.exec();
     return true;
 }

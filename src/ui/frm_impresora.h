@@ -1,5 +1,6 @@
-// Print setup and the print preview window frmImpresora: the page at full size in a viewport
-// scrolled with the scroll bars, Page Up / Page Down, or by dragging the page.
+// Print setup and the print preview window frmImpresora: the page in a viewport scrolled with
+// the scroll bars, Page Up / Page Down, the mouse wheel, or by dragging the page; Ctrl+wheel
+// and the zoom list scale it (the whole page, or full size).
 #pragma once
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QPoint>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QPrinter;
 class QScrollBar;
@@ -33,6 +35,14 @@ public:
     // Twips per screen pixel of this window.
     double TwipsPorPixel() const;
 
+    // The page's scale on screen: 1 is the page at full size (100 %). With the fit on, the
+    // whole page fits the viewport and follows the window's size.
+    double Escala() const { return escala_; }
+    void EstablecerEscala(double escala);
+    void AjustarPagina(bool ajustar);
+    bool PaginaAjustada() const { return ajustada_; }
+    static constexpr double kEscalaMin = 0.1, kEscalaMax = 4;
+
     static constexpr int kPaso = 1000;      // SmallChange of the scroll bars
     static constexpr int kPasoTecla = 2000; // Page Up / Page Down
 
@@ -47,6 +57,12 @@ private:
     QLabel *pic1_;
     QScrollBar *hscr_, *vscr_;
     QImage pagina_;
+    QComboBox *cmbZoom_;
+    double escala_ = 1;
+    bool ajustada_ = false;
+    // Page twips per pixel shown.
+    double TwipsVistos() const { return TwipsPorPixel() / escala_; }
+    void Desplazar();
     double ancho_ = 0, alto_ = 0; // the page in twips
     QPoint origen_;               // where the left button went down on the page
 };

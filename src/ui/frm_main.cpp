@@ -9,6 +9,7 @@
 #include "runs/test_table.h"
 #include "ui/frm_escalas.h"
 #include "ui/iconos.h"
+#include "ui/lectura_curvas.h"
 #include "ui/qt_lienzo_widget.h"
 #include "ui/rotulo.h"
 #include "ui/traduccion_qt.h"
@@ -53,6 +54,8 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     n.graficos->suprimir_redibujo = true;
 
     curva_ = new LienzoWidget(this);
+    lectura_curvas = new LecturaCurvas(n, curva_);
+    connect(lectura_curvas, &LecturaCurvas::MovidoConTeclado, this, &frmMain::AlMoverCursor);
     CrearEstado();
     CrearMenus();
     CrearBotones();
@@ -234,6 +237,15 @@ void frmMain::CrearEjes()
             RedibujarTodo();
         });
     }
+    auto *leyenda = new QCheckBox(QStringLiteral("Leyenda"), fraEjeY_);
+    leyenda->setObjectName(QStringLiteral("chkLeyenda"));
+    leyenda->setProperty("Tag", 176);
+    leyenda->setChecked(n.graficos->leyenda_visible);
+    ly->addWidget(leyenda, 1, 2);
+    connect(leyenda, &QCheckBox::clicked, this, [this](bool on) {
+        n.graficos->leyenda_visible = on;
+        RedibujarTodo();
+    });
 }
 
 void frmMain::AplicarCaptions()
@@ -410,6 +422,7 @@ void frmMain::AlMoverCursor(double x, double y)
     cursor_x_ = x;
     cursor_y_ = y;
     n.graficos->MoverCursor(x, y);
+    lectura_curvas->Mover(x, y);
     if (n.graficos->modo_corte)
         curva_->update();
 }

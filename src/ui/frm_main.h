@@ -87,6 +87,8 @@ public:
     QTimer *TmrSave = nullptr;
     // The link runs to the simulated unit: panel 4 says so beside the connection.
     bool unidad_simulada = false;
+    // The read-out of every curve at the pointer's X, over the curve area.
+    class LecturaCurvas *lectura_curvas = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *e) override;

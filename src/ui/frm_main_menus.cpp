@@ -10,6 +10,7 @@
 #include "ui/frm_acerca.h"
 #include "ui/frm_carpetas.h"
 #include "ui/frm_comment.h"
+#include "ui/frm_comparar.h"
 #include "ui/frm_propiedades.h"
 #include "ui/iconos.h"
 #include "ui/qt_lienzo_widget.h"
@@ -150,6 +151,8 @@ void frmMain::CrearMenus()
     al(Item(mnEnsayo_, "mnQuitar", QStringLiteral("&Quitar"), 85), &frmMain::mnQuitar_Click);
     al(Item(mnEnsayo_, "mnBorrar", QStringLiteral("&Borrar"), 41), &frmMain::mnBorrar_Click);
     al(Item(mnEnsayo_, "mnPropiedades", QStringLiteral("Propiedades"), 82), &frmMain::mnPropiedades_Click);
+    connect(Item(mnEnsayo_, "mnComparar", QStringLiteral("Comparar con..."), 189), &QAction::triggered, this,
+            [this] { frmComparar::Mostrar(n, this); });
 
     mnMedicion_ = menu(nullptr, "mnMedicion", QStringLiteral("&Opciones"), 42);
     for (int i = 1; i <= 9; ++i) {

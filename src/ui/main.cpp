@@ -95,6 +95,7 @@ int main(int argc, char **argv)
             return 1;
         }
         dispositivo = simulador.Dispositivo();
+        simulador.Acoplar(n);
     }
     n.enlace->EstablecerDispositivo(dispositivo);
 

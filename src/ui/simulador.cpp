@@ -1,5 +1,9 @@
 #include "ui/simulador.h"
 
+#include "app/core.h"
+#include "link/run_control.h"
+#include "link/serial_link.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -65,6 +69,12 @@ bool Simulador::Control(const QByteArray &linea)
     if (!Activo())
         return false;
     return proceso_->write(linea + '\n') == linea.size() + 1;
+}
+
+void Simulador::Acoplar(Nucleo &n)
+{
+    n.enlace->boton_solo_para = true;
+    connect(n.control.get(), &ControlEnsayo::EnsayoIniciado, this, [this] { Control("pull"); });
 }
 
 void Simulador::Terminar()

@@ -10,6 +10,8 @@ class QProcess;
 
 namespace qx4 {
 
+class Nucleo;
+
 class Simulador : public QObject {
     Q_OBJECT
 public:
@@ -31,11 +33,13 @@ public:
     // Ends the simulator now (asked to quit, then killed if it does not).
     void Terminar();
 
-    // The unit that a new user meets: a type 4 unit that runs a pull each time it is asked to
-    // stream, so F5 on the live screen shows a run without a vehicle. The stream starts with the
-    // live screen; the engine idles long enough there for the second F5 to catch the pull.
-    QStringList argumentos{QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--script"),
-                           QStringLiteral("--idle-time"), QStringLiteral("8")};
+    // The unit that a new user meets: a type 4 unit that idles until it is told to pull, so a
+    // run on it starts from idle however long the live screen stood open before.
+    QStringList argumentos{QStringLiteral("--type"), QStringLiteral("4")};
+
+    // Drives the unit from the program's runs: a pull when a recording starts; its button at the
+    // end of the pull stops that run and, between runs, opens nothing.
+    void Acoplar(Nucleo &n);
 
 private:
     QProcess *proceso_ = nullptr;

@@ -1,5 +1,6 @@
 // qx4: the dyno program's core without windows. Inspects, evaluates, exports and plots test
 // files with the user's settings and the program-folder tables, and records runs.
+#include "compare_cmd.h"
 #include "nombres_crudos.h"
 #include "program.h"
 #include "record.h"
@@ -60,12 +61,15 @@ Commands:
                             page as OUT.pdf
       --size WxH            picture size in pixels (default 1200x800)
       --channel CODE        the channel selected in the view (default the roller)
+  compare A B [-o OUT]      test A against test B: both tests' power and torque and A minus B
+                            at the printed table's X steps, as CSV on standard output or in
+                            OUT.csv; OUT.pdf or OUT.png: the difference curves and the table
   record ...                record a run from the acquisition unit (qx4 record --help)
   program --teeth N --prescaler P
                             write the number of teeth and the prescaler (1..255 each) into
                             the acquisition unit on --port
 
-Evaluation options (results, export-*, plot, report, channels), for this run only:
+Evaluation options (results, export-*, plot, report, channels, compare), for this run only:
   --x seconds|speed|rpm     the X quantity (time, road or roller speed, engine speed)
   --units 0-3               0 CV/KGM, 1 KW/N*M, 2 HP/FT*LB, 3 HP/N*M
   --imperial | --metric     mph, inHg and F, or km/h, mbar and C
@@ -409,7 +413,8 @@ int main(int argc, char **argv)
                                          QStringLiteral("export-speed"), QStringLiteral("export-power"),
                                          QStringLiteral("export-csv"),   QStringLiteral("plot"),
                                          QStringLiteral("record"),       QStringLiteral("program"),
-                                         QStringLiteral("report"),       QStringLiteral("channels")};
+                                         QStringLiteral("report"),       QStringLiteral("channels"),
+                                         QStringLiteral("compare")};
     if (!comandos.contains(cmd))
         return Uso(h, QStringLiteral("unknown command %1").arg(cmd));
     if (!CrearNucleo(h))
@@ -425,6 +430,12 @@ int main(int argc, char **argv)
         if (!OpcionesEvaluacion(h, args, &e))
             return Uso(h, e);
         return cmd == u"report" ? ComandoReport(h, args) : ComandoChannels(h, args);
+    }
+    if (cmd == u"compare") {
+        QString e;
+        if (!OpcionesEvaluacion(h, args, &e))
+            return Uso(h, e);
+        return ComandoCompare(h, args);
     }
     if (cmd == u"program")
         return ComandoProgram(h, args);

@@ -1,0 +1,117 @@
+// The cursor that reads every curve, per mouse move: 8 tests of 12 000 samples (200 per second,
+// roller, engine rpm and two extra channels) drawn on a 1920 x 1080 curve area, every curve
+// shown; one move is the read-out of every curve of every test at the pointer's X and the
+// line and read-out painted over the curve area. Target: below 2 ms a move.
+#include "app/core.h"
+#include "base/samples.h"
+#include "base/settings_store.h"
+#include "plot/plot.h"
+#include "runs/test_table.h"
+#include "ui/lectura_curvas.h"
+#include "ui/qt_lienzo_widget.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A pull at constant power from 30 rad/s, then a run-down against a constant drag torque.
+qx4::Muestras Tirada(int prueba)
+{
+    const int tasa = 200, filas = 12000;
+    const double I = 4.6, P = 12000 + 1500 * prueba, w0 = 30, arrastre = 50 + 5 * prueba;
+    const double tirada = 22 + prueba % 3; // seconds
+    const double w1 = std::sqrt(w0 * w0 + 2 * P * tirada / I);
+    qx4::Muestras m;
+    m.Redimensionar(filas, 4);
+    for (int i = 0; i < filas; ++i) {
+        const double t = double(i) / tasa;
+        double w = t < 1 ? w0 : t < 1 + tirada ? std::sqrt(w0 * w0 + 2 * P * (t - 1) / I)
+                                               : std::max(w0, w1 - arrastre / I * (t - 1 - tirada));
+        w *= 1 + 0.0002 * std::sin(i * 0.7); // measurement ripple: about 2 % on the power
+        m(i, 0) = float(w / (1.01 * 0.104719755119));
+        m(i, 1) = float(40 * w * 0.585);
+        m(i, 2) = float(300 + 500 * t / 60);
+        m(i, 3) = float(0.85 + 0.1 * t / 60);
+    }
+    return m;
+}
+
+struct Montaje {
+    QTemporaryDir dir;
+    qx4::AlmacenAjustes ajustes;
+    qx4::Nucleo n;
+    qx4::LienzoWidget curva;
+    std::unique_ptr<qx4::LecturaCurvas> lectura;
+
+    explicit Montaje(int optX) : ajustes(dir.path() + QStringLiteral("/s.ini")), n(QStringLiteral(QX4_DATA_DIR), ajustes)
+    {
+        n.Arrancar({QString(), false});
+        n.g.optX = optX;
+        n.g.chkPotencia = n.g.chkPar = n.g.chkRPM = n.g.chkTermopar = n.g.chkLambda = 1;
+        n.g.muestras_por_segundo = 200;
+        auto &t = *n.tabla;
+        for (int k = 0; k < 8; ++k) {
+            t.AnadirEnsayo(QStringLiteral("RUN_%1").arg(k + 1));
+            const int r = t.ensayo_actual;
+            t.filas[size_t(r)].muestras_por_segundo = 200;
+            t.Celda(r, qx4::col_canales) = QStringLiteral("01AJ");
+            t.Celda(r, qx4::col_muestras) = QStringLiteral("12000");
+            t.Celda(r, qx4::col_ratio) = QStringLiteral("40");
+            t.MuestrasEnsayos[size_t(r) - 1] = Tirada(k);
+        }
+        curva.resize(1920, 1080);
+        curva.show();
+        curva.AjustarTamano();
+        n.graficos->curva = curva.lienzo();
+        n.graficos->RedibujarTodo();
+        n.graficos->RedibujarTodo();
+        lectura = std::make_unique<qx4::LecturaCurvas>(n, &curva);
+        lectura->cursor.Preparar(); // the tests are evaluated once per redraw, not per move
+    }
+};
+
+void BM_MovimientoCursor(benchmark::State &state)
+{
+    Montaje m(int(state.range(0)));
+    QImage capa(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    const double ancho = m.curva.lienzo()->Ancho(), alto = m.curva.lienzo()->Alto();
+    int paso = 0;
+    for (auto _ : state) {
+        // Across the curve area and back, as a hand moves the mouse.
+        const double x = ancho * (0.05 + 0.9 * double(paso % 200) / 200);
+        ++paso;
+        m.lectura->Mover(x, alto / 3);
+        m.lectura->render(&capa);
+        benchmark::DoNotOptimize(m.lectura->valores.size());
+    }
+    state.counters["of_2ms"] =
+        benchmark::Counter(0.002, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["values"] = double(m.lectura->valores.size());
+    state.SetLabel(state.range(0) == 0 ? "x: seconds" : state.range(0) == 1 ? "x: road speed" : "x: engine rpm");
+}
+
+} // namespace
+
+BENCHMARK(BM_MovimientoCursor)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
