@@ -94,7 +94,7 @@ private Q_SLOTS:
                          .hasMatch(),
                      qPrintable(c));
         }
-        QCOMPARE(vistos, 10);
+        QCOMPARE(vistos, 11); // info ... program, compare among them
     }
 };
 

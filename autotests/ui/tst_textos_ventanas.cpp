@@ -2,6 +2,7 @@
 // main window) on a 1366 x 768 screen, in English and in Spanish: every text, tooltip and title it
 // shows is made of words of that language's file or of data, every control lies inside the
 // screen, and no text is wider than the control that shows it.
+#include "base/version.h"
 #include "app/core.h"
 #include "base/language.h"
 #include "compute/units.h"
@@ -102,6 +103,8 @@ QSet<QString> Vocabulario(const Nucleo &n, const QString &carpeta)
           + n.unidades->unidad_presion);
     poner(carpeta);
     poner(QDir::homePath());
+    // The build's version and commit, as --version prints them.
+    poner(VersionCompleta());
     return v;
 }
 

@@ -65,6 +65,13 @@ public:
         mapa_.Segmento(x1, y1, x2, y2);
         d_.Linea(x1, y1, x2, y2, color);
     }
+    // A whole curve goes on to the target as one call, so that paper still gets one path.
+    void Polilinea(const QPointF *puntos, int cuantos, int32_t color) override
+    {
+        for (int i = 1; i < cuantos; ++i)
+            mapa_.Segmento(puntos[i - 1].x(), puntos[i - 1].y(), puntos[i].x(), puntos[i].y());
+        d_.Polilinea(puntos, cuantos, color);
+    }
     void Caja(double x1, double y1, double x2, double y2, int32_t color, bool relleno) override
     {
         d_.Caja(x1, y1, x2, y2, color, relleno);

@@ -73,7 +73,11 @@ bool Simulador::Control(const QByteArray &linea)
 
 void Simulador::Acoplar(Nucleo &n)
 {
-    n.enlace->boton_solo_para = true;
+    // The unit's own button, at the end of its pull, only ends that run. Presses that whoever
+    // started the unit scheduled (--press-at, --press-on-stream) are an operator's presses.
+    const bool presiones = argumentos.contains(QStringLiteral("--press-at")) ||
+                           argumentos.contains(QStringLiteral("--press-on-stream"));
+    n.enlace->boton_solo_para = !presiones;
     connect(n.control.get(), &ControlEnsayo::EnsayoIniciado, this, [this] { Control("pull"); });
 }
 
