@@ -1,6 +1,6 @@
 // Line noise must not end or void a run: a "#" is the unit's button only while the receiver is
-// in step, and roller samples no roller can make are dropped, live and when a stored test is
-// read.
+// in step; stored roller values that no roller gives are left out of the evaluation, counted,
+// and kept as they are.
 #include "link_fixture.h"
 
 #include "base/numbers.h"
@@ -48,42 +48,46 @@ private Q_SLOTS:
         QCOMPARE(b.n->enlace->botones_descartados, pulsado ? int64_t(0) : int64_t(1));
     }
 
-    void depurar_data()
+    // Stored roller values no roller gives are counted, and the matrix keeps every value.
+    void imposibles_data()
     {
         QTest::addColumn<QList<float>>("entrada");
-        QTest::addColumn<QList<float>>("salida");
+        QTest::addColumn<int>("fuera");
         const float inf = INFINITY;
         const QList<float> rampa = {1000, 1010, 1020, 1030, 1040, 1050, 1060, 1070, 1080, 1090, 1100, 1110};
-        QTest::newRow("a smooth pull stays") << rampa << rampa;
+        QTest::newRow("a smooth pull") << rampa << 0;
         QList<float> pico = rampa;
         pico[5] = 3e38f;
-        QTest::newRow("beyond the channel's maximum") << pico << rampa;
+        QTest::newRow("beyond the channel's maximum") << pico << 1;
         QList<float> infinito = rampa;
         infinito[5] = inf;
-        QTest::newRow("infinity") << infinito << rampa;
+        infinito[7] = -inf;
+        QTest::newRow("infinities") << infinito << 2;
+        QList<float> nan = rampa;
+        nan[3] = std::nanf("");
+        QTest::newRow("not a number") << nan << 1;
         QList<float> salto = rampa;
         salto[6] = 1500;
-        QTest::newRow("a jump no roller makes") << salto << rampa;
-        QList<float> ruido = rampa;
-        ruido[6] = 1095;
-        QTest::newRow("a spike within the physics, out of the curve") << ruido << rampa;
-        const QList<float> arranque = {0, 0, 0, 0, 816, 816, 817, 818, 820, 822, 825, 828};
-        QTest::newRow("a roller that starts from standstill") << arranque << arranque;
-        const QList<float> fin = {1000, 1010, 1020, 1030, 1040, 1050, -1, -1, -1, -1, -1, -1};
-        QTest::newRow("negative values that end a curve") << fin << fin;
+        QTest::newRow("a jump is a value a roller gives") << salto << 0;
+        const QList<float> extremos = {0, 0, 6000, 6000, 0, 5999.5f};
+        QTest::newRow("standing, and at the maximum") << extremos << 0;
+        const QList<float> fin = {1000, 1010, 1020, 1030, -1, -1};
+        QTest::newRow("negative values") << fin << 2;
     }
 
-    void depurar()
+    void imposibles()
     {
         QFETCH(QList<float>, entrada);
-        QFETCH(QList<float>, salida);
+        QFETCH(int, fuera);
         Muestras m;
         QVERIFY(m.Redimensionar(entrada.size(), 2));
         for (qsizetype i = 0; i < entrada.size(); ++i)
             m(i, 0) = entrada[i];
-        DepurarRodillo(m, entrada.size(), 6000, 4.6, 0.02);
-        for (qsizetype i = 0; i < entrada.size(); ++i)
-            QCOMPARE(m(i, 0), salida[i]);
+        QCOMPARE(ContarImposibles(m, entrada.size(), 6000), int64_t(fuera));
+        for (qsizetype i = 0; i < entrada.size(); ++i) {
+            const float a = m(i, 0), e = entrada[i];
+            QVERIFY(std::memcmp(&a, &e, sizeof a) == 0);
+        }
     }
 
     // A type or version message in the middle of a run is for the next run.
@@ -164,7 +168,11 @@ private Q_SLOTS:
         QVERIFY(b.n->ficheros->CargarEnsayo(fichero));
         const double leido = Val(b.n->tabla->Celda(1, col_pot_max));
         QVERIFY2(qAbs(leido / limpio - 1) < 0.01, qPrintable(QStringLiteral("%1 against %2").arg(leido).arg(limpio)));
-        QVERIFY(std::isfinite(b.n->muestras(150, 0)) && b.n->muestras(150, 0) < 6000);
+        // Left out of the evaluation, counted, and kept as stored.
+        QCOMPARE(b.n->tabla->filas[1].rodillo_fuera, int64_t(1));
+        QVERIFY(b.n->tabla->CargarMuestras(1));
+        QCOMPARE(b.n->muestras(150, 0), absurdo);
+        QVERIFY(NotaMuestras(*b.n, 1).contains(QStringLiteral("1 roller samples")));
     }
 };
 

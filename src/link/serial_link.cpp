@@ -10,6 +10,7 @@
 #include "runs/test_table.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cmath>
 
 namespace qx4 {
@@ -126,6 +127,17 @@ QString Enlace::DispositivoDe(int port) const
         return n.ajustes.GetSetting(QStringLiteral("ports"), clave);
     const QStringList lista = DispositivosSerie();
     return port <= lista.size() ? lista[port - 1] : QString();
+#endif
+}
+
+void Enlace::EstablecerDispositivo(const QString &dispositivo)
+{
+    dispositivo_forzado = dispositivo;
+#ifndef Q_OS_WIN
+    const QFileInfo fi(dispositivo);
+    if (!dispositivo.isEmpty() && fi.isRelative() && fi.exists() &&
+        (dispositivo.contains(u'/') || !QFileInfo::exists(QStringLiteral("/dev/") + dispositivo)))
+        dispositivo_forzado = fi.absoluteFilePath();
 #endif
 }
 
@@ -477,6 +489,13 @@ void Enlace::PerderMedida()
     perdida_pulsos_ += medida_alto_;
 }
 
+bool Enlace::TasaDeAcuerdo() const
+{
+    if (tipo_mensaje == 0)
+        return true;
+    return (tipo_mensaje == 4) == (n.g.muestras_por_segundo == 200);
+}
+
 bool Enlace::Ruidoso() const { return ruido_ > 0 && (n.g.grabando || n.g.pantalla_gauge); }
 
 bool Enlace::CanalEsperado(int canal) const
@@ -573,13 +592,17 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         MostrarConexion(true);
         ReiniciarTmrRun();
     }
-    if (texto.startsWith("%V-")) {
+    if (texto.startsWith("%V-"))
         tipo = CInt(Val(TextoLatin1(texto.mid(3, 2))));
+    if (texto.startsWith("%QX-") || texto.startsWith("%V-")) {
+        // A type 4 unit samples at 200/s on its faster clock, whichever of its two messages
+        // got through the line (noise may take either).
+        tipo_mensaje = tipo;
         if (tipo == 4 && !diferir) {
             g.muestras_por_segundo = 200;
             g.frecuencia_reloj = 3686400;
         }
-        version_pendiente = version_pendiente || diferir;
+        version_pendiente = version_pendiente || (diferir && tipo == 4);
     }
     if (diferir)
         n.Estado(3, QStringLiteral("The unit reports type %1; the run goes on as it began, the next one uses it.")
@@ -627,6 +650,7 @@ void Enlace::AplicarTipoPendiente()
         return;
     GlobalState &g = n.g;
     n.tipo_equipo = tipo_pendiente;
+    tipo_mensaje = tipo_pendiente;
     n.canal.factor_canal[0] = 0.5f;
     if (version_pendiente && tipo_pendiente == 4) {
         g.muestras_por_segundo = 200;

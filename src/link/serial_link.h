@@ -59,7 +59,9 @@ public:
     void UsarPuerto(std::unique_ptr<PuertoSerie> p);
     PuertoSerie &puerto();
     // One device for every port number (the command line's --port); empty to map as usual.
-    void EstablecerDispositivo(const QString &dispositivo) { dispositivo_forzado = dispositivo; }
+    // A relative path to a device that exists (a pseudo-terminal's link in the current folder)
+    // is taken from the current folder, not as a name under /dev.
+    void EstablecerDispositivo(const QString &dispositivo);
     // The device that port number 1..9 stands for: the forced one; "COMn" on Windows; elsewhere
     // the setting ports/com<n>, else the n-th serial device the system lists. Empty when none.
     QString DispositivoDe(int port) const;
@@ -94,6 +96,9 @@ public:
 
     Trama trama;
     int16_t tipo_pendiente = 0;     // type reported during a run, for the next one; 0 none
+    int16_t tipo_mensaje = 0;       // the type the unit's last identification or version gave
+    // The sampling rate in use is the one of the type the unit gave (200/s for type 4, else 50).
+    bool TasaDeAcuerdo() const;
     bool version_pendiente = false; // it came with a version message (rates)
     bool lista_canales_recibida = false;
     bool mostrar_canales = false;

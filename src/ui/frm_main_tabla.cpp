@@ -63,6 +63,10 @@ QString ConsejoCorreccion(const Nucleo &n, int fila)
     QString t = TextoNorma(n) + u' ' + TextoCorreccion(CorreccionDeFila(n, fila));
     if (n.tabla->filas[size_t(fila)].picos.cero_retardo)
         t += QStringLiteral(", zero-lag");
+    // What the evaluation left out or cannot give.
+    const QString notas = NotasEnsayo(n, fila);
+    if (!notas.isEmpty())
+        t += u'\n' + notas;
     return t;
 }
 
