@@ -132,6 +132,91 @@ private Q_SLOTS:
         QVERIFY(b.n->estado[3].contains(QString::number(tipo_despues)));
     }
 
+    // A type 4 unit samples at 200/s whichever of its messages the line let through.
+    void tasaTipo4_data()
+    {
+        QTest::addColumn<QByteArray>("mensajes");
+        QTest::addColumn<int>("mps");
+        QTest::newRow("identification, then version") << QByteArray("%QX-4\r%V-04\r") << 200;
+        QTest::newRow("version, then identification") << QByteArray("%V-04\r%QX-4\r") << 200;
+        QTest::newRow("only the identification") << QByteArray("%QX-4\r") << 200;
+        QTest::newRow("the version swallowed by a broken \"&\"") << QByteArray("&\x07=z%QX-4\r&%V-04\r") << 200;
+        QTest::newRow("only the version") << QByteArray("%V-04\r") << 200;
+        QTest::newRow("a type 3 unit") << QByteArray("%QX-3\r%V-03\r") << 50;
+    }
+
+    void tasaTipo4()
+    {
+        QFETCH(QByteArray, mensajes);
+        QFETCH(int, mps);
+        Banco b;
+        b.Abrir();
+        b.Llega(mensajes);
+        QCOMPARE(int(b.n->g.muestras_por_segundo), mps);
+        QCOMPARE(b.n->g.frecuencia_reloj, mps == 200 ? 3686400.0 : 921600.0);
+        QVERIFY(b.n->enlace->TasaDeAcuerdo());
+    }
+
+    // A type 4 unit that identified itself only once a run was recording: the run went on at
+    // 50/s, and it is not passed as a sound test.
+    void tasaEnDesacuerdo()
+    {
+        Banco b;
+        b.Abrir(2);
+        b.Pulsar();
+        b.Pulsar();
+        for (int k = 0; k < 200; ++k) {
+            b.Trama(0, 600 + 20 * k);
+            b.Trama(1, 1000 + 50 * k);
+            if (k == 10) {
+                b.n->equipo_responde = false; // a whole poll interval since the last answer
+                b.Llega("%QX-4\r");
+            }
+        }
+        b.Pulsar();
+        QVERIFY(!b.n->g.grabando);
+        QVERIFY(b.n->control->tasa_dudosa);
+        QVERIFY(b.n->avisos_por_defecto.registro.join(u' ').contains(QStringLiteral("type 4")));
+        // The next run has the type's rate.
+        QCOMPARE(int(b.n->g.muestras_por_segundo), 200);
+    }
+
+    // On a noisy line, during a run: what a garbage byte can do to the frames behind it.
+    void ruidoEnTirada()
+    {
+        Banco b;
+        b.Abrir(2);
+        b.Pulsar();
+        b.Pulsar();
+        QVERIFY(b.n->g.grabando);
+        auto frames = [&](int k0, int cuantas) {
+            // Up to the roller channel's maximum, 6000 rpm (raw 12000), and held there.
+            for (int k = k0; k < k0 + cuantas; ++k) {
+                b.Trama(0, std::min(11000 + 4 * k, 12000));
+                b.Trama(1, 3000 + 10 * k);
+            }
+        };
+        frames(0, 30);
+        // A stray byte, then an engine frame whose high byte is "#": not the button.
+        b.Llega(QByteArray("2" "1\x10#", 4));
+        frames(30, 30);
+        QVERIFY(b.n->g.grabando);
+        QVERIFY(b.n->enlace->LineaRuidosa());
+        // A stray "0" before an engine frame makes no roller sample: one roller sample per
+        // roller frame sent.
+        const int32_t antes = b.n->muestra_rodillo;
+        b.Llega(QByteArray("0"));
+        frames(60, 10);
+        QCOMPARE(b.n->muestra_rodillo - antes, 10);
+        // After a while of clean frames the line is no longer taken as noisy; a roller at the
+        // channel's maximum is a real value all the while.
+        frames(70, 2100);
+        QCOMPARE(b.n->muestras(b.n->muestra_rodillo - 1, 0), 6000.0f);
+        QVERIFY(!b.n->enlace->LineaRuidosa());
+        b.Pulsar();
+        QVERIFY(!b.n->g.grabando);
+    }
+
     // One sample of 3e38 in a stored test made every power value 1e36.
     void muestraAbsurdaEnFichero()
     {

@@ -102,6 +102,35 @@ std::pair<double, double> Pico(const QString &celda)
     return {Val(p.value(0)), Val(p.value(1))};
 }
 
+// A copy of a real run in dir with header key clave set to valor; sin_datos drops its samples.
+QString Variante(const QTemporaryDir &dir, const QString &fichero, const QByteArray &clave, const QByteArray &valor,
+                 const QString &nombre, bool sin_datos = false)
+{
+    QByteArray b = banco::Leer(kReales + fichero);
+    const qsizetype fin = b.indexOf('#');
+    QByteArray cabecera = b.left(fin), datos = b.mid(fin);
+    const qsizetype i = cabecera.indexOf("\n" + clave + '=');
+    const qsizetype j = cabecera.indexOf('\r', i + 1);
+    cabecera = cabecera.left(i + 1) + clave + '=' + valor + cabecera.mid(j);
+    const QString ruta = dir.filePath(nombre);
+    banco::Escribir(ruta, cabecera + (sin_datos ? QByteArray("#") : datos));
+    return ruta;
+}
+
+qx4test::Salida Qx4(const QTemporaryDir &dir, const QByteArray &ajustes, const QStringList &args)
+{
+    const QString fichero = dir.filePath(QStringLiteral("ajustes.ini"));
+    banco::Escribir(fichero, ajustes);
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    return qx4test::CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"),
+                                  QStringList{QStringLiteral("--settings"), fichero, QStringLiteral("--data"),
+                                              QStringLiteral(QX4_DATA_DIR)} + args,
+                                  30000);
+}
+
+QJsonArray Filas(const qx4test::Salida &s) { return QJsonDocument::fromJson(s.out.toUtf8()).array(); }
+
 } // namespace
 
 class tst_ensayos_reales : public QObject {
@@ -150,6 +179,87 @@ private Q_SLOTS:
         QVERIFY(std::abs(par - e.par) <= 0.05 + 1e-5 * e.par);
         QVERIFY(std::abs(x_par - e.x_par) <= 0.05 + 1e-9);
         QCOMPARE(Val(fila[u"col_max_vel"].toString()), std::floor(e.vel_max));
+    }
+
+    // A test without samples shows as empty and leaves the test after it as it is alone.
+    void vacioAntes_data()
+    {
+        QTest::addColumn<QByteArray>("lenght");
+        QTest::newRow("0") << QByteArray("0");
+        QTest::newRow("-5") << QByteArray("-5");
+        QTest::newRow("abc") << QByteArray("abc");
+    }
+
+    void vacioAntes()
+    {
+        QFETCH(QByteArray, lenght);
+        QTemporaryDir dir;
+        const QString vacio = Variante(dir, QStringLiteral("E36_1.qx4"), "lenght", lenght, QStringLiteral("VACIO.qx4"), true);
+        const QStringList opciones = {QStringLiteral("results"), QStringLiteral("--json"), QStringLiteral("--x"),
+                                      QStringLiteral("speed")};
+        const qx4test::Salida solo = Qx4(dir, kAjustes, opciones + QStringList{kReales + QStringLiteral("E36_1.qx4")});
+        const qx4test::Salida tras = Qx4(dir, kAjustes, opciones + QStringList{vacio, kReales + QStringLiteral("E36_1.qx4")});
+        QCOMPARE(solo.codigo, 0);
+        QCOMPARE(tras.codigo, 0);
+        const QJsonObject a = Filas(solo).at(0).toObject()[u"row"].toObject();
+        const QJsonObject v = Filas(tras).at(0).toObject()[u"row"].toObject();
+        const QJsonObject b = Filas(tras).at(1).toObject()[u"row"].toObject();
+        QCOMPARE(v[u"col_muestras"].toString(), QStringLiteral("0"));
+        QCOMPARE(v[u"col_pot_max"].toString(), QString());
+        for (const char *col : {"col_pot_max", "col_par_max", "col_max_vel", "col_max_rpm_motor"})
+            QCOMPARE(b[QLatin1String(col)].toString(), a[QLatin1String(col)].toString());
+    }
+
+    // Without a ratio there is no engine speed: the values on the engine side say so.
+    void sinRelacion()
+    {
+        QTemporaryDir dir;
+        const QString f = Variante(dir, QStringLiteral("E36_1.qx4"), "ratio", "0", QStringLiteral("SIN_RATIO.qx4"));
+        const qx4test::Salida s = Qx4(dir, kAjustes + "[main]\nparmotor=1\n",
+                                      {QStringLiteral("results"), QStringLiteral("--json"), QStringLiteral("--x"),
+                                       QStringLiteral("rpm"), f});
+        QCOMPARE(s.codigo, 0);
+        const QJsonObject fila = Filas(s).at(0).toObject()[u"row"].toObject();
+        QCOMPARE(fila[u"col_par_max"].toString(), QStringLiteral("n/a: no ratio"));
+        QVERIFY2(fila[u"col_pot_max"].toString().endsWith(QStringLiteral(" / n/a: no ratio")),
+                 qPrintable(fila[u"col_pot_max"].toString()));
+        // The power at the roller does not need the ratio.
+        QVERIFY(Val(fila[u"col_pot_max"].toString()) > 100);
+        QVERIFY2(s.err.contains(QStringLiteral("no ratio")), qPrintable(s.err));
+    }
+
+    // What a file or a setting does to the numbers is said, whichever command evaluates.
+    void avisos_data()
+    {
+        QTest::addColumn<QString>("comando");
+        for (const char *c : {"results", "plot", "report"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+
+    void avisos()
+    {
+        QFETCH(QString, comando);
+        QTemporaryDir dir;
+        const QString largo = Variante(dir, QStringLiteral("PAJERO.qx4"), "lenght", "400", QStringLiteral("LARGO.qx4"));
+        QStringList args{comando, largo};
+        if (comando != u"results")
+            args << QStringLiteral("-o") << dir.filePath(comando == u"plot" ? QStringLiteral("a.png") : QStringLiteral("a.pdf"));
+        const qx4test::Salida s = Qx4(dir, kAjustes + "[main]\nfiltrov=1e30\n", args);
+        QCOMPARE(s.codigo, 0);
+        QVERIFY2(s.err.contains(QStringLiteral("the header gives 400 samples")), qPrintable(s.err));
+        QVERIFY2(s.err.contains(QStringLiteral("main/filtrov=")), qPrintable(s.err));
+    }
+
+    // A relative path to a device that is not there: said as that path, with no port number.
+    void puertoRelativo()
+    {
+        QTemporaryDir dir;
+        const qx4test::Salida s = Qx4(dir, kAjustes,
+                                      {QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("rel/path"),
+                                       QStringLiteral("--dir"), dir.path()});
+        QVERIFY(s.codigo != 0);
+        QVERIFY2(s.err.contains(QStringLiteral("rel/path")), qPrintable(s.err));
+        QVERIFY2(!s.err.contains(QStringLiteral("COM")), qPrintable(s.err));
     }
 
     // What the file holds is what the matrix holds, after a load, a save and a cut.

@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/numbers.h"
 #include "base/settings_store.h"
+#include "compute/units.h"
 #include "compute/plausibilidad.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
@@ -169,6 +170,8 @@ void Enlace::ReiniciarReceptor()
     perdida_cuenta_ = 0;
     perdida_pulsos_ = 0;
     tramas_motor_ = 0;
+    rodillo_previo_ = 0;
+    rodillos_seguidos_ = 0;
     modo_ = Modo::Selector;
     texto_.clear();
     resto_ampersand_ = 0;
@@ -390,6 +393,24 @@ void Enlace::Procesar()
             if (!t.canal_valido) {
                 ++tramas_descartadas;
                 Basura();
+            } else if (t.canal == 0 && n.tipo_equipo < 3 && Ruidoso() && !RodilloPosibleTrama(t.byte_bajo, b)) {
+                // No roller reaches this speed from the last one: the frame did not come whole
+                // from the unit, its selector was garbage. Its two bytes are read again for
+                // what they start.
+                ++tramas_descartadas;
+                ++medidas_descartadas;
+                Basura();
+                const char dos[2] = {char(t.byte_bajo), char(b)};
+                entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
+            } else if (t.canal == 11 && n.tipo_equipo >= 3 && Ruidoso() && periodo_sin_cierre_ &&
+                       !MedidaPosible(t.byte_bajo, b)) {
+                // The same for a period measurement no roller gives: its closing frame's
+                // selector was garbage.
+                ++tramas_descartadas;
+                ++medidas_descartadas;
+                Basura();
+                const char dos[2] = {char(t.byte_bajo), char(b)};
+                entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
             } else {
                 en_paso_ = std::min(en_paso_ + 1, kTramasEnPaso);
                 if (ruido_ > 0)
@@ -545,6 +566,25 @@ bool Enlace::DevolverTexto()
     entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), texto_.begin() + 1, texto_.end());
     texto_.clear();
     return true;
+}
+
+bool Enlace::RodilloPosibleTrama(uint8_t bajo, uint8_t alto)
+{
+    const int raw = alto * 256 + bajo;
+    double v = raw;
+    if (n.tipo_equipo == 1)
+        v = raw == 0 || raw > 65530 ? 0 : 2 * std::floor(double(n.unidades->constanteRPM) / raw);
+    v *= n.canal.factor_canal[0];
+    const GlobalState &g = n.g;
+    const double dt = 1.0 / std::max<int>(g.muestras_por_segundo, 1);
+    if (RodilloPosible(v, rodillo_previo_, n.canal.vmax_canal[0], g.inercia_banco, dt) ||
+        (rodillos_seguidos_ >= kMaxDescartadas && v <= n.canal.vmax_canal[0])) {
+        rodillo_previo_ = v;
+        rodillos_seguidos_ = 0;
+        return true;
+    }
+    ++rodillos_seguidos_;
+    return false;
 }
 
 bool Enlace::MedidaPosible(uint8_t bajo, uint8_t alto)

@@ -141,6 +141,9 @@ private:
     void ReiniciarReceptor();
     // A period measurement (channel 11 after 10) that a roller can give.
     bool MedidaPosible(uint8_t bajo, uint8_t alto);
+    // A roller frame of a unit below type 3 whose speed a roller can reach from the last one
+    // taken (after kMaxDescartadas refused in a row, any speed up to the maximum: a new level).
+    bool RodilloPosibleTrama(uint8_t bajo, uint8_t alto);
     // Roller frames (channel 0, and the period pair 10/11 from type 3 on) with what noise took
     // away put back before them.
     void TramaRodillo(int canal, uint8_t bajo, uint8_t alto);
@@ -194,6 +197,8 @@ private:
     int64_t perdida_cuenta_ = 0;      // clock counts and pulses of lost measurements, carried
     int perdida_pulsos_ = 0;          // into the next sound one
     int tramas_motor_ = 0;            // engine frames since the last roller frame (type 1)
+    double rodillo_previo_ = 0;       // roller speed of the last roller frame taken (below type 3)
+    int rodillos_seguidos_ = 0;       // roller frames refused in a row
     uint8_t rodillo_bajo_ = 0, rodillo_alto_ = 0;
     std::array<char, 4096> lectura_{};
 };

@@ -224,7 +224,7 @@ void Iniciar(Herramienta &h, Destino destino)
     // stands still and every power value comes out near 0.
     const double fv = n.g.filtrov;
     if (!(fv <= 1000)) {
-        h.err << "qx4: warning: setting main/filtrov=" << TextoCorto(fv)
+        h.err << "qx4: warning: setting main/filtrov=" << TextoCorto(n.g.filtrov)
               << " is beyond the 2 to 50 the configuration accepts: the filtered speed barely follows the roller "
                  "and the power comes out near 0\n";
         h.err.flush();
