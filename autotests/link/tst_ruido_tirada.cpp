@@ -101,55 +101,6 @@ private Q_SLOTS:
     // The whole power curve of a pull through line noise against the same pull (the same
     // sensor jitter) on a clean line: every 100 rpm from 4000 to 9500 within 1 %, and every
     // pull recorded to its end.
-    // The whole power curve of a pull through line noise against the same pull (the same
-    // sensor jitter) on a clean line: every 100 rpm from 4000 to 9500 within 1 %, and every
-    // pull recorded to its end.
-    void diag()
-    {
-        const int tipo = qEnvironmentVariableIntValue("DT");
-        const double ruido = qEnvironmentVariableIntValue("DR") / 100.0;
-        const int s = qEnvironmentVariableIntValue("DS");
-        if (!tipo) QSKIP("");
-        auto col = [&](double rr, std::vector<float> &v, std::vector<float> &rpm) {
-            Banco b(qx4test::AjustesTirada());
-            qx4test::GrabarTirada(b, tipo, rr, std::uint64_t(s));
-            const int fila = b.n->tabla->num_ensayos;
-            b.n->tabla->CargarMuestras(fila);
-            for (int i = 0; i < b.n->num_muestras; ++i) { v.push_back(b.n->muestras(i, 0)); rpm.push_back(b.n->muestras.Leer(i, 1)); }
-            auto &e = *b.n->enlace;
-            qInfo("descartadas %lld textos %lld botones %lld medidas %lld repuestas %lld", (long long)e.tramas_descartadas, (long long)e.textos_descartados, (long long)e.botones_descartados, (long long)e.medidas_descartadas, (long long)e.medidas_repuestas);
-        };
-        std::vector<float> a, b, ra, rb;
-        col(0, a, ra);
-        col(ruido, b, rb);
-        int shown = 0;
-        double tip = 0;
-        for (size_t i = 1; i + 1 < a.size(); ++i) tip = std::max(tip, double(std::abs(a[i+1]-2*a[i]+a[i-1])));
-        qInfo("clean max second difference %.3f", tip);
-        for (size_t i = 1; i + 1 < b.size(); ++i) {
-            const double d2 = std::abs(b[i+1]-2*b[i]+b[i-1]);
-            if (d2 > 2 * tip + 0.5 && shown < 20) { ++shown; qInfo("noisy %zu: %.3f %.3f %.3f (d2 %.3f)", i, b[i-1], b[i], b[i+1], d2); }
-        }
-        {
-            const Curvada ca = TiradaCurva(tipo, 0, std::uint64_t(s)), cb = TiradaCurva(tipo, ruido, std::uint64_t(s));
-            const double x0 = qEnvironmentVariableIntValue("DX");
-            for (const auto *c : {&ca, &cb}) {
-                for (size_t i = 1; i < c->curva.x.size(); ++i)
-                    if (c->curva.x[i - 1] <= x0 && c->curva.x[i] > x0) {
-                        for (size_t k = i >= 6 ? i - 6 : 0; k < std::min(i + 6, c->curva.x.size()); ++k)
-                            qInfo("  %zu x %.1f p %.3f", k, c->curva.x[k], c->curva.potencia[k]);
-                        qInfo("--");
-                    }
-            }
-        }
-        shown = 100;
-        for (size_t i = 0; i < std::min(a.size(), b.size()) && shown < 40; ++i)
-            if (std::abs(a[i] - b[i]) > 0.001 * std::abs(a[i]) + 0.01) {
-                qInfo("%zu: %.3f %.3f   rpm %.0f %.0f", i, a[i], b[i], ra[i], rb[i]);
-                ++shown;
-            }
-    }
-
     void curva_data()
     {
         QTest::addColumn<int>("tipo");

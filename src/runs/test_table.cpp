@@ -411,7 +411,7 @@ QString NotaMuestras(const Nucleo &n, int fila)
     if (SinRelacion(n, fila))
         notas << QStringLiteral("no ratio: without it there is no engine speed, the engine-side values are not "
                                 "available");
-    return notas.join(QStringLiteral("; "));
+    return notas.join(u'\n');
 }
 
 QString NotasEnsayo(const Nucleo &n, int fila)

@@ -103,7 +103,7 @@ private:
 // A test without a ratio has no engine speed: the values on the engine side (torque at
 // the engine, positions on the engine-rpm axis) are not available.
 bool SinRelacion(const Nucleo &n, int fila);
-// What a row's evaluation left out or could not give, in plain English (empty: nothing).
+// What a row's evaluation left out or could not give, in plain English, one note a line.
 QString NotaMuestras(const Nucleo &n, int fila);
 // The same in the window's language, one note a line.
 QString NotasEnsayo(const Nucleo &n, int fila);

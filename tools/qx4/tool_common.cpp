@@ -277,12 +277,16 @@ bool CargarFicheros(Herramienta &h, const QStringList &ficheros)
         h.fichero_fila.insert(n.tabla->ensayo_actual, h.nombre_mostrado.value(f, f));
         // What the window says in a box while the file is read (a header that promises more
         // samples than the file holds, ...) and what the evaluation leaves out.
-        for (const QString &m : std::as_const(h.avisos.registro))
+        bool corte_dicho = false;
+        for (const QString &m : std::as_const(h.avisos.registro)) {
             h.err << "qx4: warning: " << m << '\n';
+            corte_dicho = corte_dicho || m.contains(QStringLiteral("the header gives"));
+        }
         h.avisos.registro.clear();
         const QString nota = NotaMuestras(n, n.tabla->ensayo_actual);
-        if (!nota.isEmpty())
-            h.err << "qx4: warning: " << h.nombre_mostrado.value(f, f) << ": " << nota << '\n';
+        for (const QString &parte : nota.split(u'\n', Qt::SkipEmptyParts))
+            if (!(corte_dicho && parte.startsWith(QStringLiteral("the header gives"))))
+                h.err << "qx4: warning: " << h.nombre_mostrado.value(f, f) << ": " << parte << '\n';
         h.err.flush();
     }
     h.avisos.registro.clear();
