@@ -4,6 +4,7 @@
 #include "link_fixture.h"
 
 #include "base/numbers.h"
+#include "compute/units.h"
 #include "compute/plausibilidad.h"
 #include "link/frame_decoder.h"
 #include "runs/test_file.h"
@@ -215,6 +216,33 @@ private Q_SLOTS:
         QVERIFY(!b.n->enlace->LineaRuidosa());
         b.Pulsar();
         QVERIFY(!b.n->g.grabando);
+    }
+
+    // Type 1 on a noisy line: a cycle that lost its four engine frames leaves every roller row
+    // as it was received (the roller has its own row; the sample row is behind it).
+    void tipo1SinTramasMotor()
+    {
+        Banco b;
+        b.Abrir(1);
+        b.Pulsar();
+        b.Pulsar();
+        QVERIFY(b.n->g.grabando);
+        b.Llega(QByteArray("2")); // the line is noisy from here on
+        const double c = b.n->unidades->constanteRPM;
+        for (int ciclo = 0; ciclo < 200; ++ciclo) {
+            // The unit sends the period; the roller speeds up by 5 rpm a row.
+            b.Trama(0, int(std::lround(c / (400 + 5 * ciclo))));
+            if (ciclo % 50 == 25)
+                continue; // four engine frames lost
+            for (int k = 0; k < 4; ++k)
+                b.Trama(1, 300 + ciclo);
+        }
+        const int32_t cuenta = b.n->muestra_rodillo;
+        QVERIFY(cuenta >= 190);
+        for (int32_t i = 1; i < cuenta; ++i)
+            QVERIFY2(b.n->muestras(i, 0) > b.n->muestras(i - 1, 0),
+                     qPrintable(QStringLiteral("row %1: %2 after %3").arg(i).arg(b.n->muestras(i, 0)).arg(b.n->muestras(i - 1, 0))));
+        b.Pulsar();
     }
 
     // One sample of 3e38 in a stored test made every power value 1e36.

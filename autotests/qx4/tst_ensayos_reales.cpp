@@ -250,6 +250,23 @@ private Q_SLOTS:
         QVERIFY2(s.err.contains(QStringLiteral("main/filtrov=")), qPrintable(s.err));
     }
 
+    // Values no roller gives are named by info, and left in the file.
+    void info()
+    {
+        QTemporaryDir dir;
+        QByteArray b = banco::Leer(kReales + QStringLiteral("PAJERO.qx4"));
+        const qsizetype datos = b.indexOf('#') + 1;
+        const float nan = std::nanf(""), absurdo = 3e38f;
+        std::memcpy(b.data() + datos + 4 * 100, &nan, 4);
+        std::memcpy(b.data() + datos + 4 * 200, &absurdo, 4);
+        const QString f = dir.filePath(QStringLiteral("DANADO.qx4"));
+        banco::Escribir(f, b);
+        const qx4test::Salida s = Qx4(dir, kAjustes, {QStringLiteral("info"), f});
+        QCOMPARE(s.codigo, 0);
+        QVERIFY2(s.out.contains(QStringLiteral("left out of the evaluation: 2 roller samples")), qPrintable(s.out));
+        QCOMPARE(banco::Leer(f), b);
+    }
+
     // A relative path to a device that is not there: said as that path, with no port number.
     void puertoRelativo()
     {
