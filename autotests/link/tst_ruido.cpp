@@ -1,9 +1,10 @@
 // Line noise must not end or void a run: a "#" is the unit's button only while the receiver is
-// in step, and roller samples no roller can make are dropped, live and when a stored test is
-// read.
+// in step; stored roller values that no roller gives are left out of the evaluation, counted,
+// and kept as they are.
 #include "link_fixture.h"
 
 #include "base/numbers.h"
+#include "compute/units.h"
 #include "compute/plausibilidad.h"
 #include "link/frame_decoder.h"
 #include "runs/test_file.h"
@@ -48,42 +49,46 @@ private Q_SLOTS:
         QCOMPARE(b.n->enlace->botones_descartados, pulsado ? int64_t(0) : int64_t(1));
     }
 
-    void depurar_data()
+    // Stored roller values no roller gives are counted, and the matrix keeps every value.
+    void imposibles_data()
     {
         QTest::addColumn<QList<float>>("entrada");
-        QTest::addColumn<QList<float>>("salida");
+        QTest::addColumn<int>("fuera");
         const float inf = INFINITY;
         const QList<float> rampa = {1000, 1010, 1020, 1030, 1040, 1050, 1060, 1070, 1080, 1090, 1100, 1110};
-        QTest::newRow("a smooth pull stays") << rampa << rampa;
+        QTest::newRow("a smooth pull") << rampa << 0;
         QList<float> pico = rampa;
         pico[5] = 3e38f;
-        QTest::newRow("beyond the channel's maximum") << pico << rampa;
+        QTest::newRow("beyond the channel's maximum") << pico << 1;
         QList<float> infinito = rampa;
         infinito[5] = inf;
-        QTest::newRow("infinity") << infinito << rampa;
+        infinito[7] = -inf;
+        QTest::newRow("infinities") << infinito << 2;
+        QList<float> nan = rampa;
+        nan[3] = std::nanf("");
+        QTest::newRow("not a number") << nan << 1;
         QList<float> salto = rampa;
         salto[6] = 1500;
-        QTest::newRow("a jump no roller makes") << salto << rampa;
-        QList<float> ruido = rampa;
-        ruido[6] = 1095;
-        QTest::newRow("a spike within the physics, out of the curve") << ruido << rampa;
-        const QList<float> arranque = {0, 0, 0, 0, 816, 816, 817, 818, 820, 822, 825, 828};
-        QTest::newRow("a roller that starts from standstill") << arranque << arranque;
-        const QList<float> fin = {1000, 1010, 1020, 1030, 1040, 1050, -1, -1, -1, -1, -1, -1};
-        QTest::newRow("negative values that end a curve") << fin << fin;
+        QTest::newRow("a jump is a value a roller gives") << salto << 0;
+        const QList<float> extremos = {0, 0, 6000, 6000, 0, 5999.5f};
+        QTest::newRow("standing, and at the maximum") << extremos << 0;
+        const QList<float> fin = {1000, 1010, 1020, 1030, -1, -1};
+        QTest::newRow("negative values") << fin << 2;
     }
 
-    void depurar()
+    void imposibles()
     {
         QFETCH(QList<float>, entrada);
-        QFETCH(QList<float>, salida);
+        QFETCH(int, fuera);
         Muestras m;
         QVERIFY(m.Redimensionar(entrada.size(), 2));
         for (qsizetype i = 0; i < entrada.size(); ++i)
             m(i, 0) = entrada[i];
-        DepurarRodillo(m, entrada.size(), 6000, 4.6, 0.02);
-        for (qsizetype i = 0; i < entrada.size(); ++i)
-            QCOMPARE(m(i, 0), salida[i]);
+        QCOMPARE(ContarImposibles(m, entrada.size(), 6000), int64_t(fuera));
+        for (qsizetype i = 0; i < entrada.size(); ++i) {
+            const float a = m(i, 0), e = entrada[i];
+            QVERIFY(std::memcmp(&a, &e, sizeof a) == 0);
+        }
     }
 
     // A type or version message in the middle of a run is for the next run.
@@ -128,6 +133,118 @@ private Q_SLOTS:
         QVERIFY(b.n->estado[3].contains(QString::number(tipo_despues)));
     }
 
+    // A type 4 unit samples at 200/s whichever of its messages the line let through.
+    void tasaTipo4_data()
+    {
+        QTest::addColumn<QByteArray>("mensajes");
+        QTest::addColumn<int>("mps");
+        QTest::newRow("identification, then version") << QByteArray("%QX-4\r%V-04\r") << 200;
+        QTest::newRow("version, then identification") << QByteArray("%V-04\r%QX-4\r") << 200;
+        QTest::newRow("only the identification") << QByteArray("%QX-4\r") << 200;
+        QTest::newRow("the version swallowed by a broken \"&\"") << QByteArray("&\x07=z%QX-4\r&%V-04\r") << 200;
+        QTest::newRow("only the version") << QByteArray("%V-04\r") << 200;
+        QTest::newRow("a type 3 unit") << QByteArray("%QX-3\r%V-03\r") << 50;
+    }
+
+    void tasaTipo4()
+    {
+        QFETCH(QByteArray, mensajes);
+        QFETCH(int, mps);
+        Banco b;
+        b.Abrir();
+        b.Llega(mensajes);
+        QCOMPARE(int(b.n->g.muestras_por_segundo), mps);
+        QCOMPARE(b.n->g.frecuencia_reloj, mps == 200 ? 3686400.0 : 921600.0);
+        QVERIFY(b.n->enlace->TasaDeAcuerdo());
+    }
+
+    // A type 4 unit that identified itself only once a run was recording: the run went on at
+    // 50/s, and it is not passed as a sound test.
+    void tasaEnDesacuerdo()
+    {
+        Banco b;
+        b.Abrir(2);
+        b.Pulsar();
+        b.Pulsar();
+        for (int k = 0; k < 200; ++k) {
+            b.Trama(0, 600 + 20 * k);
+            b.Trama(1, 1000 + 50 * k);
+            if (k == 10) {
+                b.n->equipo_responde = false; // a whole poll interval since the last answer
+                b.Llega("%QX-4\r");
+            }
+        }
+        b.Pulsar();
+        QVERIFY(!b.n->g.grabando);
+        QVERIFY(b.n->control->tasa_dudosa);
+        QVERIFY(b.n->avisos_por_defecto.registro.join(u' ').contains(QStringLiteral("type 4")));
+        // The next run has the type's rate.
+        QCOMPARE(int(b.n->g.muestras_por_segundo), 200);
+    }
+
+    // On a noisy line, during a run: what a garbage byte can do to the frames behind it.
+    void ruidoEnTirada()
+    {
+        Banco b;
+        b.Abrir(2);
+        b.Pulsar();
+        b.Pulsar();
+        QVERIFY(b.n->g.grabando);
+        auto frames = [&](int k0, int cuantas) {
+            // Up to the roller channel's maximum, 6000 rpm (raw 12000), and held there.
+            for (int k = k0; k < k0 + cuantas; ++k) {
+                b.Trama(0, std::min(11000 + 4 * k, 12000));
+                b.Trama(1, 3000 + 10 * k);
+            }
+        };
+        frames(0, 30);
+        // A stray byte, then an engine frame whose high byte is "#": not the button.
+        b.Llega(QByteArray("2" "1\x10#", 4));
+        frames(30, 30);
+        QVERIFY(b.n->g.grabando);
+        QVERIFY(b.n->enlace->LineaRuidosa());
+        // A stray "0" before an engine frame makes no roller sample: one roller sample per
+        // roller frame sent.
+        const int32_t antes = b.n->muestra_rodillo;
+        b.Llega(QByteArray("0"));
+        frames(60, 10);
+        QCOMPARE(b.n->muestra_rodillo - antes, 10);
+        // After a while of clean frames the line is no longer taken as noisy; a roller at the
+        // channel's maximum is a real value all the while.
+        frames(70, 2100);
+        QCOMPARE(b.n->muestras(b.n->muestra_rodillo - 1, 0), 6000.0f);
+        QVERIFY(!b.n->enlace->LineaRuidosa());
+        b.Pulsar();
+        QVERIFY(!b.n->g.grabando);
+    }
+
+    // Type 1 on a noisy line: a cycle that lost its four engine frames leaves every roller row
+    // as it was received (the roller has its own row; the sample row is behind it).
+    void tipo1SinTramasMotor()
+    {
+        Banco b;
+        b.Abrir(1);
+        b.Pulsar();
+        b.Pulsar();
+        QVERIFY(b.n->g.grabando);
+        b.Llega(QByteArray("2")); // the line is noisy from here on
+        const double c = b.n->unidades->constanteRPM;
+        for (int ciclo = 0; ciclo < 200; ++ciclo) {
+            // The unit sends the period; the roller speeds up by 5 rpm a row.
+            b.Trama(0, int(std::lround(c / (400 + 5 * ciclo))));
+            if (ciclo % 50 == 25)
+                continue; // four engine frames lost
+            for (int k = 0; k < 4; ++k)
+                b.Trama(1, 300 + ciclo);
+        }
+        const int32_t cuenta = b.n->muestra_rodillo;
+        QVERIFY(cuenta >= 190);
+        for (int32_t i = 1; i < cuenta; ++i)
+            QVERIFY2(b.n->muestras(i, 0) > b.n->muestras(i - 1, 0),
+                     qPrintable(QStringLiteral("row %1: %2 after %3").arg(i).arg(b.n->muestras(i, 0)).arg(b.n->muestras(i - 1, 0))));
+        b.Pulsar();
+    }
+
     // One sample of 3e38 in a stored test made every power value 1e36.
     void muestraAbsurdaEnFichero()
     {
@@ -164,7 +281,11 @@ private Q_SLOTS:
         QVERIFY(b.n->ficheros->CargarEnsayo(fichero));
         const double leido = Val(b.n->tabla->Celda(1, col_pot_max));
         QVERIFY2(qAbs(leido / limpio - 1) < 0.01, qPrintable(QStringLiteral("%1 against %2").arg(leido).arg(limpio)));
-        QVERIFY(std::isfinite(b.n->muestras(150, 0)) && b.n->muestras(150, 0) < 6000);
+        // Left out of the evaluation, counted, and kept as stored.
+        QCOMPARE(b.n->tabla->filas[1].rodillo_fuera, int64_t(1));
+        QVERIFY(b.n->tabla->CargarMuestras(1));
+        QCOMPARE(b.n->muestras(150, 0), absurdo);
+        QVERIFY(NotaMuestras(*b.n, 1).contains(QStringLiteral("1 roller samples")));
     }
 };
 

@@ -340,10 +340,11 @@ void TstPlot::ensayoCortoParaLaPasada()
     const int despues = b->Anadir(Tirada(50));
     b->n.graficos->RedibujarTodo();
     QVERIFY(Curva(*l, ColorEnsayo(b->n.colores, 1, 0)) > 0);
-    QCOMPARE(Curva(*l, ColorEnsayo(b->n.colores, despues, 0)), 0);
+    // The short test shows as empty; the test after it is evaluated and drawn as if alone.
+    QVERIFY(Curva(*l, ColorEnsayo(b->n.colores, despues, 0)) > 0);
     QVERIFY(b->n.tabla->Celda(1, col_pot_max).contains(u'/'));
     QVERIFY(b->n.tabla->Celda(corto, col_pot_max).isEmpty());
-    QVERIFY(b->n.tabla->Celda(despues, col_pot_max).isEmpty());
+    QCOMPARE(b->n.tabla->Celda(despues, col_pot_max), b->n.tabla->Celda(1, col_pot_max));
 }
 
 void TstPlot::ensayoNoSeleccionado()

@@ -2,8 +2,9 @@
 // outputs were written by the tool as it stood then, for three version 3 tests (a pull with four
 // channels, a test with an absurd sample and a spike, a run-down ending on negative speeds),
 // with an empty settings file. Since then each row names the evaluation that made it (the
-// "Evaluation" column, "evaluation" in the JSON), and the zero-lag output is that of the
-// zero-lag evaluation as it now smooths; the causal numbers are the very same.
+// "Evaluation" column, "evaluation" in the JSON), the zero-lag output is that of the zero-lag
+// evaluation as it now smooths, and the spike's were written again once stored samples were
+// evaluated as they are stored; every other causal number is the very same.
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -61,7 +62,10 @@ void TstResultadosFijos::salidaIgual()
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
-        QCOMPARE(p.readAllStandardError(), QByteArray());
+        // Only the notes on what the evaluation leaves out.
+        QFile w(dir + QStringLiteral("/expected_warnings.txt"));
+        QVERIFY(w.open(QIODevice::ReadOnly));
+        QCOMPARE(p.readAllStandardError(), w.readAll());
         const QByteArray ahora = p.readAllStandardOutput();
         if (ahora != antes) {
             // The first line that differs, for the log.

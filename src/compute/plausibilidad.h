@@ -1,5 +1,5 @@
-// What a roller can physically do: samples beyond it are line noise or a damaged file, and are
-// dropped (the previous value stands in), as samples that are not numbers are.
+// What a roller can physically do: what the link uses to tell a period measurement that no
+// roller could give from one it measured, and which stored values no roller gives at all.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +39,15 @@ private:
     int seguidas_ = 0;
 };
 
-// The roller column (column 0) of a stored test, rows 0..cuenta-1: impossible values dropped
-// as above, then short spikes that stand out of the curve around them by more than two of its steps there (a corrupted measurement
-// that a physical bound alone lets through) replaced by the curve's median there. Returns the
-// samples changed.
-int64_t DepurarRodillo(Muestras &m, int64_t cuenta, double vmax, double inercia, double dt);
+// A roller value that no roller gives: not a number, infinite, below 0, or above the channel's
+// maximum vmax (when one is set). A standing roller (0) and one at vmax are real values.
+inline bool RodilloImposible(double rpm, double vmax)
+{
+    return !(rpm >= 0) || !(rpm <= 3.4e38) || (vmax > 0 && rpm > vmax);
+}
+
+// Rows 0..cuenta-1 of the roller column (column 0) that hold such a value. They are left out of
+// the evaluation and counted; the stored samples stay as they are.
+int64_t ContarImposibles(const Muestras &m, int64_t cuenta, double vmax);
 
 } // namespace qx4

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/samples.h"
 #include "compute/normas.h"
+#include "compute/plausibilidad.h"
 #include "compute/row_access.h"
 #include "compute/units.h"
 #include "plot/plot.h"
@@ -171,6 +172,7 @@ void Computo::InicioProceso()
         inercia = 0;
 
     MapaCanales(n.canal, CeldaDe(n, fila, col_canales));
+    vmax_rodillo = n.canal.vmax_canal[0];
 
     for (int k = 0; k < 5; ++k)
         color_curva[size_t(k)] = ColorEnsayo(n.colores, fila, k);
@@ -211,6 +213,13 @@ void Computo::Proceso(bool nodraw)
 {
     const auto &g = n.g;
     const bool grabando = g.grabando != 0;
+
+    // A stored value no roller gives is left out: the time goes on, nothing else sees it.
+    if (!EnVivo(n) && RodilloImposible(n.valor_rodillo, vmax_rodillo)) {
+        if (!primera_muestra)
+            tiempo += inv_tasa_(Tasa(n, muestras_por_segundo));
+        return;
+    }
 
     if (primera_muestra && !grabando) {
         primera_muestra = false;
@@ -370,6 +379,7 @@ void Computo::ProcesoTramo(const Tramo &t)
     const int32_t origen = g.origen_x;
     const double des = des_ensayo, iner = inercia;
     const float fvel = factorVelocidad, frpm = factorRPM;
+    const double vmax_rod = vmax_rodillo;
     Graficos &gr = *n.graficos;
 
     bool primera = primera_muestra, primer = primer_punto;
@@ -416,6 +426,13 @@ void Computo::ProcesoTramo(const Tramo &t)
         int64_t i = t.desde;
         for (; i <= t.hasta; ++i) {
             const float rod = m(i, 0);
+            if (RodilloImposible(rod, vmax_rod)) {
+                if (!primera)
+                    t_s += dt;
+                if (t.para_en_negativo && rod < 0)
+                    break;
+                continue;
+            }
             if (primera) {
                 primera = false;
                 const double o = des * rod * kRadPorRpm;
@@ -537,6 +554,16 @@ bool Computo::PrepararCeroRetardo(const Muestras &m, int64_t desde, int64_t hast
     cero_activo_ = false;
     if (!g.cero_retardo || EnVivo(n))
         return false;
+    // The zero-lag filters run over the whole stretch at once: a value no roller gives would
+    // reach its neighbours both ways. Such a test takes the ordinary evaluation, which leaves
+    // the value out.
+    for (int64_t i = std::max<int64_t>(desde, 0); i <= hasta && i < m.filas(); ++i) {
+        const float v = m(i, 0);
+        if (para_en_negativo && v < 0)
+            break;
+        if (RodilloImposible(v, vmax_rodillo))
+            return false;
+    }
     const auto &c = n.canal;
     EntradaCeroRetardo e;
     e.m = &m;
@@ -612,17 +639,25 @@ void Computo::ResultadosEnsayo()
     };
     auto un_decimal = [](float v) { return TextoCorto(std::nearbyint(double(v) * 10) / 10); };
 
+    // Without a ratio there is no engine speed: what stands on the engine side (torque at the
+    // engine, positions on the engine-rpm axis) is not available, and says so.
+    const bool sin_relacion = Val(CeldaDe(n, fila, col_ratio)) == 0;
+    const bool x_nd = sin_relacion && g.optX == 2, par_nd = sin_relacion && g.parmotor;
+    const QString nd = n.T(214).isEmpty() ? QStringLiteral("n/a: no ratio") : n.T(214);
+    auto en_x = [&](float x) { return x_nd ? nd : un_decimal(x); };
+
     n.tabla->filas[size_t(fila)].picos = {true, cero_activo_, pot_max, x_pot_max, par_max, x_par_max};
     EscribirCelda(n, fila, col_max_vel, entero(vel_max));
     EscribirCelda(n, fila, col_max_rpm_motor, entero(rpm_motor_max));
-    EscribirCelda(n, fila, col_pot_max, FormatoDecimal(pot_max, d_pot) + QStringLiteral(" / ") + un_decimal(x_pot_max));
+    EscribirCelda(n, fila, col_pot_max, FormatoDecimal(pot_max, d_pot) + QStringLiteral(" / ") + en_x(x_pot_max));
     if (g.perdidas)
         EscribirCelda(n, fila, col_27, FormatoDecimal(double(pot_max) - pot_perdidas, d_pot));
     if (energia > 0)
         EscribirCelda(n, fila, col_17, FormatoDecimal(g.pesoVehiculo * 400.0 / energia, 1));
-    EscribirCelda(n, fila, col_par_max, FormatoDecimal(par_max, d_par) + QStringLiteral(" / ") + un_decimal(x_par_max));
+    EscribirCelda(n, fila, col_par_max,
+                  par_nd ? nd : FormatoDecimal(par_max, d_par) + QStringLiteral(" / ") + en_x(x_par_max));
     if (g.perdidas)
-        EscribirCelda(n, fila, col_28, FormatoDecimal(double(par_max) - par_perdidas, d_par));
+        EscribirCelda(n, fila, col_28, par_nd ? nd : FormatoDecimal(double(par_max) - par_perdidas, d_par));
 }
 
 bool Computo::EnsayoVacio() const
@@ -632,8 +667,12 @@ bool Computo::EnsayoVacio() const
     const int64_t cuenta = n.num_muestras;
     const int64_t hasta = std::min<int64_t>(cuenta, int64_t(m.filas()) - 1);
     double area = 0, tope = 0;
+    const double vmax = n.canal.vmax_canal[0];
     for (int64_t i = 1; i <= hasta; ++i) {
         const double v = m(i, 0);
+        // What no roller gives is left out here as in every evaluation.
+        if (RodilloImposible(v, vmax))
+            continue;
         area += v / fs;
         tope = std::max(tope, v);
     }

@@ -31,6 +31,9 @@ public:
     // Samples per second of the test being processed: its own recorded rate, or the unit's
     // rate while a run is recorded. Every time step of the computation uses it.
     int16_t muestras_por_segundo = 50;
+    // The roller channel's maximum: a stored value beyond it (or not a number, infinite, below
+    // 0) is left out of the evaluation.
+    double vmax_rodillo = 0;
 
     // Per-test state.
     bool primera_muestra = true, primer_punto = true;

@@ -219,14 +219,6 @@ void Decodificador::GuardarRodillo()
 {
     GlobalState &g = n.g;
     TablaCanales &c = n.canal;
-    // A spike of line noise neither ends up in the test nor in its power.
-    if (n.enlace->LineaRuidosa()) {
-        filtro_rodillo.Ajustar(c.vmax_canal[0], g.inercia_banco,
-                               1.0 / (g.muestras_por_segundo > 0 ? g.muestras_por_segundo : 50));
-        n.valor_rodillo = filtro_rodillo.Filtrar(n.valor_rodillo);
-    } else {
-        filtro_rodillo.Reiniciar(n.valor_rodillo);
-    }
     c.valor_canal[0] = std::min(n.valor_rodillo, c.vmax_canal[0]);
     if (g.grabando) {
         AsegurarFila(n.muestra_rodillo);

@@ -1,8 +1,6 @@
 // Channel frames from the unit turned into roller samples and scaled channel values.
 #pragma once
 
-#include "compute/plausibilidad.h"
-
 #include <cstdint>
 
 namespace qx4 {
@@ -26,8 +24,6 @@ public:
     bool dibujar = true;
     // Frames decoded since the program started.
     int64_t tramas = 0;
-    // Roller samples no roller could make (line noise), replaced by the one before.
-    FiltroRodillo filtro_rodillo{0, 0, 0};
 
 private:
     Nucleo &n;

@@ -231,11 +231,9 @@ void ControlEnsayo::PararEnsayo()
     const int32_t cuenta = std::clamp(n.muestra_rodillo, 0, n.muestras.filas());
     n.muestra_actual = cuenta;
     n.num_muestras = cuenta;
-    // What line noise slipped into the roller curve goes before the run is evaluated and saved.
-    DepurarRodillo(n.muestras, cuenta, n.canal.vmax_canal[0], g.inercia_banco,
-                   1.0 / (g.muestras_por_segundo > 0 ? g.muestras_por_segundo : 50));
     const int fila = tabla.ensayo_actual;
     if (fila >= 1 && fila <= tabla.num_ensayos) {
+        tabla.filas[size_t(fila)].rodillo_fuera = ContarImposibles(n.muestras, cuenta, n.canal.vmax_canal[0]);
         tabla.Celda(fila, col_muestras) = QString::number(cuenta);
         if (g.ratio == 0) {
             auto h = std::make_unique<HistogramaRelacion>(n);
@@ -301,6 +299,15 @@ void ControlEnsayo::PararEnsayo()
     } else {
         diario.Cerrar();
     }
+    // The unit named a type whose rate is not the one this run was decoded at: its times, and so
+    // its speeds and power, are wrong. The samples are kept; the run is not passed as sound.
+    tasa_dudosa = !n.enlace->TasaDeAcuerdo();
+    if (tasa_dudosa)
+        n.avisos->Mensaje(QStringLiteral("The unit reported type %1, but this run was decoded at %2 samples/s: its "
+                                         "times, speeds and power are not right. Record it again.")
+                              .arg(n.enlace->tipo_mensaje)
+                              .arg(g.muestras_por_segundo),
+                          QStringLiteral("Veltramox"), Icono::Aviso);
     n.graficos->RedibujarTodo();
     n.enlace->AplicarTipoPendiente();
     parando_ = false;

@@ -98,6 +98,7 @@ public:
     bool warmup_pendiente = false;  // the live screen shows the warm-up message on activation
     bool ensayo_guardado = false;   // the last stopped run was written as a test file
     bool sin_guardar = false;       // it could not be: it is only in the table (and its journal)
+    bool tasa_dudosa = false;       // it was decoded at a rate that is not its unit type's
     QString fichero_guardado;       // its path
     // The run's samples as they are recorded, in the test folder, until the run is saved.
     Diario diario;

@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/numbers.h"
 #include "base/settings_store.h"
+#include "compute/units.h"
 #include "compute/plausibilidad.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
@@ -10,6 +11,7 @@
 #include "runs/test_table.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cmath>
 
 namespace qx4 {
@@ -129,6 +131,17 @@ QString Enlace::DispositivoDe(int port) const
 #endif
 }
 
+void Enlace::EstablecerDispositivo(const QString &dispositivo)
+{
+    dispositivo_forzado = dispositivo;
+#ifndef Q_OS_WIN
+    const QFileInfo fi(dispositivo);
+    if (!dispositivo.isEmpty() && fi.isRelative() && fi.exists() &&
+        (dispositivo.contains(u'/') || !QFileInfo::exists(QStringLiteral("/dev/") + dispositivo)))
+        dispositivo_forzado = fi.absoluteFilePath();
+#endif
+}
+
 void Enlace::Enviar(const char *comando) { Enviar(comando, int(qstrlen(comando))); }
 
 void Enlace::Enviar(const char *datos, int len)
@@ -157,6 +170,8 @@ void Enlace::ReiniciarReceptor()
     perdida_cuenta_ = 0;
     perdida_pulsos_ = 0;
     tramas_motor_ = 0;
+    rodillo_previo_ = 0;
+    rodillos_seguidos_ = 0;
     modo_ = Modo::Selector;
     texto_.clear();
     resto_ampersand_ = 0;
@@ -380,6 +395,24 @@ void Enlace::Procesar()
             if (!t.canal_valido) {
                 ++tramas_descartadas;
                 Basura();
+            } else if (t.canal == 0 && n.tipo_equipo < 3 && Ruidoso() && !RodilloPosibleTrama(t.byte_bajo, b)) {
+                // No roller reaches this speed from the last one: the frame did not come whole
+                // from the unit, its selector was garbage. Its two bytes are read again for
+                // what they start.
+                ++tramas_descartadas;
+                ++medidas_descartadas;
+                Basura();
+                const char dos[2] = {char(t.byte_bajo), char(b)};
+                entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
+            } else if (t.canal == 11 && n.tipo_equipo >= 3 && Ruidoso() && periodo_sin_cierre_ &&
+                       !MedidaPosible(t.byte_bajo, b)) {
+                // The same for a period measurement no roller gives: its closing frame's
+                // selector was garbage.
+                ++tramas_descartadas;
+                ++medidas_descartadas;
+                Basura();
+                const char dos[2] = {char(t.byte_bajo), char(b)};
+                entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
             } else {
                 en_paso_ = std::min(en_paso_ + 1, kTramasEnPaso);
                 if (ruido_ > 0)
@@ -479,6 +512,13 @@ void Enlace::PerderMedida()
     perdida_pulsos_ += medida_alto_;
 }
 
+bool Enlace::TasaDeAcuerdo() const
+{
+    if (tipo_mensaje == 0)
+        return true;
+    return (tipo_mensaje == 4) == (n.g.muestras_por_segundo == 200);
+}
+
 bool Enlace::Ruidoso() const { return ruido_ > 0 && (n.g.grabando || n.g.pantalla_gauge); }
 
 bool Enlace::CanalEsperado(int canal) const
@@ -530,6 +570,25 @@ bool Enlace::DevolverTexto()
     return true;
 }
 
+bool Enlace::RodilloPosibleTrama(uint8_t bajo, uint8_t alto)
+{
+    const int raw = alto * 256 + bajo;
+    double v = raw;
+    if (n.tipo_equipo == 1)
+        v = raw == 0 || raw > 65530 ? 0 : 2 * std::floor(double(n.unidades->constanteRPM) / raw);
+    v *= n.canal.factor_canal[0];
+    const GlobalState &g = n.g;
+    const double dt = 1.0 / std::max<int>(g.muestras_por_segundo, 1);
+    if (RodilloPosible(v, rodillo_previo_, n.canal.vmax_canal[0], g.inercia_banco, dt) ||
+        (rodillos_seguidos_ >= kMaxDescartadas && v <= n.canal.vmax_canal[0])) {
+        rodillo_previo_ = v;
+        rodillos_seguidos_ = 0;
+        return true;
+    }
+    ++rodillos_seguidos_;
+    return false;
+}
+
 bool Enlace::MedidaPosible(uint8_t bajo, uint8_t alto)
 {
     const GlobalState &g = n.g;
@@ -575,13 +634,17 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         MostrarConexion(true);
         ReiniciarTmrRun();
     }
-    if (texto.startsWith("%V-")) {
+    if (texto.startsWith("%V-"))
         tipo = CInt(Val(TextoLatin1(texto.mid(3, 2))));
+    if (texto.startsWith("%QX-") || texto.startsWith("%V-")) {
+        // A type 4 unit samples at 200/s on its faster clock, whichever of its two messages
+        // got through the line (noise may take either).
+        tipo_mensaje = tipo;
         if (tipo == 4 && !diferir) {
             g.muestras_por_segundo = 200;
             g.frecuencia_reloj = 3686400;
         }
-        version_pendiente = version_pendiente || diferir;
+        version_pendiente = version_pendiente || (diferir && tipo == 4);
     }
     if (diferir)
         n.Estado(3, QStringLiteral("The unit reports type %1; the run goes on as it began, the next one uses it.")
@@ -630,6 +693,7 @@ void Enlace::AplicarTipoPendiente()
         return;
     GlobalState &g = n.g;
     n.tipo_equipo = tipo_pendiente;
+    tipo_mensaje = tipo_pendiente;
     n.canal.factor_canal[0] = 0.5f;
     if (version_pendiente && tipo_pendiente == 4) {
         g.muestras_por_segundo = 200;

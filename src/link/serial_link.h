@@ -59,7 +59,9 @@ public:
     void UsarPuerto(std::unique_ptr<PuertoSerie> p);
     PuertoSerie &puerto();
     // One device for every port number (the command line's --port); empty to map as usual.
-    void EstablecerDispositivo(const QString &dispositivo) { dispositivo_forzado = dispositivo; }
+    // A relative path to a device that exists (a pseudo-terminal's link in the current folder)
+    // is taken from the current folder, not as a name under /dev.
+    void EstablecerDispositivo(const QString &dispositivo);
     // The device that port number 1..9 stands for: the forced one; "COMn" on Windows; elsewhere
     // the setting ports/com<n>, else the n-th serial device the system lists. Empty when none.
     QString DispositivoDe(int port) const;
@@ -94,6 +96,9 @@ public:
 
     Trama trama;
     int16_t tipo_pendiente = 0;     // type reported during a run, for the next one; 0 none
+    int16_t tipo_mensaje = 0;       // the type the unit's last identification or version gave
+    // The sampling rate in use is the one of the type the unit gave (200/s for type 4, else 50).
+    bool TasaDeAcuerdo() const;
     bool version_pendiente = false; // it came with a version message (rates)
     bool lista_canales_recibida = false;
     bool mostrar_canales = false;
@@ -140,6 +145,9 @@ private:
     void ReiniciarReceptor();
     // A period measurement (channel 11 after 10) that a roller can give.
     bool MedidaPosible(uint8_t bajo, uint8_t alto);
+    // A roller frame of a unit below type 3 whose speed a roller can reach from the last one
+    // taken (after kMaxDescartadas refused in a row, any speed up to the maximum: a new level).
+    bool RodilloPosibleTrama(uint8_t bajo, uint8_t alto);
     // Roller frames (channel 0, and the period pair 10/11 from type 3 on) with what noise took
     // away put back before them.
     void TramaRodillo(int canal, uint8_t bajo, uint8_t alto);
@@ -193,6 +201,8 @@ private:
     int64_t perdida_cuenta_ = 0;      // clock counts and pulses of lost measurements, carried
     int perdida_pulsos_ = 0;          // into the next sound one
     int tramas_motor_ = 0;            // engine frames since the last roller frame (type 1)
+    double rodillo_previo_ = 0;       // roller speed of the last roller frame taken (below type 3)
+    int rodillos_seguidos_ = 0;       // roller frames refused in a row
     uint8_t rodillo_bajo_ = 0, rodillo_alto_ = 0;
     std::array<char, 4096> lectura_{};
 };

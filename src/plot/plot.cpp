@@ -270,8 +270,13 @@ void Graficos::RedibujarGraficas()
         const Muestras *fuente = MatrizDe(n, r);
         pendiente = fuente ? fuente : &vacia;
         const int64_t cuenta = CLng(Val(t.filas[size_t(r)].celda[col_muestras]));
-        if (cuenta < 4)
-            break; // this test and the ones after it are not drawn
+        if (cuenta < 4) {
+            // Too short to evaluate: it shows as empty, and the tests after it are drawn.
+            for (int col : {col_pot_max, col_par_max, col_max_vel, col_max_rpm_motor, col_27, col_28, col_17})
+                t.filas[size_t(r)].celda[size_t(col)].clear();
+            t.filas[size_t(r)].picos = {};
+            continue;
+        }
         t.ensayo_actual = r;
         c.InicioProceso(); // the test's channel map
         if (g.loadcell && Presente(n.canal, n.canal.linea_canalI)) {

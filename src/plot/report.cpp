@@ -306,6 +306,17 @@ void TablaValores(Nucleo &n, Pagina &p)
         Titulo(p, x0, n.T(167), CeldaDe(n, actual, col_nombre));
         Fin(p, x0);
     }
+    // What the evaluation of the test left out or cannot give.
+    if (t.EsFila(actual)) {
+        const QString notas = NotasEnsayo(n, actual);
+        if (!notas.isEmpty()) {
+            for (const QString &nota : notas.split(u'\n')) {
+                En(p, x0, nota);
+                Fin(p, x0);
+            }
+            Fin(p, x0);
+        }
+    }
     const QString comentario = CeldaDe(n, sel, col_comentarios);
     if (!comentario.isEmpty()) {
         Negrita(p, true);

@@ -496,9 +496,14 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
                               .arg(cuenta)
                               .arg(cabe),
                           kTituloLectura, Icono::Aviso);
+        fila.muestras_cabecera = cuenta;
         cuenta = cabe;
     }
-    cuenta = std::min<int64_t>(cuenta, resto / s0);
+    if (cuenta > resto / s0) {
+        if (fila.muestras_cabecera < 0)
+            fila.muestras_cabecera = cuenta;
+        cuenta = resto / s0;
+    }
 
     const int64_t columnas = std::max<int64_t>(columnas_mapa, std::min<int64_t>(canales.size(), kMaxCanales) + 1);
     // The tests held (each in the store and, the current one, in the working matrix) stay
@@ -547,8 +552,8 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
             }
         }
     }
-    // A damaged sample (3e38, a jump no roller makes) would make every power value absurd.
-    DepurarRodillo(n.muestras, cuenta, n.canal.vmax_canal[0], Val(celda(col_inercia)), 1.0 / f0);
+    // A damaged sample (NaN, 3e38) is left out of the evaluation and counted, never rewritten.
+    fila.rodillo_fuera = ContarImposibles(n.muestras, cuenta, n.canal.vmax_canal[0]);
     // The load pass: every sample drawn, the engine rpm taken as twice the roller.
     Computo::Tramo tramo;
     tramo.m = &n.muestras;
@@ -671,6 +676,13 @@ bool FicherosEnsayo::CortarEnsayo(double segundos)
     const int64_t cuenta = int64_t(std::floor(corte));
     t.Celda(r, col_muestras) = TextoCorto(cuenta);
     t.Celda(r, col_tiempo) = FormatoDecimal(double(cuenta) / hz, 1);
+    t.filas[size_t(r)].muestras_cabecera = -1;
+    if (t.CargarMuestras(r))
+        t.filas[size_t(r)].rodillo_fuera = ContarImposibles(n.muestras, cuenta, n.canal.vmax_canal[0]);
+    // What the cut changes (the maxima of speed and engine rpm, the peaks) is worked out from
+    // the samples kept before the header is written, and the scales follow them.
+    n.graficos->RedibujarTodo();
+    t.ensayo_actual = r;
     // The row that was cut is the one written.
     const bool ok = GuardarEnsayo();
     n.graficos->RedibujarTodo();

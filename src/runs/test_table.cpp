@@ -388,4 +388,45 @@ void TablaEnsayos::BorrarActual()
     QuitarActual();
 }
 
+bool SinRelacion(const Nucleo &n, int fila)
+{
+    return n.tabla->EsFila(fila) && Val(n.tabla->Celda(fila, col_ratio)) == 0;
+}
+
+QString NotaMuestras(const Nucleo &n, int fila)
+{
+    if (!n.tabla->EsFila(fila))
+        return {};
+    const FilaEnsayo &f = n.tabla->filas[size_t(fila)];
+    QStringList notas;
+    if (f.muestras_cabecera >= 0)
+        notas << QStringLiteral("the header gives %1 samples, the file holds %2: %2 are read")
+                     .arg(f.muestras_cabecera)
+                     .arg(f.celda[col_muestras]);
+    if (f.rodillo_fuera > 0)
+        notas << QStringLiteral("%1 roller samples that no roller gives (not a number, infinite, below 0 or above "
+                                "%2 rpm) are left out of the evaluation; the file keeps them")
+                     .arg(f.rodillo_fuera)
+                     .arg(TextoCorto(n.canal.vmax_canal[0]));
+    if (SinRelacion(n, fila))
+        notas << QStringLiteral("no ratio: without it there is no engine speed, the engine-side values are not "
+                                "available");
+    return notas.join(u'\n');
+}
+
+QString NotasEnsayo(const Nucleo &n, int fila)
+{
+    if (!n.tabla->EsFila(fila))
+        return {};
+    const FilaEnsayo &f = n.tabla->filas[size_t(fila)];
+    QStringList notas;
+    if (f.muestras_cabecera >= 0)
+        notas << n.T(213) + u' ' + TextoCorto(double(f.muestras_cabecera)) + QStringLiteral(" / ") + f.celda[col_muestras];
+    if (f.rodillo_fuera > 0)
+        notas << n.T(212) + u' ' + TextoCorto(double(f.rodillo_fuera));
+    if (SinRelacion(n, fila))
+        notas << n.T(215);
+    return notas.join(u'\n');
+}
+
 } // namespace qx4

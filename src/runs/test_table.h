@@ -39,6 +39,11 @@ struct FilaEnsayo {
         bool cero_retardo = false; // by the zero-lag evaluation
         float pot = 0, x_pot = 0, par = 0, x_par = 0;
     } picos;
+    // Roller samples (column 0) that no roller gives, left out of the evaluation; the matrix
+    // and the file keep them.
+    int64_t rodillo_fuera = 0;
+    // The sample count the file's header gave when the file held fewer (-1: it held them all).
+    int64_t muestras_cabecera = -1;
 };
 
 class TablaEnsayos {
@@ -94,5 +99,13 @@ public:
 private:
     Nucleo &n;
 };
+
+// A test without a ratio has no engine speed: the values on the engine side (torque at
+// the engine, positions on the engine-rpm axis) are not available.
+bool SinRelacion(const Nucleo &n, int fila);
+// What a row's evaluation left out or could not give, in plain English, one note a line.
+QString NotaMuestras(const Nucleo &n, int fila);
+// The same in the window's language, one note a line.
+QString NotasEnsayo(const Nucleo &n, int fila);
 
 } // namespace qx4

@@ -62,8 +62,13 @@ QString TextoNorma(const Nucleo &n)
 // What corrected a row's power and torque, and which evaluation found its peaks.
 QString ConsejoCorreccion(const Nucleo &n, int fila)
 {
-    return TextoNorma(n) + u' ' + TextoCorreccion(CorreccionDeFila(n, fila)) + QStringLiteral("; ") +
-           TextoEvaluacion(n, n.tabla->filas[size_t(fila)].picos.cero_retardo);
+    QString t = TextoNorma(n) + u' ' + TextoCorreccion(CorreccionDeFila(n, fila)) + QStringLiteral("; ") +
+                TextoEvaluacion(n, n.tabla->filas[size_t(fila)].picos.cero_retardo);
+    // What the evaluation left out or cannot give.
+    const QString notas = NotasEnsayo(n, fila);
+    if (!notas.isEmpty())
+        t += u'\n' + notas;
+    return t;
 }
 
 } // namespace

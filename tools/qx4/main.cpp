@@ -230,6 +230,12 @@ int ComandoInfo(Herramienta &h, QStringList args)
         h.out << " (the header says " << declarada << ")";
     h.out << '\n';
     h.out << "duration: " << t.Celda(r, col_tiempo) << " s\n";
+    if (t.filas[size_t(r)].rodillo_fuera > 0)
+        h.out << "left out of the evaluation: " << t.filas[size_t(r)].rodillo_fuera
+              << " roller samples that no roller gives (not a number, infinite, below 0 or above "
+              << TextoCorto(h.n->canal.vmax_canal[0]) << " rpm); the file keeps them\n";
+    if (SinRelacion(*h.n, r))
+        h.out << "ratio: none; the engine-side values are not available\n";
     h.out << "data: " << (c.tam - c.inicio_datos) << " bytes from offset " << c.inicio_datos << '\n';
     h.out.flush();
     return kSalidaOk;

@@ -231,7 +231,11 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
     }
     g.mnCom[size_t(port)].enabled = true;
     const QString dispositivo = e.DispositivoDe(port);
+    // The window's box names a port number; the line below names the device instead.
+    n.avisos = &h.avisos;
     e.AbrirPuerto(port);
+    n.avisos = &avisos;
+    h.avisos.registro.clear();
     if (!g.puerto_abierto)
         return Fallo(h, QStringLiteral("cannot open %1: %2")
                             .arg(dispositivo.isEmpty() ? QStringLiteral("COM") + QString::number(port) : dispositivo,
@@ -349,6 +353,12 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
                                   .arg(QDir::toNativeSeparators(n.control->diario.ruta())));
     }
     ImprimirFilas(h, {fila}, json);
+    if (n.control->tasa_dudosa)
+        return Fallo(h, QStringLiteral("the unit reported type %1 but the run was decoded at %2 samples/s; %3 is "
+                                       "not a sound test")
+                            .arg(e.tipo_mensaje)
+                            .arg(n.g.muestras_por_segundo)
+                            .arg(n.control->fichero_guardado));
     if (interrumpido_por_enlace)
         return Fallo(h, QStringLiteral("the run was cut short by the link; %1 samples were kept in %2")
                             .arg(n.num_muestras)

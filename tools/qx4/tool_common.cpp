@@ -229,6 +229,15 @@ void Iniciar(Herramienta &h, Destino destino)
     n.graficos->curva = l;
     n.graficos->lienzo = l;
     h.avisos.registro.clear();
+    // The configuration takes the speed filter from 2 to 50; far beyond, the filtered speed
+    // stands still and every power value comes out near 0.
+    const double fv = n.g.filtrov;
+    if (!(fv <= 1000)) {
+        h.err << "qx4: warning: setting main/filtrov=" << TextoCorto(n.g.filtrov)
+              << " is beyond the 2 to 50 the configuration accepts: the filtered speed barely follows the roller "
+                 "and the power comes out near 0\n";
+        h.err.flush();
+    }
 }
 
 } // namespace
@@ -275,6 +284,19 @@ bool CargarFicheros(Herramienta &h, const QStringList &ficheros)
             return false;
         }
         h.fichero_fila.insert(n.tabla->ensayo_actual, h.nombre_mostrado.value(f, f));
+        // What the window says in a box while the file is read (a header that promises more
+        // samples than the file holds, ...) and what the evaluation leaves out.
+        bool corte_dicho = false;
+        for (const QString &m : std::as_const(h.avisos.registro)) {
+            h.err << "qx4: warning: " << m << '\n';
+            corte_dicho = corte_dicho || m.contains(QStringLiteral("the header gives"));
+        }
+        h.avisos.registro.clear();
+        const QString nota = NotaMuestras(n, n.tabla->ensayo_actual);
+        for (const QString &parte : nota.split(u'\n', Qt::SkipEmptyParts))
+            if (!(corte_dicho && parte.startsWith(QStringLiteral("the header gives"))))
+                h.err << "qx4: warning: " << h.nombre_mostrado.value(f, f) << ": " << parte << '\n';
+        h.err.flush();
     }
     h.avisos.registro.clear();
     return true;
