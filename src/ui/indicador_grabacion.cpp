@@ -1,5 +1,6 @@
 #include "ui/indicador_grabacion.h"
 
+#include "runs/test_table.h"
 #include "app/core.h"
 #include "base/channel_table.h"
 #include "base/numbers.h"
@@ -67,8 +68,12 @@ void IndicadorGrabacion::Refrescar(int64_t refresco)
     const Computo &c = *n.computo;
     lblPOT->setText(FormatoDecimal(c.potencia_actual, n.canal.Decimales(n.canal.linea_canal2)) + u' '
                     + n.unidades->unidad_pot);
-    lblPAR->setText(FormatoDecimal(c.par_actual, n.canal.Decimales(n.canal.linea_canal3)) + u' '
-                    + n.unidades->unidad_par);
+    // Torque at the engine needs the ratio, which a run without one only gets at its stop.
+    if (n.g.parmotor && SinRelacion(n, n.tabla->ensayo_actual))
+        lblPAR->setText(n.T(214));
+    else
+        lblPAR->setText(FormatoDecimal(c.par_actual, n.canal.Decimales(n.canal.linea_canal3)) + u' '
+                        + n.unidades->unidad_par);
     lblRPMmotor->setText(QString::number(qRound(n.valor_rpm)) + QStringLiteral(" RPM"));
 }
 
