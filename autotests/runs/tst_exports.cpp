@@ -140,8 +140,10 @@ void TstExports::evaluacionNombrada()
 {
     Banco b("[main]\nvehiculo=1\nescalapot=1\n[menu]\ncero_retardo=1\n");
     QList<float> rodillo;
+    // Below the roller channel's maximum (6000 rpm): a value beyond it is no measurement, and
+    // a test holding one is evaluated the ordinary way.
     for (int i = 0; i < 40; ++i)
-        rodillo << 800.0f + 10.0f * i * i;
+        rodillo << 800.0f + 3.0f * i * i;
     Ensayo(b, rodillo);
     QVERIFY(b.n->g.cero_retardo);
     QString error;
