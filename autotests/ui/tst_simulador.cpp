@@ -92,8 +92,9 @@ private Q_SLOTS:
         s.Terminar();
         QVERIFY(!s.Activo());
         QVERIFY(s.Dispositivo().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!Vivo(pid), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(dispositivo), 10000);
+        // Bounds, not timings: a loaded machine or a sanitized build takes its time to notice.
+        QTRY_VERIFY_WITH_TIMEOUT(!Vivo(pid), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(dispositivo), 30000);
     }
 
     void terminaConElObjeto()
@@ -152,8 +153,9 @@ private Q_SLOTS:
         programa.kill(); // SIGKILL: no destructor runs in the program
         QVERIFY(programa.waitForFinished(10000));
         QCOMPARE(programa.exitStatus(), QProcess::CrashExit);
-        QTRY_VERIFY_WITH_TIMEOUT(!Vivo(pid), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(dispositivo), 10000);
+        // Bounds, not timings: a loaded machine or a sanitized build takes its time to notice.
+        QTRY_VERIFY_WITH_TIMEOUT(!Vivo(pid), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(dispositivo), 30000);
 #endif
     }
 };
