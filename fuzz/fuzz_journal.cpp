@@ -1,41 +1,24 @@
 // Bytes from anywhere, found in the test folder as a run's journal: the recovery must give a
 // test or a message, never a crash, a hang or an allocation beyond what the bytes can hold,
 // and must never delete a journal whose samples did not all go into the test.
-#include "app/core.h"
-#include "base/settings_store.h"
+#include "nucleo_fuzz.h"
 #include "runs/journal.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-const char kCanales[] =
-    "0|Roller|rpm|6000|1|0|\r\n1|Engine|rpm|20000|1|0|\r\n2|Power|CV|1000|1|1|\r\n3|Torque|KGM|1000|1|1|\r\n"
-    "A|Temp|C|1200|1|0|\r\nI|Load|Nm|2000|0.1|1|\r\nJ|Lambda|-|2|0.001|2|\r\n";
-
-struct Entorno {
-    QTemporaryDir dir;
-    std::unique_ptr<qx4::AlmacenAjustes> ajustes;
-    std::unique_ptr<qx4::Nucleo> n;
+struct Entorno : NucleoFuzz {
     QString carpeta, diario;
 
     Entorno()
     {
-        QFile c(dir.filePath(QStringLiteral("channels.ini")));
-        if (!c.open(QIODevice::WriteOnly) || c.write(kCanales) < 0)
-            std::abort();
-        c.close();
-        ajustes = std::make_unique<qx4::AlmacenAjustes>(dir.filePath(QStringLiteral("settings.ini")));
-        n = std::make_unique<qx4::Nucleo>(dir.path(), *ajustes);
-        n->CargarTablas();
         carpeta = dir.filePath(QStringLiteral("tests"));
         n->g.path = carpeta;
         n->PrepararSubsistemas(false);
