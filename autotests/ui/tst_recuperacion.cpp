@@ -62,6 +62,36 @@ private:
     }
     int Textos() { return sim_.Estado().value(QStringLiteral("texts_sent")).toInt(); }
     bool Transmite() { return sim_.Estado().value(QStringLiteral("streaming")).toBool(); }
+    // The program p has started: once it has talked to the unit, the unit's button opens the
+    // live screen (presses in the program's first second are taken for start-up noise, so it is
+    // pressed until the screen asks for the stream), then starts the run (a press closer than
+    // 0.4 s to the last one is a bounce: pressed until grabando() says the run records).
+    template <typename F>
+    bool EmpezarEnsayo(QProcess &p, F grabando)
+    {
+        if (!Esperar([&] { return Textos() >= 3; }, 30000)) {
+            qWarning("%s", p.readAll().constData());
+            return false;
+        }
+        bool abierta = false;
+        for (int i = 0; i < 10 && !abierta; ++i) {
+            sim_.Orden("press");
+            abierta = Esperar([&] { return Transmite(); }, 2000);
+        }
+        if (!abierta) {
+            qWarning("%s", p.readAll().constData());
+            return false;
+        }
+        bool graba = false;
+        for (int i = 0; i < 10 && !graba; ++i) {
+            QTest::qWait(500);
+            sim_.Orden("press");
+            graba = Esperar(grabando, 2000);
+        }
+        if (!graba)
+            qWarning("%s %s", p.readAll().constData(), qPrintable(QDir(carpeta_).entryList().join(u' ')));
+        return graba;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -87,25 +117,7 @@ private Q_SLOTS:
             QProcess p;
             Lanzar(p);
             QVERIFY(p.waitForStarted(20000));
-            // Identified, and the channel list asked at start-up answered.
-            QVERIFY2(Esperar([&] { return Textos() >= 3; }, 30000), p.readAll().constData());
-            // The unit's button: the live screen (presses in the program's first second are
-            // taken for start-up noise, so it is pressed until the screen asks for the stream),
-            // then the run.
-            bool abierta = false;
-            for (int i = 0; i < 10 && !abierta; ++i) {
-                sim_.Orden("press");
-                abierta = Esperar([&] { return Transmite(); }, 2000);
-            }
-            QVERIFY2(abierta, p.readAll().constData());
-            // A press closer than 0.4 s to the last one is a bounce: pressed until the run starts.
-            bool graba = false;
-            for (int i = 0; i < 10 && !graba; ++i) {
-                QTest::qWait(500);
-                sim_.Orden("press");
-                graba = Esperar([&] { return QFileInfo::exists(diario); }, 2000);
-            }
-            QVERIFY2(graba, (p.readAll() + QDir(carpeta_).entryList().join(u' ').toUtf8()).constData());
+            QVERIFY(EmpezarEnsayo(p, [&] { return QFileInfo::exists(diario); }));
             QVERIFY(Esperar([&] { return QFileInfo(diario).size() > 20000; }, 30000));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
@@ -164,24 +176,11 @@ private Q_SLOTS:
         QProcess p;
         Lanzar(p);
         QVERIFY(p.waitForStarted(20000));
-        QVERIFY2(Esperar([&] { return Textos() >= 3; }, 30000), p.readAll().constData());
-        bool abierta = false;
-        for (int i = 0; i < 10 && !abierta; ++i) {
-            sim_.Orden("press");
-            abierta = Esperar([&] { return Transmite(); }, 2000);
-        }
-        QVERIFY2(abierta, p.readAll().constData());
         auto diario = [&] {
             const QStringList d = tests.entryList({QStringLiteral("*.qx4-journal")}, QDir::Files);
             return d.isEmpty() ? QString() : tests.filePath(d.first());
         };
-        bool graba = false;
-        for (int i = 0; i < 10 && !graba; ++i) {
-            QTest::qWait(500);
-            sim_.Orden("press");
-            graba = Esperar([&] { return !diario().isEmpty(); }, 2000);
-        }
-        QVERIFY(graba);
+        QVERIFY(EmpezarEnsayo(p, [&] { return !diario().isEmpty(); }));
         const QString nombre = QFileInfo(diario()).completeBaseName();
         QVERIFY(Esperar([&] { return QFileInfo(diario()).size() > 20000; }, 30000));
         QVERIFY(tests.removeRecursively());
