@@ -350,6 +350,29 @@ void TstImpresora::paginaDeDiferencias()
     });
     QVERIFY(ImprimirInforme(b->n, true, nullptr));
     QVERIFY(otra);
+
+    // Printed with the option on: the report, then the difference page, in one document.
+    b->n.g.fila_comparacion_informe = r1;
+    QTemporaryDir d;
+    const QString pdf = d.filePath(QStringLiteral("two.pdf"));
+    QTimer::singleShot(0, this, [&] {
+        auto *dlg = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        dlg->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dlg->printer()->setOutputFileName(pdf);
+        for (QLineEdit *e : dlg->findChildren<QLineEdit *>())
+            if (e->objectName() == u"filename")
+                e->setText(pdf);
+        dlg->accept();
+    });
+    QVERIFY(ImprimirInforme(b->n, false, nullptr));
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page>") +
+                 bytes.count("/Type /Page "),
+             2);
 }
 
 void TstImpresora::impresoraEnPdf()
