@@ -325,11 +325,15 @@ void TstPlot::rotulosFueraDeLasCurvas_data()
     QTest::addColumn<bool>("imprimiendo");
     QTest::addColumn<double>("potencia"); // W of the pull
     QTest::addColumn<int>("ensayos");
-    QTest::newRow("engine rpm, screen") << 2 << false << 20000.0 << 1;
-    QTest::newRow("engine rpm, printed, two tests") << 2 << true << 30000.0 << 2;
-    QTest::newRow("road speed, screen, three tests") << 1 << false << 45000.0 << 3;
-    QTest::newRow("seconds, printed") << 0 << true << 20000.0 << 1;
-    QTest::newRow("seconds, screen, two tests") << 0 << false << 60000.0 << 2;
+    QTest::addColumn<QSizeF>("area"); // twips
+    const QSizeF defecto(12000, 6000), ventana_1366(866 * 15, 642 * 15); // the curve area at 1366x768
+    QTest::newRow("engine rpm, screen") << 2 << false << 20000.0 << 1 << defecto;
+    QTest::newRow("engine rpm, printed, two tests") << 2 << true << 30000.0 << 2 << defecto;
+    QTest::newRow("road speed, screen, three tests") << 1 << false << 45000.0 << 3 << defecto;
+    QTest::newRow("seconds, printed") << 0 << true << 20000.0 << 1 << defecto;
+    QTest::newRow("seconds, screen, two tests") << 0 << false << 60000.0 << 2 << defecto;
+    QTest::newRow("engine rpm, 1366x768 window, two tests") << 2 << false << 25000.0 << 2 << ventana_1366;
+    QTest::newRow("road speed, 1366x768 window, four tests") << 1 << false << 30000.0 << 4 << ventana_1366;
 }
 
 // Each scale's labels stay clear of every curve, and the legend of every label; the
@@ -340,6 +344,9 @@ void TstPlot::rotulosFueraDeLasCurvas()
     QFETCH(bool, imprimiendo);
     QFETCH(double, potencia);
     QFETCH(int, ensayos);
+    QFETCH(QSizeF, area);
+    l = std::make_unique<LienzoGrabador>(area.width(), area.height());
+    b->n.graficos->curva = l.get();
     auto &g = b->n.g;
     g.optX = optX;
     g.chkPotencia = g.chkPar = g.chkRPM = 1;
