@@ -133,6 +133,14 @@ std::vector<CajaTexto> ColocarRotulos(Lienzo &L, const MapaOcupacion &mapa, cons
 {
     std::vector<CajaTexto> puestas;
     const double alto = L.AltoTexto(QStringLiteral("0"));
+    auto ancho_de = [&](const RotuloEje &r) {
+        return L.AnchoTexto(r.texto) + (r.sufijo.isEmpty() ? 0 : r.hueco_sufijo + L.AnchoTexto(r.sufijo));
+    };
+    std::vector<int> apartados; // the groups whose column moves to its second place
+    for (const RotuloEje &r : rotulos)
+        if (r.grupo > 0 && r.sitios.size() > 1 &&
+            mapa.Ocupadas(r.sitios[0].x(), r.sitios[0].y(), r.sitios[0].x() + ancho_de(r), r.sitios[0].y() + alto) > 0)
+            apartados.push_back(r.grupo);
     auto choca = [&](const CajaTexto &c) {
         for (const std::vector<CajaTexto> *v : {&fijas, static_cast<const std::vector<CajaTexto> *>(&puestas)})
             for (const CajaTexto &o : *v)
@@ -140,10 +148,12 @@ std::vector<CajaTexto> ColocarRotulos(Lienzo &L, const MapaOcupacion &mapa, cons
                     return true;
         return false;
     };
-    for (const RotuloEje &r : rotulos) {
+    for (RotuloEje r : rotulos) {
         if (r.sitios.empty())
             continue;
-        const double w = L.AnchoTexto(r.texto) + (r.sufijo.isEmpty() ? 0 : r.hueco_sufijo + L.AnchoTexto(r.sufijo));
+        if (r.grupo > 0 && r.sitios.size() > 1 && std::find(apartados.begin(), apartados.end(), r.grupo) != apartados.end())
+            std::swap(r.sitios[0], r.sitios[1]);
+        const double w = ancho_de(r);
         auto caja = [&](const QPointF &p) { return CajaTexto{p.x(), p.y(), p.x() + w, p.y() + alto}; };
         // The first place clear of every curve and every other label; failing that, the one
         // over the fewest curve cells that touches no label; failing that, the first.
@@ -222,7 +232,9 @@ void Graficos::RedibujarTodo()
                 L.Linea(double(x), 0, double(x), 2.0 * base_y, rejilla);
                 // Under the axis after its grid line; lower down, or ending at the line, where
                 // a curve comes by.
-                RotuloEje r{TextoCorto(float(g.origen_x + double(i) * paso_x)), rejilla, {}};
+                RotuloEje r;
+                r.texto = TextoCorto(float(g.origen_x + double(i) * paso_x));
+                r.color = rejilla;
                 const double antes = double(x) - L.AnchoTexto(r.texto) - 40;
                 for (const double xr : {double(x), antes, double(x) + MapaOcupacion::kCelda, antes - MapaOcupacion::kCelda})
                     for (int k = 0; k <= 8; ++k)
@@ -256,10 +268,13 @@ void Graficos::RedibujarTodo()
             // A label over (arriba) or under its grid line at y, starting at x.
             auto lado = [&](double y, bool arriba_) { return arriba_ ? y - alto - hueco / 2 : y + hueco / 2; };
             auto par_en = [&](double y_linea, bool arriba_, const QString &t) {
-                RotuloEje r{t, etiquetas.En(0, 1), {}};
+                RotuloEje r;
+                r.texto = t;
+                r.color = etiquetas.En(0, 1);
                 const double w = L.AnchoTexto(t);
                 const double x_def = izquierda_de(ancho_l - margen_x, t), x_margen = double(fin_x) + hueco;
                 const bool cabe_margen = x_margen + w <= ancho_l;
+                r.grupo = cabe_margen ? 1 : 0; // the torque column: into the margin all together
                 for (const bool mismo : {true, false}) {
                     const double y = lado(y_linea, mismo ? arriba_ : !arriba_);
                     r.sitios.push_back({x_def, y});
@@ -293,7 +308,9 @@ void Graficos::RedibujarTodo()
                 if (g.chkRPM) {
                     const QString rpm = TextoCorto(float(double(i) * paso_rpm / 1000));
                     // The unit beside the scale's zero, on the same row.
-                    RotuloEje r{rpm, color_rpm, {}};
+                    RotuloEje r;
+                    r.texto = rpm;
+                    r.color = color_rpm;
                     if (d == 0) {
                         r.sufijo = rpm_txt;
                         r.hueco_sufijo = hueco;

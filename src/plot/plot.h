@@ -31,6 +31,9 @@ struct RotuloEje {
     std::vector<QPointF> sitios;
     QString sufijo;          // a second text on the same row (a unit), hueco_sufijo after it
     double hueco_sufijo = 0;
+    // Labels of one column (grupo > 0) keep in line: when a curve passes over the first place
+    // of any of them, all take their second place first.
+    int grupo = 0;
 };
 
 // Draws each label at its first place clear of the curves in mapa, of the boxes fijas and of
