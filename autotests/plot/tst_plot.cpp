@@ -29,6 +29,30 @@ int Curva(const LienzoGrabador &l, int32_t color)
     return k;
 }
 
+// Whether the segment p-q crosses the box r (Liang-Barsky clipping).
+bool Cruza(const QPointF &p, const QPointF &q, const QRectF &r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = q.x() - p.x(), dy = q.y() - p.y();
+    auto corta = [&](double a, double b) {
+        if (a == 0)
+            return b >= 0;
+        const double t = b / a;
+        if (a < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    return corta(-dx, p.x() - r.left()) && corta(dx, r.right() - p.x()) && corta(-dy, p.y() - r.top()) &&
+           corta(dy, r.bottom() - p.y());
+}
+
 } // namespace
 
 class TstPlot : public QObject {
@@ -44,6 +68,8 @@ private Q_SLOTS:
     void rejillaYEtiquetas();
     void etiquetasSinTocarse_data();
     void etiquetasSinTocarse();
+    void rotulosFueraDeLasCurvas_data();
+    void rotulosFueraDeLasCurvas();
     void casillasQuitanSoloSuCurva_data();
     void casillasQuitanSoloSuCurva();
     void ensayoCortoParaLaPasada();
@@ -291,6 +317,84 @@ void TstPlot::etiquetasSinTocarse()
         for (qsizetype j = i + 1; j < cajas.size(); ++j)
             QVERIFY2(!cajas[i].r.intersects(cajas[j].r),
                      qPrintable(QStringLiteral("\"%1\" touches \"%2\"").arg(cajas[i].t, cajas[j].t)));
+}
+
+void TstPlot::rotulosFueraDeLasCurvas_data()
+{
+    QTest::addColumn<int>("optX");
+    QTest::addColumn<bool>("imprimiendo");
+    QTest::addColumn<double>("potencia"); // W of the pull
+    QTest::addColumn<int>("ensayos");
+    QTest::addColumn<QSizeF>("area"); // twips
+    const QSizeF defecto(12000, 6000), ventana_1366(866 * 15, 642 * 15); // the curve area at 1366x768
+    QTest::newRow("engine rpm, screen") << 2 << false << 20000.0 << 1 << defecto;
+    QTest::newRow("engine rpm, printed, two tests") << 2 << true << 30000.0 << 2 << defecto;
+    QTest::newRow("road speed, screen, three tests") << 1 << false << 45000.0 << 3 << defecto;
+    QTest::newRow("seconds, printed") << 0 << true << 20000.0 << 1 << defecto;
+    QTest::newRow("seconds, screen, two tests") << 0 << false << 60000.0 << 2 << defecto;
+    QTest::newRow("engine rpm, 1366x768 window, two tests") << 2 << false << 25000.0 << 2 << ventana_1366;
+    QTest::newRow("road speed, 1366x768 window, four tests") << 1 << false << 30000.0 << 4 << ventana_1366;
+}
+
+// Each scale's labels stay clear of every curve, and the legend of every label; the
+// labels still touch nothing else (etiquetasSinTocarse holds with curves drawn).
+void TstPlot::rotulosFueraDeLasCurvas()
+{
+    QFETCH(int, optX);
+    QFETCH(bool, imprimiendo);
+    QFETCH(double, potencia);
+    QFETCH(int, ensayos);
+    QFETCH(QSizeF, area);
+    l = std::make_unique<LienzoGrabador>(area.width(), area.height());
+    b->n.graficos->curva = l.get();
+    auto &g = b->n.g;
+    g.optX = optX;
+    g.chkPotencia = g.chkPar = g.chkRPM = 1;
+    g.autoscale = -1;
+    for (int k = 0; k < ensayos; ++k)
+        b->Anadir(Tirada(50, 8 + k, 6, potencia * (1 + 0.15 * k)));
+    Graficos &gr = *b->n.graficos;
+    gr.RedibujarTodo(); // the scales fitted to the tests
+    g.imprimiendo = imprimiendo ? -1 : 0;
+    l->Borrar();
+    gr.RedibujarTodo();
+    g.imprimiendo = 0;
+
+    std::vector<const LlamadaLienzo *> curvas;
+    struct Caja {
+        QRectF r;
+        QString t;
+    };
+    QList<Caja> rotulos;
+    QRectF leyenda;
+    for (const auto &c : l->llamadas) {
+        if (c.tipo == LlamadaLienzo::Polilinea)
+            curvas.push_back(&c);
+        else if (c.tipo == LlamadaLienzo::Caja && c.relleno && leyenda.isNull())
+            leyenda = QRectF(QPointF(c.x1, c.y1), QPointF(c.x2, c.y2)).normalized();
+        else if (c.tipo == LlamadaLienzo::Texto && !c.texto.isEmpty() && leyenda.isNull())
+            rotulos.append({QRectF(c.x1, c.y1, l->AnchoTexto(c.texto), l->AltoTexto(c.texto)), c.texto});
+    }
+    QVERIFY(curvas.size() >= size_t(3 * ensayos));
+    QVERIFY(rotulos.size() > 20);
+    QVERIFY(!leyenda.isNull());
+    for (const Caja &r : rotulos) {
+        for (const LlamadaLienzo *c : curvas)
+            for (size_t i = 1; i < c->puntos.size(); ++i)
+                QVERIFY2(!Cruza(c->puntos[i - 1], c->puntos[i], r.r),
+                         qPrintable(QStringLiteral("\"%1\" at %2, %3 is crossed by a curve")
+                                        .arg(r.t)
+                                        .arg(r.r.x())
+                                        .arg(r.r.y())));
+        QVERIFY2(!r.r.intersects(leyenda), qPrintable(QStringLiteral("the legend covers \"%1\"").arg(r.t)));
+        // Across, each label within the area.
+        QVERIFY2(r.r.left() >= 0 && r.r.right() <= l->Ancho(),
+                 qPrintable(QStringLiteral("\"%1\" at %2, %3").arg(r.t).arg(r.r.x()).arg(r.r.y())));
+    }
+    for (qsizetype i = 0; i < rotulos.size(); ++i)
+        for (qsizetype j = i + 1; j < rotulos.size(); ++j)
+            QVERIFY2(!rotulos[i].r.intersects(rotulos[j].r),
+                     qPrintable(QStringLiteral("\"%1\" touches \"%2\"").arg(rotulos[i].t, rotulos[j].t)));
 }
 
 void TstPlot::casillasQuitanSoloSuCurva_data()

@@ -7,11 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -55,6 +60,22 @@ double En(const Tabla &t, int cx, int cv, double X)
         }
     }
     return std::nan("");
+}
+
+// A word of the page as pdftotext -bbox gives it.
+struct Palabra {
+    double x1, y1, x2;
+    QString texto;
+};
+
+std::vector<Palabra> Palabras(const QString &html)
+{
+    std::vector<Palabra> r;
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    for (const QRegularExpressionMatch &m : re.globalMatch(html))
+        r.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4)});
+    return r;
 }
 
 } // namespace
@@ -184,6 +205,101 @@ private Q_SLOTS:
         QVERIFY(f.read(inicio.size()) == inicio);
     }
 
+    // The report's difference page (`report --compare`) holds the very table `compare`
+    // gives for the pair: its rows read off the PDF, column by column under their headings
+    // (right-aligned), equal the CSV's rows rounded to the page's decimals.
+    void paginaDelInforme_data()
+    {
+        QTest::addColumn<QString>("x");
+        QTest::newRow("rpm") << "rpm";
+        QTest::newRow("speed") << "speed";
+        QTest::newRow("seconds") << "seconds";
+    }
+    void paginaDelInforme()
+    {
+        QFETCH(QString, x);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const Salida csv = Ejecutar({QStringLiteral("compare"), QStringLiteral("--x"), x, b_, a_});
+        QCOMPARE(csv.codigo, 0);
+        const Tabla t = LeerCSV(csv.out);
+        QVERIFY(t.filas.size() > 5);
+        const QString pdf = dir_.filePath(QStringLiteral("informe_%1.pdf").arg(x));
+        const Salida r = Ejecutar({QStringLiteral("report"), QStringLiteral("--x"), x, b_, QStringLiteral("--compare"),
+                                   a_, QStringLiteral("-o"), pdf});
+        QVERIFY2(r.codigo == 0, qPrintable(r.err));
+        QProcess p;
+        const Salida texto = qx4test::CorrerProceso(
+            p, pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                           QStringLiteral("2"), pdf, QStringLiteral("-")},
+            60000);
+        QCOMPARE(texto.codigo, 0);
+        const std::vector<Palabra> w = Palabras(texto.out);
+
+        // The heading row: both names twice; its seven words end where their columns end.
+        const QString nombre_a = t.cabecera[1].section(u' ', 0, 0), nombre_b = t.cabecera[2].section(u' ', 0, 0);
+        std::vector<Palabra> cabecera;
+        for (const Palabra &a : w) {
+            std::vector<Palabra> fila;
+            for (const Palabra &b : w)
+                if (std::abs(b.y1 - a.y1) < 1)
+                    fila.push_back(b);
+            const auto nombres = std::count_if(fila.begin(), fila.end(), [&](const Palabra &b) {
+                return b.texto == nombre_a.left(8) || b.texto == nombre_b.left(8);
+            });
+            if (nombres == 4) {
+                std::sort(fila.begin(), fila.end(), [](const Palabra &u, const Palabra &v) { return u.x1 < v.x1; });
+                cabecera.assign(fila.end() - 7, fila.end());
+                break;
+            }
+        }
+        QCOMPARE(cabecera.size(), size_t(7));
+        // The rows below it: a number right under each heading's end.
+        std::map<int, std::vector<QString>> filas;
+        for (const Palabra &b : w) {
+            if (b.y1 <= cabecera[0].y1 + 1)
+                continue;
+            bool ok = false;
+            b.texto.toDouble(&ok);
+            if (!ok)
+                continue;
+            for (int k = 0; k < 7; ++k)
+                if (std::abs(b.x2 - cabecera[size_t(k)].x2) < 1.5) {
+                    auto &f = filas[int(std::lround(b.y1 * 10))];
+                    f.resize(7);
+                    f[size_t(k)] = b.texto;
+                }
+        }
+        QCOMPARE(filas.size(), t.filas.size());
+        size_t i = 0;
+        for (const auto &[y, f] : filas) {
+            const std::vector<double> &c = t.filas[i++];
+            for (int k = 0; k < 7; ++k) {
+                const QString &v = f[size_t(k)];
+                QVERIFY2(!v.isEmpty(), qPrintable(QStringLiteral("row %1, column %2 is empty").arg(i).arg(k)));
+                const qsizetype punto = v.indexOf(u'.');
+                const int decimales = punto < 0 ? 0 : int(v.size() - punto - 1);
+                const double media_unidad = 0.5 * std::pow(10.0, -decimales) + 1e-9;
+                QVERIFY2(std::abs(v.toDouble() - c[size_t(k)]) <= media_unidad,
+                         qPrintable(QStringLiteral("row %1, column %2: page %3, CSV %4")
+                                        .arg(i).arg(k).arg(v).arg(c[size_t(k)])));
+            }
+        }
+    }
+
+    // A PNG of the report with its difference page holds both sheets, one below the other.
+    void informePngDosHojas()
+    {
+        const QString uno = dir_.filePath(QStringLiteral("uno.png")), dos = dir_.filePath(QStringLiteral("dos.png"));
+        QCOMPARE(Ejecutar({QStringLiteral("report"), b_, QStringLiteral("-o"), uno}).codigo, 0);
+        const Salida s = Ejecutar({QStringLiteral("report"), b_, QStringLiteral("--compare"), a_, QStringLiteral("-o"), dos});
+        QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        const QSize a = QImageReader(uno).size(), b = QImageReader(dos).size();
+        QVERIFY(a.isValid());
+        QCOMPARE(b, QSize(a.width(), 2 * a.height()));
+    }
+
     void mal_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -193,6 +309,11 @@ private Q_SLOTS:
         QTest::newRow("other output") << QStringList{"compare", "A.qx4", "B.qx4", "-o", "x.txt"} << 2;
         QTest::newRow("output is an input") << QStringList{"compare", "A.qx4", "B.qx4", "-o", "B.qx4"} << 2;
         QTest::newRow("missing file") << QStringList{"compare", "A.qx4", "none.qx4"} << 1;
+        QTest::newRow("report against itself") << QStringList{"report", "B.qx4", "--compare", "B.qx4", "-o", "r.pdf"} << 2;
+        QTest::newRow("report against a missing file")
+            << QStringList{"report", "A.qx4", "--compare", "none.qx4", "-o", "r.pdf"} << 1;
+        QTest::newRow("report, output is the reference")
+            << QStringList{"report", "A.qx4", "--compare", "B.qx4", "-o", "B.qx4"} << 2;
     }
     void mal()
     {

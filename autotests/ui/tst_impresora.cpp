@@ -13,6 +13,7 @@
 #include "ui/frm_impresora.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void rueda();
     void ajusteYZoom();
     void vistaPreviaDelInforme();
+    void paginaDeDiferencias();
     void impresoraEnPdf();
     void dialogoDeImpresora();
     void canalesLista();
@@ -292,6 +294,85 @@ void TstImpresora::vistaPreviaDelInforme()
     QVERIFY(tinta_logo > 1000);
     QVERIFY(tinta_grafico > 1000);
     QCOMPARE(b->n.g.imprimiendo, Flag(0));
+}
+
+// The report's difference page, chosen in the preview: a second sheet under the first,
+// against the drawn test picked; off again, one sheet. The choice holds for the next report.
+void TstImpresora::paginaDeDiferencias()
+{
+    const int r1 = Ensayo();
+    b->Anadir(Tirada(50, 9, 5, 24000, 4.6, 4), QStringLiteral("01AJ"));
+    const int r2 = b->n.tabla->ensayo_actual;
+    b->n.tabla->filas[size_t(r2)].seleccionado = true;
+    b->n.graficos->RedibujarTodo();
+    bool visto = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *f = qobject_cast<frmImpresora *>(QApplication::activeModalWidget());
+        QVERIFY(f);
+        visto = true;
+        auto *chk = f->findChild<QCheckBox *>(QStringLiteral("chkComparar"));
+        auto *cmb = f->findChild<QComboBox *>(QStringLiteral("cmbReferencia"));
+        QVERIFY(chk && cmb);
+        QCOMPARE(chk->text(), b->n.T(124));
+        QVERIFY(!chk->isChecked());
+        QCOMPARE(f->Hojas(), 1);
+        // The other drawn test, not the current one.
+        QCOMPARE(cmb->count(), 1);
+        QCOMPARE(cmb->itemData(0).toInt(), r1);
+        const int alto = f->Pagina().height();
+        chk->setChecked(true);
+        QCOMPARE(f->Hojas(), 2);
+        QVERIFY(f->Pagina().height() > 2 * alto);
+        QCOMPARE(b->n.g.fila_comparacion_informe, r1);
+        // Ink on the second sheet: its curves and table.
+        const QImage p = f->Pagina();
+        int tinta = 0;
+        for (int y = alto + alto / 5; y < p.height(); y += 2)
+            for (int x = 0; x < p.width(); x += 2)
+                tinta += p.pixel(x, y) != qRgb(255, 255, 255) && p.pixel(x, y) != qRgb(128, 128, 128);
+        QVERIFY(tinta > 500);
+        if (!qEnvironmentVariableIsEmpty("QX4_CAPTURAS"))
+            f->grab().save(qEnvironmentVariable("QX4_CAPTURAS") + QStringLiteral("/preview_compare.png"));
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    QVERIFY(ImprimirInforme(b->n, true, nullptr));
+    QVERIFY(visto);
+    // The current test itself as the reference: no difference page.
+    b->n.g.fila_comparacion_informe = r2;
+    bool otra = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *f = qobject_cast<frmImpresora *>(QApplication::activeModalWidget());
+        QVERIFY(f);
+        otra = true;
+        QCOMPARE(f->Hojas(), 1);
+        QVERIFY(!f->findChild<QCheckBox *>(QStringLiteral("chkComparar"))->isChecked());
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    QVERIFY(ImprimirInforme(b->n, true, nullptr));
+    QVERIFY(otra);
+
+    // Printed with the option on: the report, then the difference page, in one document.
+    b->n.g.fila_comparacion_informe = r1;
+    QTemporaryDir d;
+    const QString pdf = d.filePath(QStringLiteral("two.pdf"));
+    QTimer::singleShot(0, this, [&] {
+        auto *dlg = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        dlg->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dlg->printer()->setOutputFileName(pdf);
+        for (QLineEdit *e : dlg->findChildren<QLineEdit *>())
+            if (e->objectName() == u"filename")
+                e->setText(pdf);
+        dlg->accept();
+    });
+    QVERIFY(ImprimirInforme(b->n, false, nullptr));
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page>") +
+                 bytes.count("/Type /Page "),
+             2);
 }
 
 void TstImpresora::impresoraEnPdf()

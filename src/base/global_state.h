@@ -85,6 +85,7 @@ struct GlobalState {
     Flag ventana_abierta = 0;
     Flag prueba_relacion = 0;
     Flag imprimiendo = 0;
+    int32_t fila_comparacion_informe = 0; // the report's difference page against this row (0: none)
     Flag simular = 0;
     int16_t muestras_por_segundo = 50;
     double frecuencia_reloj = 921600;

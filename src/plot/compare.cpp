@@ -262,10 +262,18 @@ void DibujarComparacion(Lienzo &L, const Comparacion &c, bool papel)
     const double arriba = papel ? 0.12 * H : 0;
     const double alto_linea = std::max(1.0, L.AltoTexto(QStringLiteral("0")));
 
-    // The chart on the left, the table on the right.
-    const double ancho_tabla = std::min(W * 0.45, L.AnchoTexto(QStringLiteral("000000.00")) * 7.2);
-    const double x0 = L.AnchoTexto(QStringLiteral("-0000.0")) + 200, x1 = W - ancho_tabla - L.AnchoTexto(QStringLiteral("-0000.0")) - 300;
-    const double y0 = arriba + 3 * alto_linea + 200, y1 = H - 2 * alto_linea - 200;
+    // The chart on the left, the table on the right; on an upright page (the report's) the
+    // chart across the page and the table under it.
+    const bool vertical = H > W;
+    const double ancho_tabla = std::min(vertical ? W * 0.9 : W * 0.45, L.AnchoTexto(QStringLiteral("000000.00")) * 7.2);
+    const double x0 = L.AnchoTexto(QStringLiteral("-0000.0")) + 200;
+    const double x1 = (vertical ? W : W - ancho_tabla) - L.AnchoTexto(QStringLiteral("-0000.0")) - 300;
+    const double y0 = arriba + 3 * alto_linea + 200;
+    // Upright, the chart leaves the table the room of all its rows, down to a quarter of the page.
+    const double filas_tabla = double(c.tabla.size()) + 8;
+    const double y1 = vertical ? std::clamp(H - 300 - filas_tabla * alto_linea, arriba + 0.25 * (H - arriba),
+                                            arriba + 0.42 * (H - arriba))
+                               : H - 2 * alto_linea - 200;
     L.ColorTinta(tinta);
     L.Texto(x0, arriba + 100, c.a.nombre + QStringLiteral(" - ") + c.b.nombre);
     if (c.Vacia() || !(x1 > x0) || !(y1 > y0)) {
@@ -333,8 +341,8 @@ void DibujarComparacion(Lienzo &L, const Comparacion &c, bool papel)
     L.AnchoLinea(1);
 
     // The table: X, then power A, B, difference, then torque A, B, difference.
-    const double tx = W - ancho_tabla, col = ancho_tabla / 7;
-    double y = y0 - 2 * alto_linea;
+    const double tx = vertical ? (W - ancho_tabla) / 2 : W - ancho_tabla, col = ancho_tabla / 7;
+    double y = vertical ? y1 + 5 * alto_linea + 200 : y0 - 2 * alto_linea;
     const QString cab[7] = {c.unidad_x, c.a.nombre.left(8), c.b.nombre.left(8), QStringLiteral("\u0394"),
                             c.a.nombre.left(8), c.b.nombre.left(8), QStringLiteral("\u0394")};
     // Headings right-aligned over their numbers.

@@ -223,11 +223,20 @@ void Leyenda::Dibujar()
     const double paso = MapaOcupacion::kCelda;
     const double eje = g_.base_y;
     const int64_t peso_arriba = int64_t(mapa_.columnas()) * mapa_.filas() + 1;
+    // A place over a label is taken only when every place covers one.
+    auto tapa_rotulo = [&](double x, double y) {
+        for (const CajaTexto &c : evitar_)
+            if (x < c.x2 && c.x1 < x + w && y < c.y2 && c.y1 < y + h)
+                return true;
+        return false;
+    };
+    const int64_t peso_rotulo = peso_arriba * (int64_t(mapa_.columnas()) * mapa_.filas() + 1);
     for (double y = arriba; y + h <= abajo || y == arriba; y += paso) {
         for (double x = izq; x + w <= der || x == izq; x += paso) {
+            const int64_t sobre_rotulo = tapa_rotulo(x, y) ? peso_rotulo : 0;
             const int sobre = y < eje ? mapa_.Ocupadas(x, y, x + w, std::min(y + h, eje)) : 0;
             const int bajo = y + h > eje ? mapa_.Ocupadas(x, std::max(y, eje), x + w, y + h) : 0;
-            const int64_t o = sobre * peso_arriba + bajo;
+            const int64_t o = sobre_rotulo + sobre * peso_arriba + bajo;
             if (o < mejor) {
                 cubiertas = sobre + bajo;
                 mejor = o;

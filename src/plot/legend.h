@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plot/canvas.h"
+#include "plot/plot.h"
 
 #include <QString>
 #include <QVector>
@@ -105,6 +106,8 @@ public:
 
     // The entries of the tests the pass drew, from the table's cells.
     QVector<EntradaLeyenda> Entradas() const;
+    // Boxes the legend must not cover (the scales' labels).
+    void Evitar(const std::vector<CajaTexto> &cajas) { evitar_ = cajas; }
     // Draws the legend (when it is on and a test was drawn); the box it took, in twips.
     void Dibujar();
     struct Caja {
@@ -122,6 +125,7 @@ private:
     Lienzo *original_ = nullptr;
     MapaOcupacion mapa_;
     std::unique_ptr<LienzoOcupacion> proxy_;
+    std::vector<CajaTexto> evitar_;
 };
 
 } // namespace qx4

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qx4 {
 
@@ -127,6 +128,62 @@ void Graficos::CalcularEscalas()
     escala_y[4] = escala_y[2] * 10000; // lambda 1.0 where 10000 rpm sits
 }
 
+std::vector<CajaTexto> ColocarRotulos(Lienzo &L, const MapaOcupacion &mapa, const std::vector<RotuloEje> &rotulos,
+                                      const std::vector<CajaTexto> &fijas)
+{
+    std::vector<CajaTexto> puestas;
+    const double alto = L.AltoTexto(QStringLiteral("0"));
+    auto ancho_de = [&](const RotuloEje &r) {
+        return L.AnchoTexto(r.texto) + (r.sufijo.isEmpty() ? 0 : r.hueco_sufijo + L.AnchoTexto(r.sufijo));
+    };
+    std::vector<int> apartados; // the groups whose column moves to its second place
+    for (const RotuloEje &r : rotulos)
+        if (r.grupo > 0 && r.sitios.size() > 1 &&
+            mapa.Ocupadas(r.sitios[0].x(), r.sitios[0].y(), r.sitios[0].x() + ancho_de(r), r.sitios[0].y() + alto) > 0)
+            apartados.push_back(r.grupo);
+    auto choca = [&](const CajaTexto &c) {
+        for (const std::vector<CajaTexto> *v : {&fijas, static_cast<const std::vector<CajaTexto> *>(&puestas)})
+            for (const CajaTexto &o : *v)
+                if (c.x1 < o.x2 && o.x1 < c.x2 && c.y1 < o.y2 && o.y1 < c.y2)
+                    return true;
+        return false;
+    };
+    for (RotuloEje r : rotulos) {
+        if (r.sitios.empty())
+            continue;
+        if (r.grupo > 0 && r.sitios.size() > 1 && std::find(apartados.begin(), apartados.end(), r.grupo) != apartados.end())
+            std::swap(r.sitios[0], r.sitios[1]);
+        const double w = ancho_de(r);
+        auto caja = [&](const QPointF &p) { return CajaTexto{p.x(), p.y(), p.x() + w, p.y() + alto}; };
+        // The first place clear of every curve and every other label; failing that, the one
+        // over the fewest curve cells that touches no label; failing that, the first.
+        const QPointF *elegido = nullptr, *menos = nullptr;
+        int minimo = std::numeric_limits<int>::max();
+        for (const QPointF &p : r.sitios) {
+            const CajaTexto c = caja(p);
+            if (c.x1 < 0 || c.x2 > L.Ancho() || c.y1 < 0 || c.y2 > L.Alto() || choca(c))
+                continue;
+            const int o = mapa.Ocupadas(c.x1, c.y1, c.x2, c.y2);
+            if (o == 0) {
+                elegido = &p;
+                break;
+            }
+            if (o < minimo) {
+                minimo = o;
+                menos = &p;
+            }
+        }
+        if (!elegido)
+            elegido = menos ? menos : &r.sitios.front();
+        L.ColorTinta(r.color);
+        L.Texto(elegido->x(), elegido->y(), r.texto);
+        if (!r.sufijo.isEmpty())
+            L.Texto(elegido->x() + L.AnchoTexto(r.texto) + r.hueco_sufijo, elegido->y(), r.sufijo);
+        puestas.push_back(caja(*elegido));
+    }
+    return puestas;
+}
+
 void Graficos::RedibujarTodo()
 {
     auto &g = n.g;
@@ -157,6 +214,9 @@ void Graficos::RedibujarTodo()
 
     CalcularEscalas();
 
+    // The Y scales' labels, placed once the curves are drawn: each where no curve passes.
+    std::vector<RotuloEje> rotulos;
+    std::vector<CajaTexto> fijas; // the X values under the axis and the power labels
     if (lienzo) {
         Lienzo &L = *lienzo;
         const double ancho_l = L.Ancho();
@@ -165,11 +225,21 @@ void Graficos::RedibujarTodo()
         L.AnchoLinea(1);
         L.ColorTinta(rejilla);
         const int32_t px = CLng(double(escala_x) * paso_x);
+        const double alto = L.AltoTexto(QStringLiteral("0"));
         if (px > 0) {
             int i = 0;
             for (int64_t x = margen_x; x <= fin_x; x += px, ++i) {
                 L.Linea(double(x), 0, double(x), 2.0 * base_y, rejilla);
-                L.Texto(double(x), base_y, TextoCorto(float(g.origen_x + double(i) * paso_x)));
+                // Under the axis after its grid line; lower down, or ending at the line, where
+                // a curve comes by.
+                RotuloEje r;
+                r.texto = TextoCorto(float(g.origen_x + double(i) * paso_x));
+                r.color = rejilla;
+                const double antes = double(x) - L.AnchoTexto(r.texto) - 40;
+                for (const double xr : {double(x), antes, double(x) + MapaOcupacion::kCelda, antes - MapaOcupacion::kCelda})
+                    for (int k = 0; k <= 8; ++k)
+                        r.sitios.push_back({xr, double(base_y) + k * alto / 3});
+                rotulos.push_back(r);
             }
         }
         const int32_t py = CLng(double(paso_pot) * escala_y[0]);
@@ -187,40 +257,69 @@ void Graficos::RedibujarTodo()
             // or the X values under the axis: power in the left margin, ending short of the Y
             // axis; engine rpm just right of the Y axis, above its lines; torque ending at the
             // right end of the X axis, above its lines over the axis and below them under it.
+            // Where a curve runs over such a place, the label moves along its line, to the
+            // other side of it or into the right margin (ColocarRotulos).
             const double hueco = 40;
-            const double alto = L.AltoTexto(QStringLiteral("0"));
             auto izquierda_de = [&](double x, const QString &t) { return std::max(0.0, x - L.AnchoTexto(t)); };
             // On paper the labels take the paper's colours: cyan and yellow vanish on white.
             const Colores &etiquetas = g.imprimiendo ? n.colores_papel : n.colores;
             const int32_t color_rpm = g.imprimiendo ? n.colores_papel.En(0, 2) : kColorRPM;
+            const double paso_celda = MapaOcupacion::kCelda;
+            // A label over (arriba) or under its grid line at y, starting at x.
+            auto lado = [&](double y, bool arriba_) { return arriba_ ? y - alto - hueco / 2 : y + hueco / 2; };
+            auto par_en = [&](double y_linea, bool arriba_, const QString &t) {
+                RotuloEje r;
+                r.texto = t;
+                r.color = etiquetas.En(0, 1);
+                const double w = L.AnchoTexto(t);
+                const double x_def = izquierda_de(ancho_l - margen_x, t), x_margen = double(fin_x) + hueco;
+                const bool cabe_margen = x_margen + w <= ancho_l;
+                r.grupo = cabe_margen ? 1 : 0; // the torque column: into the margin all together
+                for (const bool mismo : {true, false}) {
+                    const double y = lado(y_linea, mismo ? arriba_ : !arriba_);
+                    r.sitios.push_back({x_def, y});
+                    if (cabe_margen)
+                        r.sitios.push_back({x_margen, y});
+                }
+                for (int k = 1; k <= 12; ++k)
+                    for (const bool mismo : {true, false})
+                        r.sitios.push_back({x_def - k * paso_celda, lado(y_linea, mismo ? arriba_ : !arriba_)});
+                rotulos.push_back(r);
+            };
             int i = 0;
             for (int64_t d = 0; d <= base_y; d += py, ++i) {
                 const double par = double(i) * paso_par;
-                L.ColorTinta(etiquetas.En(0, 1));
-                const QString arriba = d == 0 ? u_par : FormatoDecimal(par, d_par);
-                const QString abajo = d == 0 ? u_par : FormatoDecimal(-par, d_par);
-                const double fin_par = ancho_l - margen_x;
-                L.Texto(izquierda_de(fin_par, arriba), double(base_y - d) - alto - hueco / 2, arriba);
+                par_en(double(base_y - d), true, d == 0 ? u_par : FormatoDecimal(par, d_par));
                 if (d != 0)
-                    L.Texto(izquierda_de(fin_par, abajo), double(base_y + d) + hueco / 2, abajo);
+                    par_en(double(base_y + d), false, FormatoDecimal(-par, d_par));
 
                 const double pot = double(i) * paso_pot;
                 const QString pot_txt = d == 0 ? u_pot : TextoCorto(float(pot));
                 L.ColorTinta(etiquetas.En(0, 0));
-                L.Texto(izquierda_de(margen_x - hueco, pot_txt), double(base_y - d - 100), pot_txt);
-                if (d != 0) {
-                    const QString neg = TextoCorto(float(-pot));
-                    L.Texto(izquierda_de(margen_x - hueco, neg), double(base_y + d - 100), neg);
-                }
+                auto potencia = [&](const QString &t, double y) {
+                    const double x = izquierda_de(margen_x - hueco, t);
+                    L.Texto(x, y, t);
+                    fijas.push_back({x, y, x + L.AnchoTexto(t), y + alto});
+                };
+                potencia(pot_txt, double(base_y - d - 100));
+                if (d != 0)
+                    potencia(TextoCorto(float(-pot)), double(base_y + d - 100));
 
                 if (g.chkRPM) {
-                    L.ColorTinta(color_rpm);
                     const QString rpm = TextoCorto(float(double(i) * paso_rpm / 1000));
-                    const double y_rpm = double(base_y - d) - alto - hueco / 2;
-                    L.Texto(margen_x + hueco, y_rpm, rpm);
                     // The unit beside the scale's zero, on the same row.
-                    if (d == 0)
-                        L.Texto(margen_x + 2 * hueco + L.AnchoTexto(rpm), y_rpm, rpm_txt);
+                    RotuloEje r;
+                    r.texto = rpm;
+                    r.color = color_rpm;
+                    if (d == 0) {
+                        r.sufijo = rpm_txt;
+                        r.hueco_sufijo = hueco;
+                    }
+                    for (int k = 0; k <= 12; ++k)
+                        for (const bool arriba_ : {true, false})
+                            if (!(d == 0 && !arriba_)) // under the X axis are its own values
+                                r.sitios.push_back({margen_x + hueco + k * paso_celda, lado(double(base_y - d), arriba_)});
+                    rotulos.push_back(r);
                 }
             }
         }
@@ -235,6 +334,11 @@ void Graficos::RedibujarTodo()
     {
         Leyenda leyenda(n, *this); // sees where the curves go, then sits where they do not
         RedibujarGraficas();
+        if (lienzo) {
+            cajas_rotulos = ColocarRotulos(*lienzo, leyenda.mapa(), rotulos, fijas);
+            cajas_rotulos.insert(cajas_rotulos.end(), fijas.begin(), fijas.end());
+            leyenda.Evitar(cajas_rotulos);
+        }
         leyenda.Dibujar();
         ++redibujos;
     }

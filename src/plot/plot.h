@@ -16,6 +16,31 @@ namespace qx4 {
 
 class Nucleo;
 class Lienzo;
+class MapaOcupacion;
+
+// A text's box on the target, in twips.
+struct CajaTexto {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// A label of a Y scale and the places it may take, in order of preference (top left of
+// the text).
+struct RotuloEje {
+    QString texto;
+    int32_t color = 0;
+    std::vector<QPointF> sitios;
+    QString sufijo;          // a second text on the same row (a unit), hueco_sufijo after it
+    double hueco_sufijo = 0;
+    // Labels of one column (grupo > 0) keep in line: when a curve passes over the first place
+    // of any of them, all take their second place first.
+    int grupo = 0;
+};
+
+// Draws each label at its first place clear of the curves in mapa, of the boxes fijas and of
+// the labels put before it (the least covered place that touches no label when none is
+// clear); the boxes they took.
+std::vector<CajaTexto> ColocarRotulos(Lienzo &L, const MapaOcupacion &mapa, const std::vector<RotuloEje> &rotulos,
+                                      const std::vector<CajaTexto> &fijas);
 
 // What the pointer over the curve area reads.
 struct LecturaCursor {
@@ -58,6 +83,7 @@ public:
     bool redibujo_pendiente = false;
     bool cursor_dibujado = false;  // the XOR cursor line at x_cursor is on the target
     bool leyenda_visible = true;   // the legend of the drawn tests on the curve area
+    std::vector<CajaTexto> cajas_rotulos; // where the last redraw put the scales' labels
     int64_t redibujos = 0;         // full redraws so far: views of the drawn tests' values follow it
 
     static constexpr int32_t kColorRejilla = 0x01008800;          // dark green on screen

@@ -4,6 +4,7 @@
 #include "plot/clip.h"
 
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,15 @@ void QtLienzo::Terminar()
         painter_.end();
     bits_ = nullptr;
     activo_ = false;
+}
+
+bool QtLienzo::NuevaPagina()
+{
+    auto *paginado = dynamic_cast<QPagedPaintDevice *>(dev_);
+    if (!paginado)
+        return false;
+    P();
+    return paginado->newPage();
 }
 
 QPainter &QtLienzo::P()

@@ -30,6 +30,9 @@ public:
     // call starts a new one with the same state.
     void Terminar();
     QPaintDevice *Dispositivo() const { return dev_; }
+    // The next sheet of a printer or a PDF, with the same painter (ending it would end the
+    // document); false on a device that has no pages.
+    bool NuevaPagina();
 
     double Ancho() const override { return ancho_; }
     double Alto() const override { return alto_; }

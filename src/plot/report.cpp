@@ -12,6 +12,8 @@
 #include "compute/row_access.h"
 #include "compute/units.h"
 #include "plot/box_canvas.h"
+#include "plot/compare.h"
+#include "plot/legend.h"
 #include "plot/canvas.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
@@ -215,6 +217,25 @@ void ImprimirInforme(Nucleo &n, Lienzo &pagina)
     pagina.ColorTinta(kNegro);
     pagina.Fuente(kTimes, 7, false);
     pagina.Texto(0.05 * W, 0.96 * H, QStringLiteral("Veltramox QX-4 ") + VersionCompleta());
+}
+
+int FilaComparacionInforme(const Nucleo &n, int pedida)
+{
+    if (pedida == n.tabla->ensayo_actual)
+        return 0;
+    for (const int f : FilasDibujadas(n))
+        if (f == pedida)
+            return f;
+    return 0;
+}
+
+void ImprimirComparacion(Nucleo &n, Lienzo &pagina, int referencia)
+{
+    pagina.EstiloLinea(0);
+    pagina.AnchoLinea(1);
+    pagina.ColorTinta(kNegro);
+    pagina.Fuente(kTimes, kPuntosTabla, false);
+    DibujarComparacion(pagina, CompararFilas(n, n.tabla->ensayo_actual, referencia), true);
 }
 
 void TablaValores(Nucleo &n, Pagina &p)
@@ -534,12 +555,18 @@ TamanoPapel Papel(const QString &nombre, bool apaisado)
 bool GuardarPagina(const QString &fichero, double ancho, double alto, const std::function<void(Lienzo &)> &dibujar,
                    QString *error, int dpi)
 {
+    return GuardarPaginas(fichero, ancho, alto, {dibujar}, error, dpi);
+}
+
+bool GuardarPaginas(const QString &fichero, double ancho, double alto, const std::vector<DibujoPagina> &paginas,
+                    QString *error, int dpi)
+{
     auto fallo = [&](const QString &motivo) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(fichero, motivo);
         return false;
     };
-    if (!(ancho > 0 && alto > 0))
+    if (!(ancho > 0 && alto > 0) || paginas.empty())
         return fallo(QStringLiteral("no page size"));
     // The page is made in memory and written through the one safe output path, so that a
     // device, a FIFO or a socket named as the output is never replaced by a file.
@@ -553,21 +580,38 @@ bool GuardarPagina(const QString &fichero, double ancho, double alto, const std:
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(600);
         QtLienzo L(&pdf, ancho, alto);
-        dibujar(L);
+        for (size_t k = 0; k < paginas.size(); ++k) {
+            if (k > 0)
+                L.NuevaPagina();
+            paginas[k](L);
+        }
         L.Terminar();
     } else {
         const int w = int(std::ceil(ancho / 1440 * dpi)), h = int(std::ceil(alto / 1440 * dpi));
-        QImage im(w, h, QImage::Format_RGB32);
-        if (im.isNull())
+        const int total = h * int(paginas.size());
+        QImage im(w, total, QImage::Format_RGB32);
+        if (im.isNull() || total / int(paginas.size()) != h)
             return fallo(QStringLiteral("the picture is too large"));
         im.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
         im.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
         im.fill(Qt::white);
-        {
-            QtLienzo L(&im, ancho, alto);
-            dibujar(L);
-            L.Terminar();
+        QtLienzo todo(&im, ancho, alto * double(paginas.size()));
+        for (size_t k = 0; k < paginas.size(); ++k) {
+            QImage hoja(w, h, QImage::Format_RGB32);
+            hoja.setDotsPerMeterX(im.dotsPerMeterX());
+            hoja.setDotsPerMeterY(im.dotsPerMeterY());
+            hoja.fill(Qt::white);
+            {
+                QtLienzo L(&hoja, ancho, alto);
+                paginas[k](L);
+                L.Terminar();
+            }
+            todo.Imagen(0, alto * double(k), ancho, alto, hoja);
+            // A thin grey line where one sheet ends and the next begins.
+            if (k > 0)
+                todo.Linea(0, alto * double(k), ancho, alto * double(k), 0xA0A0A0);
         }
+        todo.Terminar();
         if (!im.save(&f, "PNG"))
             return fallo(QStringLiteral("the picture could not be written"));
     }

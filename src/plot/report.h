@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace qx4 {
 
@@ -44,6 +45,14 @@ void PrepararPagina(Nucleo &n, Lienzo &pagina);
 // size from g.ancho_pagina / g.alto_pagina.
 void ImprimirInforme(Nucleo &n, Lienzo &pagina);
 
+// The reference test of the report's difference page: the row asked for when it is a drawn
+// test other than the current one, else 0 (the report has no difference page).
+int FilaComparacionInforme(const Nucleo &n, int pedida);
+
+// The report's difference page: the current test against the test of row referencia, its
+// difference curves and the table of both at the report's X steps.
+void ImprimirComparacion(Nucleo &n, Lienzo &pagina, int referencia);
+
 // The text block, from the page's current position down (font "Times" 9).
 void TablaValores(Nucleo &n, Pagina &p);
 
@@ -77,5 +86,10 @@ TamanoPapel Papel(const QString &nombre, bool apaisado);
 // only when it is complete; false with the reason when it cannot be written.
 bool GuardarPagina(const QString &fichero, double ancho, double alto, const std::function<void(Lienzo &)> &dibujar,
                    QString *error, int dpi = 150);
+// The same for several pages, one drawer each: the PDF gets one page per drawer, the PNG the
+// pages one below the other.
+using DibujoPagina = std::function<void(Lienzo &)>;
+bool GuardarPaginas(const QString &fichero, double ancho, double alto, const std::vector<DibujoPagina> &paginas,
+                    QString *error, int dpi = 150);
 
 } // namespace qx4

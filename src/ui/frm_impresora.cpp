@@ -3,12 +3,16 @@
 #include "app/core.h"
 #include "base/language.h"
 #include "plot/qt_canvas.h"
+#include "plot/legend.h"
 #include "plot/report.h"
+#include "runs/test_table.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPageLayout>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -95,15 +99,70 @@ double frmImpresora::TwipsPorPixel() const
     return 1440.0 / dpi;
 }
 
-void frmImpresora::PrepararPagina(double ancho_twips, double alto_twips)
+void frmImpresora::PrepararPagina(double ancho_twips, double alto_twips, int hojas)
 {
-    ancho_ = ancho_twips;
-    alto_ = alto_twips;
+    hojas_ = std::max(1, hojas);
     const double t = TwipsPorPixel();
-    pagina_ = QImage(std::max(1, int(std::lround(ancho_twips / t))), std::max(1, int(std::lround(alto_twips / t))),
-                     QImage::Format_RGB32);
-    pagina_.fill(Qt::white);
+    const int w = std::max(1, int(std::lround(ancho_twips / t)));
+    alto_hoja_px_ = std::max(1, int(std::lround(alto_twips / t)));
+    ancho_ = ancho_twips;
+    alto_ = alto_twips * hojas_ + (hojas_ - 1) * kSeparacion * t;
+    pagina_ = QImage(w, alto_hoja_px_ * hojas_ + (hojas_ - 1) * kSeparacion, QImage::Format_RGB32);
+    pagina_.fill(QColor(128, 128, 128));
+    for (int k = 0; k < hojas_; ++k)
+        PonerHoja(k, HojaEnBlanco());
     MostrarPagina();
+    Disponer();
+}
+
+QImage frmImpresora::HojaEnBlanco() const
+{
+    QImage h(pagina_.width(), alto_hoja_px_, QImage::Format_RGB32);
+    h.fill(Qt::white);
+    return h;
+}
+
+void frmImpresora::PonerHoja(int k, const QImage &hoja)
+{
+    if (k < 0 || k >= hojas_)
+        return;
+    QPainter p(&pagina_);
+    p.drawImage(0, k * (alto_hoja_px_ + kSeparacion), hoja);
+}
+
+void frmImpresora::OpcionComparacion(const std::function<void()> &rehacer)
+{
+    rehacer_ = rehacer;
+    if (!chkComparar_) {
+        chkComparar_ = new QCheckBox(n.T(124), this);
+        chkComparar_->setObjectName(QStringLiteral("chkComparar"));
+        chkComparar_->setProperty("Tag", 124);
+        chkComparar_->setFocusPolicy(Qt::NoFocus);
+        cmbReferencia_ = new QComboBox(this);
+        cmbReferencia_->setObjectName(QStringLiteral("cmbReferencia"));
+        cmbReferencia_->setFocusPolicy(Qt::NoFocus);
+        auto cambio = [this] {
+            n.g.fila_comparacion_informe =
+                chkComparar_->isChecked() ? cmbReferencia_->currentData().toInt() : 0;
+            if (rehacer_)
+                rehacer_();
+        };
+        connect(chkComparar_, &QCheckBox::toggled, this, cambio);
+        connect(cmbReferencia_, &QComboBox::activated, this, cambio);
+    }
+    // The other drawn tests; the one asked before stays chosen while it is drawn.
+    const QSignalBlocker b1(chkComparar_), b2(cmbReferencia_);
+    cmbReferencia_->clear();
+    const int actual = n.tabla->ensayo_actual;
+    for (const int f : FilasDibujadas(n))
+        if (f != actual)
+            cmbReferencia_->addItem(n.tabla->Celda(f, col_nombre), f);
+    const int pedida = FilaComparacionInforme(n, n.g.fila_comparacion_informe);
+    const int i = cmbReferencia_->findData(pedida);
+    cmbReferencia_->setCurrentIndex(i >= 0 ? i : 0);
+    chkComparar_->setChecked(pedida > 0);
+    chkComparar_->setEnabled(cmbReferencia_->count() > 0);
+    cmbReferencia_->setEnabled(cmbReferencia_->count() > 0);
     Disponer();
 }
 
@@ -177,6 +236,13 @@ void frmImpresora::Disponer()
     hscr_->setGeometry(0, px(H - 650), pic0_->width(), barra);
     cmbZoom_->move(0, hscr_->geometry().bottom() + 2);
     cmbZoom_->adjustSize();
+    if (chkComparar_) {
+        chkComparar_->adjustSize();
+        cmbReferencia_->adjustSize();
+        const int y = cmbZoom_->y() + (cmbZoom_->height() - chkComparar_->height()) / 2;
+        chkComparar_->move(cmbZoom_->geometry().right() + 16, y);
+        cmbReferencia_->move(chkComparar_->geometry().right() + 6, cmbZoom_->y());
+    }
     const double visto_w = pic0_->width() * tv, visto_h = pic0_->height() * tv;
     vscr_->setMaximum(std::max(0, int(std::lround(alto_ - visto_h))));
     hscr_->setMaximum(std::max(0, int(std::lround(ancho_ - visto_w))));
@@ -313,9 +379,80 @@ bool ImprimirPagina(Nucleo &n, bool vista_previa, QWidget *padre, const std::fun
     return true;
 }
 
+namespace {
+
+// The report's pages: the report, and its difference page when that option is on.
+std::vector<DibujoPagina> PaginasInforme(Nucleo &n)
+{
+    std::vector<DibujoPagina> r{[&n](Lienzo &L) { ImprimirInforme(n, L); }};
+    const int referencia = FilaComparacionInforme(n, n.g.fila_comparacion_informe);
+    if (referencia > 0)
+        r.push_back([&n, referencia](Lienzo &L) { ImprimirComparacion(n, L, referencia); });
+    return r;
+}
+
+// The pages drawn on the preview's sheets.
+void DibujarVista(Nucleo &n, frmImpresora &f, const std::vector<DibujoPagina> &paginas, bool avisar_logo)
+{
+    f.PrepararPagina(n.g.ancho_pagina, n.g.alto_pagina, int(paginas.size()));
+    for (size_t k = 0; k < paginas.size(); ++k) {
+        QImage hoja = f.HojaEnBlanco();
+        {
+            QtLienzo L(&hoja, n.g.ancho_pagina, n.g.alto_pagina);
+            // A missing logo is told once, not again on every redraw of the option.
+            const Flag logo = n.g.logo;
+            if ((!avisar_logo || k > 0) && CargarLogo(n, nullptr).isNull())
+                n.g.logo = 0;
+            PrepararPagina(n, L); // may warn about the logo: before the hourglass
+            n.g.logo = logo;
+            n.avisos->Reloj(true);
+            paginas[k](L);
+            n.avisos->Reloj(false);
+            L.Terminar();
+        }
+        f.PonerHoja(int(k), hoja);
+    }
+    f.MostrarPagina();
+}
+
+} // namespace
+
 bool ImprimirInforme(Nucleo &n, bool vista_previa, QWidget *padre)
 {
-    return ImprimirPagina(n, vista_previa, padre, [&n](Lienzo &L) { ImprimirInforme(n, L); });
+    if (!vista_previa) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (PrepararImpresion(n, false, &printer, padre))
+            return false;
+        const std::vector<DibujoPagina> paginas = PaginasInforme(n);
+        LeerPagina(n, printer);
+        QtLienzo L(&printer, n.g.ancho_pagina, n.g.alto_pagina);
+        for (size_t k = 0; k < paginas.size(); ++k) {
+            if (k > 0)
+                L.NuevaPagina();
+            PrepararPagina(n, L);
+            n.avisos->Reloj(true);
+            paginas[k](L);
+            n.avisos->Reloj(false);
+        }
+        L.Terminar(); // the document is sent
+        return true;
+    }
+    if (PrepararImpresion(n, true, nullptr, padre))
+        return false;
+    frmImpresora f(n, padre);
+    DibujarVista(n, f, PaginasInforme(n), true);
+    f.OpcionComparacion([&n, &f] {
+        DibujarVista(n, f, PaginasInforme(n), false);
+        if (f.PaginaAjustada())
+            f.AjustarPagina(true);
+        else
+            f.Disponer();
+    });
+    f.setWindowState(f.windowState() | Qt::WindowMaximized);
+    // The whole page in view at first; the zoom list gives the page at full size.
+    f.AjustarPagina(true);
+    f.exec();
+    return true;
 }
 
 } // namespace qx4

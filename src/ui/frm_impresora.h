@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPrinter;
@@ -24,8 +25,17 @@ class frmImpresora : public QDialog {
 public:
     explicit frmImpresora(Nucleo &n, QWidget *parent = nullptr);
 
-    // The page (pic1): white, ancho x alto twips at screen resolution.
-    void PrepararPagina(double ancho_twips, double alto_twips);
+    // The page (pic1): white, ancho x alto twips at screen resolution; with hojas > 1 that
+    // many sheets one below the other, a grey strip between them.
+    void PrepararPagina(double ancho_twips, double alto_twips, int hojas = 1);
+    // A blank sheet at the page's resolution, and the sheet k of the page set to it.
+    QImage HojaEnBlanco() const;
+    void PonerHoja(int k, const QImage &hoja);
+    int Hojas() const { return hojas_; }
+
+    // The report's page option: a difference page of the current test against another drawn
+    // test (chkComparar, cmbReferencia). rehacer draws the pages again after a change.
+    void OpcionComparacion(const std::function<void()> &rehacer);
     QImage &Pagina() { return pagina_; }
     // Shows the page as drawn.
     void MostrarPagina();
@@ -58,6 +68,11 @@ private:
     QScrollBar *hscr_, *vscr_;
     QImage pagina_;
     QComboBox *cmbZoom_;
+    QCheckBox *chkComparar_ = nullptr;
+    QComboBox *cmbReferencia_ = nullptr;
+    std::function<void()> rehacer_;
+    int hojas_ = 1, alto_hoja_px_ = 0;
+    static constexpr int kSeparacion = 12; // pixels of grey between sheets
     double escala_ = 1;
     bool ajustada_ = false;
     // Page twips per pixel shown.

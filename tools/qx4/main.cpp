@@ -57,6 +57,8 @@ Commands:
                             (all selected, the last one current), as OUT.pdf or OUT.png
       --paper a4|letter     paper size (default a4)
       --landscape           landscape (default: the setting menu/apaisado)
+      --compare B.qx4       a second page: the current test against B (drawn too), the
+                            difference curves and the table of both, as "compare" gives it
   channels FILE -o OUT      the extra channels view of a test as OUT.png, or its printed
                             page as OUT.pdf
       --size WxH            picture size in pixels (default 1200x800)

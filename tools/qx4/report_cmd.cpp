@@ -45,10 +45,11 @@ bool Abrir(Herramienta &h, const QStringList &ficheros)
 
 int ComandoReport(Herramienta &h, QStringList args)
 {
-    QString salida, papel = QStringLiteral("a4");
+    QString salida, papel = QStringLiteral("a4"), referencia;
     bool falta = false;
     TomarValor(args, QStringLiteral("-o"), &salida, &falta);
     TomarValor(args, QStringLiteral("--paper"), &papel, &falta);
+    TomarValor(args, QStringLiteral("--compare"), &referencia, &falta);
     const bool apaisado = TomarBandera(args, QStringLiteral("--landscape"));
     QString e;
     if (QuedanOpciones(args, &e))
@@ -61,12 +62,34 @@ int ComandoReport(Herramienta &h, QStringList args)
         return Uso(h, QStringLiteral("--paper takes a4 or letter"));
     if (args.isEmpty())
         return Uso(h, QStringLiteral("report needs at least one file"));
-    if (SalidaEsEntrada(h, salida, args))
+    if (SalidaEsEntrada(h, salida, args) || (!referencia.isEmpty() && SalidaEsEntrada(h, salida, {referencia})))
         return kSalidaUso;
+    // The reference of the difference page is drawn with the others; the current test stays
+    // the last one named before it.
+    QStringList ficheros = args;
+    int fila_referencia = 0;
+    if (!referencia.isEmpty()) {
+        for (qsizetype i = 0; i < args.size() && fila_referencia == 0; ++i)
+            if (MismoFichero(referencia, args[i]))
+                fila_referencia = int(i) + 1;
+        if (fila_referencia == 0) {
+            ficheros.append(referencia);
+            fila_referencia = int(ficheros.size());
+        }
+    }
     IniciarNucleo(h);
-    if (!Abrir(h, args))
+    if (!Abrir(h, ficheros))
         return kSalidaEntrada;
     Nucleo &n = *h.n;
+    if (fila_referencia > 0) {
+        TablaEnsayos &t = *n.tabla;
+        t.ensayo_actual = t.fila_actual = int(args.size());
+        t.MostrarDetalle();
+        if (fila_referencia == t.ensayo_actual) {
+            h.err << "qx4: --compare " << referencia << " names the test the report is about\n";
+            return kSalidaUso;
+        }
+    }
     // The curves as the window shows them after the files were opened: the scales the page
     // uses are the ones this pass gathers.
     n.graficos->RedibujarTodo();
@@ -76,10 +99,21 @@ int ComandoReport(Herramienta &h, QStringList args)
     n.g.ancho_pagina = int32_t(p.ancho);
     n.g.alto_pagina = int32_t(p.alto);
     QString error;
-    const bool ok = GuardarPagina(salida, p.ancho, p.alto, [&](Lienzo &L) {
+    std::vector<DibujoPagina> paginas{[&](Lienzo &L) {
         PrepararPagina(n, L);
         ImprimirInforme(n, L);
-    }, &error);
+    }};
+    if (fila_referencia > 0) {
+        if (FilaComparacionInforme(n, fila_referencia) != fila_referencia) {
+            h.err << "qx4: --compare " << referencia << " is too short to be drawn\n";
+            return kSalidaEntrada;
+        }
+        paginas.push_back([&](Lienzo &L) {
+            PrepararPagina(n, L);
+            ImprimirComparacion(n, L, fila_referencia);
+        });
+    }
+    const bool ok = GuardarPaginas(salida, p.ancho, p.alto, paginas, &error);
     Advertencias(h);
     if (!ok) {
         h.err << "qx4: " << error << '\n';
