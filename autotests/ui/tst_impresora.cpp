@@ -12,6 +12,7 @@
 #include "ui/frm_canales.h"
 #include "ui/frm_impresora.h"
 
+#include <functional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void ajusteYZoom();
     void vistaPreviaDelInforme();
     void paginaDeDiferencias();
+    void referenciaSigueAlEnsayo();
     void impresoraEnPdf();
     void dialogoDeImpresora();
     void canalesLista();
@@ -339,6 +341,7 @@ void TstImpresora::paginaDeDiferencias()
     QVERIFY(visto);
     // The current test itself as the reference: no difference page.
     b->n.g.fila_comparacion_informe = r2;
+    b->n.g.clave_comparacion_informe = b->n.tabla->Celda(r2, col_nombre);
     bool otra = false;
     QTimer::singleShot(0, this, [&] {
         auto *f = qobject_cast<frmImpresora *>(QApplication::activeModalWidget());
@@ -353,6 +356,7 @@ void TstImpresora::paginaDeDiferencias()
 
     // Printed with the option on: the report, then the difference page, in one document.
     b->n.g.fila_comparacion_informe = r1;
+    b->n.g.clave_comparacion_informe = b->n.tabla->Celda(r1, col_nombre);
     QTemporaryDir d;
     const QString pdf = d.filePath(QStringLiteral("two.pdf"));
     QTimer::singleShot(0, this, [&] {
@@ -373,6 +377,47 @@ void TstImpresora::paginaDeDiferencias()
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page>") +
                  bytes.count("/Type /Page "),
              2);
+}
+
+// The reference chosen is a test, not a row: when a test above it leaves the table, the
+// difference page is still drawn against the test chosen (its row now taken by another).
+void TstImpresora::referenciaSigueAlEnsayo()
+{
+    const int r1 = Ensayo();
+    const int r2 = Ensayo();
+    const int r3 = Ensayo();
+    QCOMPARE(b->n.tabla->ensayo_actual, r3);
+    b->n.graficos->RedibujarTodo();
+    auto abrir = [&](const std::function<void(frmImpresora *)> &mirar) {
+        bool visto = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *f = qobject_cast<frmImpresora *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            visto = true;
+            mirar(f);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QVERIFY(ImprimirInforme(b->n, true, nullptr));
+        QVERIFY(visto);
+    };
+    abrir([&](frmImpresora *f) {
+        auto *cmb = f->findChild<QComboBox *>(QStringLiteral("cmbReferencia"));
+        cmb->setCurrentIndex(cmb->findData(r2));
+        Q_EMIT cmb->activated(cmb->currentIndex());
+        f->findChild<QCheckBox *>(QStringLiteral("chkComparar"))->setChecked(true);
+        QCOMPARE(f->Hojas(), 2);
+    });
+    const QString nombre = b->n.tabla->Celda(r2, col_nombre);
+    b->n.tabla->ensayo_actual = r1;
+    b->n.tabla->QuitarActual();
+    b->n.tabla->ensayo_actual = r3 - 1;
+    b->n.graficos->RedibujarTodo();
+    abrir([&](frmImpresora *f) {
+        auto *cmb = f->findChild<QComboBox *>(QStringLiteral("cmbReferencia"));
+        QVERIFY(f->findChild<QCheckBox *>(QStringLiteral("chkComparar"))->isChecked());
+        QCOMPARE(b->n.tabla->Celda(cmb->currentData().toInt(), col_nombre), nombre);
+        QCOMPARE(f->Hojas(), 2);
+    });
 }
 
 void TstImpresora::impresoraEnPdf()

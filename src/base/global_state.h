@@ -86,6 +86,7 @@ struct GlobalState {
     Flag prueba_relacion = 0;
     Flag imprimiendo = 0;
     int32_t fila_comparacion_informe = 0; // the report's difference page against this row (0: none)
+    QString clave_comparacion_informe;    // that row's test (its file, or its name): rows move
     Flag simular = 0;
     int16_t muestras_por_segundo = 50;
     double frecuencia_reloj = 921600;

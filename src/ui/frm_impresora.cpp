@@ -28,6 +28,32 @@ namespace qx4 {
 
 namespace {
 
+// A test by its file (its name while it has none): what the report's reference is kept by.
+QString ClaveEnsayo(const Nucleo &n, int fila)
+{
+    if (fila <= 0)
+        return {};
+    const QString &f = n.tabla->Celda(fila, col_fichero);
+    return f.isEmpty() ? n.tabla->Celda(fila, col_nombre) : f;
+}
+
+// The row of the report's reference: the test chosen, wherever removals have moved its row
+// (none when it is no longer drawn, or is the current test).
+int FilaReferencia(const Nucleo &n)
+{
+    const QString &clave = n.g.clave_comparacion_informe;
+    if (clave.isEmpty() || ClaveEnsayo(n, n.g.fila_comparacion_informe) == clave)
+        return FilaComparacionInforme(n, n.g.fila_comparacion_informe);
+    for (const int f : FilasDibujadas(n))
+        if (ClaveEnsayo(n, f) == clave)
+            return FilaComparacionInforme(n, f);
+    return 0;
+}
+
+} // namespace
+
+namespace {
+
 // The page size of a printer, in twips. A PDF file takes the page to its edges; a real printer
 // cannot print there, so the page is fitted into the area it prints (the logo at the corner and
 // the right end of the text block would be cut off otherwise).
@@ -144,6 +170,7 @@ void frmImpresora::OpcionComparacion(const std::function<void()> &rehacer)
         auto cambio = [this] {
             n.g.fila_comparacion_informe =
                 chkComparar_->isChecked() ? cmbReferencia_->currentData().toInt() : 0;
+            n.g.clave_comparacion_informe = ClaveEnsayo(n, n.g.fila_comparacion_informe);
             if (rehacer_)
                 rehacer_();
         };
@@ -157,7 +184,7 @@ void frmImpresora::OpcionComparacion(const std::function<void()> &rehacer)
     for (const int f : FilasDibujadas(n))
         if (f != actual)
             cmbReferencia_->addItem(n.tabla->Celda(f, col_nombre), f);
-    const int pedida = FilaComparacionInforme(n, n.g.fila_comparacion_informe);
+    const int pedida = FilaReferencia(n);
     const int i = cmbReferencia_->findData(pedida);
     cmbReferencia_->setCurrentIndex(i >= 0 ? i : 0);
     chkComparar_->setChecked(pedida > 0);
@@ -385,7 +412,7 @@ namespace {
 std::vector<DibujoPagina> PaginasInforme(Nucleo &n)
 {
     std::vector<DibujoPagina> r{[&n](Lienzo &L) { ImprimirInforme(n, L); }};
-    const int referencia = FilaComparacionInforme(n, n.g.fila_comparacion_informe);
+    const int referencia = FilaReferencia(n);
     if (referencia > 0)
         r.push_back([&n, referencia](Lienzo &L) { ImprimirComparacion(n, L, referencia); });
     return r;
