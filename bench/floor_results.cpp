@@ -1,13 +1,15 @@
-// The floor `qx4 results` is measured against: a plain program (no Qt) that reads and parses
-// every test file and runs both evaluation passes with every result the table shows, and draws
-// nothing. The load pass of each file (the roller cleaned, engine rpm taken as twice the
-// roller) gathers the scales; the results pass evaluates every test again with the X scale
-// they give, because the step that places the first point decides when the smoothing cascade
-// starts to run. Settings are the defaults of an empty settings file with the correction off
-// (menu/normas=0): what bench_results_process gives qx4.
+// The floor `qx4 results` is measured against: a plain program (no Qt) that maps every test
+// file, reads its singles where they lie and runs both evaluation passes with every result the
+// table shows, and draws nothing. The load pass of each file (every stored sample as stored, a
+// value no roller gives left out and counted, engine rpm taken as twice the roller) gathers the
+// scales; the results pass evaluates every test again with the X scale they give, because the
+// step that places the first point decides when the smoothing cascade starts to run. Settings
+// are the defaults of an empty settings file with the correction off (menu/normas=0): what
+// bench_results_process gives qx4.
 //
-// Usage: floor_results FILE...   prints one line per test: peaks with their x, top speed,
-// top engine rpm, samples, and the energy figure.
+// Usage: floor_results FILE...   prints one tab-separated line per test: the file, peak power,
+// its x, peak torque, its x, top speed, top engine rpm, samples, the energy figure and the count
+// of roller values left out.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -18,6 +20,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr double kRadPorRpm = 0.104719755119;
@@ -27,6 +34,11 @@ constexpr int kEtapas = 7;              // main/filtro
 constexpr double kFiltroV = 2;          // main/filtrov
 constexpr double kAnchoTwips = 18000;   // a 1200 pixel curve area at 96 dpi
 constexpr double kVmaxRodillo = 6000;   // channel 0's maximum in channels.ini
+constexpr double kPeso = 0;             // the vehicle's weight: only the live screen sets one
+
+// 2^k and 2^-k for the stages of the smoothing cascade.
+constexpr float kDos[kEtapas + 1] = {1, 2, 4, 8, 16, 32, 64, 128};
+constexpr float kMedio[kEtapas + 1] = {1, 0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f, 0.015625f, 0.0078125f};
 
 bool Cabe(double v) { return std::fabs(v) <= double(FLT_MAX); }
 int32_t CLng(double v) { return int32_t(std::nearbyint(v)); }
@@ -38,39 +50,54 @@ struct Ensayo {
     int64_t cuenta = 0;
     int columnas = 1;
     int col_rpm = -1;
-    std::vector<float> m; // row-major, columnas per row
-    float operator()(int64_t i, int c) const { return m[size_t(i) * size_t(columnas) + size_t(c)]; }
+    int64_t fuera = 0;               // roller values no roller gives, left out
+    const char *datos = nullptr;     // the first sample byte in the mapped file
+    // The single of row i, column c, read where it lies in the file (one block per column).
+    float operator()(int64_t i, int c) const
+    {
+        float v;
+        std::memcpy(&v, datos + (size_t(c) * size_t(cuenta) + size_t(i)) * 4, 4);
+        return v;
+    }
 };
 
 double Val(const std::string &s) { return std::strtod(s.c_str(), nullptr); }
 
+// A value no roller gives: not a number, infinite, below 0 or above the channel's maximum.
+bool Imposible(double rpm) { return !(rpm >= 0) || !(rpm <= 3.4e38) || rpm > kVmaxRodillo; }
+
+// Maps the file (kept mapped until the program ends) and reads its header.
 bool Leer(const char *ruta, Ensayo &e)
 {
-    FILE *f = std::fopen(ruta, "rb");
-    if (!f)
+    const int fd = open(ruta, O_RDONLY);
+    if (fd < 0)
         return false;
-    std::fseek(f, 0, SEEK_END);
-    const long tam = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    std::vector<char> b(size_t(std::max(tam, 0L)));
-    const size_t leidos = std::fread(b.data(), 1, b.size(), f);
-    std::fclose(f);
-    b.resize(leidos);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+        close(fd);
+        return false;
+    }
+    const size_t tam = size_t(st.st_size);
+    void *mapa = mmap(nullptr, tam, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapa == MAP_FAILED)
+        return false;
+    const char *b = static_cast<const char *>(mapa);
     e.nombre = ruta;
-    size_t fin = b.size();
-    for (size_t i = 0; i < b.size(); ++i)
+    size_t fin = tam;
+    for (size_t i = 0; i < tam; ++i)
         if (b[i] == '#' && (i == 0 || b[i - 1] == '\r' || b[i - 1] == '\n')) {
             fin = i;
             break;
         }
-    if (fin == b.size())
+    if (fin == tam)
         return false;
     std::string canales = "0";
     size_t inicio = 0;
     for (size_t i = 0; i < fin; ++i) {
         if (b[i] != '\r' && b[i] != '\n')
             continue;
-        std::string l(b.data() + inicio, i - inicio);
+        std::string l(b + inicio, i - inicio);
         inicio = i + 1;
         const size_t eq = l.find('=');
         if (eq == std::string::npos)
@@ -101,96 +128,12 @@ bool Leer(const char *ruta, Ensayo &e)
             ++col;
         }
     e.columnas = col;
-    const size_t datos = fin + 1;
-    const int64_t resto = int64_t(b.size() - datos);
+    e.datos = b + fin + 1;
+    const int64_t resto = int64_t(tam - (fin + 1));
     e.cuenta = std::min<int64_t>(e.cuenta, resto / (4 * int64_t(col)));
-    e.m.assign(size_t(e.cuenta) * size_t(col), 0.0f);
-    for (int c = 0; c < col; ++c) {
-        const char *p = b.data() + datos + size_t(c) * size_t(e.cuenta) * 4;
-        for (int64_t i = 0; i < e.cuenta; ++i)
-            std::memcpy(&e.m[size_t(i) * size_t(col) + size_t(c)], p + i * 4, 4);
-    }
+    for (int64_t i = 0; i < e.cuenta; ++i)
+        e.fuera += Imposible(e(i, 0));
     return true;
-}
-
-// The loader's cleaning of the roller column: impossible samples held at the last good one and
-// then read off the line between their neighbours; short spikes replaced by the median of the
-// pair means around them.
-void Depurar(Ensayo &e)
-{
-    const int64_t n = e.cuenta;
-    if (n <= 0)
-        return;
-    const double dt = 1.0 / e.f0, iner = e.inercia;
-    std::vector<float> v(static_cast<size_t>(n));
-    std::vector<char> perdida(size_t(n), 0);
-    float anterior = e(0, 0);
-    if (!std::isfinite(anterior) || anterior > kVmaxRodillo)
-        anterior = 0;
-    int seguidas = 0;
-    for (int64_t i = 0; i < n; ++i) {
-        const float x = e(i, 0);
-        bool ok = std::isfinite(x) && !(x > kVmaxRodillo);
-        if (ok && x > 0 && anterior > 0 && iner > 0) {
-            const double omega = std::min<double>(x, anterior) * kRadPorRpm;
-            const double alfa = std::min(6000.0 / iner, 1.5e6 / (iner * omega));
-            ok = std::fabs(double(x) - anterior) <= alfa * dt / kRadPorRpm;
-        }
-        if (ok || (seguidas >= 5 && std::isfinite(x) && !(x > kVmaxRodillo))) {
-            anterior = x;
-            seguidas = 0;
-        } else {
-            ++seguidas;
-            perdida[size_t(i)] = 1;
-        }
-        v[size_t(i)] = anterior;
-    }
-    for (int64_t i = 0; i < n; ++i) {
-        if (!perdida[size_t(i)])
-            continue;
-        int64_t j = i;
-        while (j < n && perdida[size_t(j)])
-            ++j;
-        if (i > 0 && j < n)
-            for (int64_t k = i; k < j; ++k)
-                v[size_t(k)] = float(v[size_t(i - 1)] + (v[size_t(j)] - v[size_t(i - 1)]) * double(k - i + 1) / double(j - i + 1));
-        i = j;
-    }
-    // A window holding a standing roller (a value not above 0) is left alone; the cleaning
-    // never makes a positive value non-positive, so the flags are known beforehand.
-    int64_t ultimo_parado = -1000; // the last row with a value not above 0 at or before i + 4
-    for (int64_t j = 0; j < std::min<int64_t>(4, n); ++j)
-        if (!(v[size_t(j)] > 0))
-            ultimo_parado = j;
-    for (int64_t i = 4; i + 4 < n; ++i) {
-        if (!(v[size_t(i + 4)] > 0))
-            ultimo_parado = i + 4;
-        if (ultimo_parado >= i - 4)
-            continue;
-        const float *c = v.data() + (i - 4);
-        // The median of the four pair means: the middle two of them.
-        const float w0 = (c[3] + c[5]) / 2, w1 = (c[2] + c[6]) / 2, w2 = (c[1] + c[7]) / 2, w3 = (c[0] + c[8]) / 2;
-        const float a = std::min(w0, w1), b = std::max(w0, w1), cc = std::min(w2, w3), d = std::max(w2, w3);
-        const double prevista = (double(std::max(a, cc)) + std::min(b, d)) / 2;
-        // The upper median of the eight steps, by a sorting network.
-        float p[8];
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k)
-            p[k] = std::fabs(c[k + 1] - c[k]);
-        static constexpr int kRed[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
-                                            {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
-                                            {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
-#pragma GCC unroll 19
-        for (const auto &r : kRed) {
-            const float x = p[r[0]], y = p[r[1]];
-            p[r[0]] = std::min(x, y);
-            p[r[1]] = std::max(x, y);
-        }
-        if (std::fabs(double(c[4]) - prevista) > 2 * double(p[4]) + 2)
-            v[size_t(i)] = float(prevista);
-    }
-    for (int64_t i = 0; i < n; ++i)
-        e.m[size_t(i) * size_t(e.columnas)] = v[size_t(i)];
 }
 
 struct Resultado {
@@ -220,6 +163,13 @@ Resultado Pasada(const Ensayo &e, int64_t desde, int64_t hasta, int64_t sin_dibu
     float pot = 0, par = 0;
     for (int64_t i = desde; i <= hasta; ++i) {
         const float rod = e(i, 0);
+        if (Imposible(rod)) {
+            if (!primera)
+                r.tiempo += dt;
+            if (para_en_negativo && rod < 0)
+                break;
+            continue;
+        }
         if (primera) {
             primera = false;
             om = om_ant = des * rod * kRadPorRpm;
@@ -234,14 +184,17 @@ Resultado Pasada(const Ensayo &e, int64_t desde, int64_t hasta, int64_t sin_dibu
             if (Cabe(bruto))
                 etapa[0] = float(bruto);
             float a = etapa[0];
+            // Stage k is (stage k + stage k-1) / 2, carried as 2^k times its value.
             if (!primer) {
                 float suma = a;
+#pragma GCC unroll 8
                 for (int k = 1; k <= kEtapas; ++k) {
-                    suma = float(1 << (k - 1)) * etapa[k] + suma;
-                    a = suma * (1.0f / float(1 << k));
+                    suma = kDos[k - 1] * etapa[k] + suma;
+                    a = suma * kMedio[k];
                     etapa[k] = a;
                 }
             } else {
+#pragma GCC unroll 8
                 for (int k = 1; k <= kEtapas; ++k)
                     etapa[k] = a;
             }
@@ -306,7 +259,6 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "floor_results: %s: not a version 3 test file\n", argv[a]);
             return 1;
         }
-        Depurar(e);
         // The load pass with the scale as it stands before any redraw.
         const Resultado r = Pasada(e, 0, e.cuenta - 1, -1, true, false, 0.6f, 0);
         min_vel = std::min(min_vel, float(CLng(r.vel_min)));
@@ -326,10 +278,15 @@ int main(int argc, char **argv)
     const float escala_x = float(largo / 1.1 / (double(maximo) - minimo));
     for (const Ensayo &e : ensayos) {
         const Resultado r = Pasada(e, 4, e.cuenta - 2, 7, false, true, escala_x, minimo);
-        std::printf("%s %.2f / %.1f %.2f / %.1f %.0f %.0f %lld %.1f %.1f\n", e.nombre.c_str(), double(r.pot_max),
+        // Tab-separated: the peaks exactly (as singles), the cells as the table writes them.
+        // The energy figure is written only for a test that gave energy.
+        char energia[32] = "";
+        if (r.energia > 0)
+            std::snprintf(energia, sizeof energia, "%.1f", kPeso * 400.0 / r.energia);
+        std::printf("%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.0f\t%.0f\t%lld\t%s\t%lld\n", e.nombre.c_str(), double(r.pot_max),
                     double(r.x_pot), double(r.par_max), double(r.x_par), std::floor(double(r.vel_max)),
-                    std::floor(double(r.rpm_motor_max)), static_cast<long long>(e.cuenta), double(e.cuenta) / e.f0,
-                    r.energia > 0 ? 400.0 / r.energia : 0.0);
+                    std::floor(double(r.rpm_motor_max)), static_cast<long long>(e.cuenta),
+                    energia, static_cast<long long>(e.fuera));
     }
     return 0;
 }

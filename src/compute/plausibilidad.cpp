@@ -44,19 +44,6 @@ bool RodilloPosible(double rpm, double anterior, double vmax, double inercia, do
     return Posible(rpm, anterior, vmax, inercia, dt);
 }
 
-float FiltroRodillo::Filtrar(float v)
-{
-    if (Posible(v, anterior_, vmax_, inercia_, dt_) ||
-        (seguidas_ >= kMaxDescartadas && std::isfinite(v) && !(vmax_ > 0 && v > vmax_))) {
-        anterior_ = v;
-        seguidas_ = 0;
-        return v;
-    }
-    ++seguidas_;
-    ++descartadas;
-    return anterior_;
-}
-
 int64_t ContarImposibles(const Muestras &m, int64_t cuenta, double vmax)
 {
     const int64_t hasta = std::min<int64_t>(cuenta, m.filas());

@@ -23,22 +23,6 @@ double SaltoMaximoRpm(double inercia, double rpm0, double dt);
 // once: the unit sends 0 for it on purpose. NaN, infinity and values beyond vmax never pass.
 bool RodilloPosible(double rpm, double anterior, double vmax, double inercia, double dt);
 
-// Keeps a run of roller samples to what a roller can do.
-class FiltroRodillo {
-public:
-    FiltroRodillo(double vmax, double inercia, double dt) : vmax_(vmax), inercia_(inercia), dt_(dt) {}
-    // The value to use: v itself, or the last one taken when v is impossible.
-    float Filtrar(float v);
-    void Reiniciar(float anterior) { anterior_ = anterior, seguidas_ = 0; }
-    void Ajustar(double vmax, double inercia, double dt) { vmax_ = vmax, inercia_ = inercia, dt_ = dt; }
-    int64_t descartadas = 0;
-
-private:
-    double vmax_, inercia_, dt_;
-    float anterior_ = 0;
-    int seguidas_ = 0;
-};
-
 // A roller value that no roller gives: not a number, infinite, below 0, or above the channel's
 // maximum vmax (when one is set). A standing roller (0) and one at vmax are real values.
 inline bool RodilloImposible(double rpm, double vmax)

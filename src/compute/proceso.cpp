@@ -40,19 +40,58 @@ constexpr std::array<float, Computo::kEtapas> Potencias(float base)
 constexpr std::array<float, Computo::kEtapas> kDosA = Potencias(2), kMedioA = Potencias(0.5f);
 static_assert(kMedioA[Computo::kEtapas - 1] * kDosA[Computo::kEtapas - 1] == 1);
 
-// Stages 1..N of the cascade in e, stage 0 being e[0] = suma; returns the last stage.
-// Stage k is (stage k + stage k-1) / 2, carried as 2^k times its value (see Proceso).
+// Stages 1..N of the cascade as separate values (Etapas<N>::v is stage N): with no array to
+// index, nothing obliges the compiler to keep them in memory, and the stored-pass loop holds
+// them in registers.
 template <int N>
-inline float CascadaFija(float *e, float suma)
+struct Etapas {
+    Etapas<N - 1> antes; // stages 1..N-1
+    float v = 0;
+};
+template <>
+struct Etapas<0> {};
+
+// One step of stages 1..N, stage 0 being suma on entry; returns the last stage. Stage k is
+// (stage k + stage k-1) / 2, carried as 2^k times its value (see Proceso).
+template <int N>
+QX4_ALWAYS_INLINE inline float Avanzar(Etapas<N> &e, float &suma)
 {
-    float anterior = suma;
-    QX4_UNROLL(16)
-    for (int k = 1; k <= N; ++k) {
-        suma = kDosA[size_t(k) - 1] * e[k] + suma;
-        anterior = suma * kMedioA[size_t(k)];
-        e[k] = anterior;
+    if constexpr (N == 0) {
+        return suma;
+    } else {
+        Avanzar<N - 1>(e.antes, suma);
+        suma = kDosA[size_t(N) - 1] * e.v + suma;
+        e.v = suma * kMedioA[size_t(N)];
+        return e.v;
     }
-    return anterior;
+}
+
+// Every stage set to a (the cascade primed with the raw value).
+template <int N>
+QX4_ALWAYS_INLINE inline void Llenar(Etapas<N> &e, float a)
+{
+    if constexpr (N > 0) {
+        Llenar<N - 1>(e.antes, a);
+        e.v = a;
+    }
+}
+
+// Stages 1..N from and to p[1..N].
+template <int N>
+QX4_ALWAYS_INLINE inline void DesdeArray(Etapas<N> &e, const float *p)
+{
+    if constexpr (N > 0) {
+        DesdeArray<N - 1>(e.antes, p);
+        e.v = p[N];
+    }
+}
+template <int N>
+QX4_ALWAYS_INLINE inline void HaciaArray(const Etapas<N> &e, float *p)
+{
+    if constexpr (N > 0) {
+        HaciaArray<N - 1>(e.antes, p);
+        p[N] = e.v;
+    }
 }
 
 // The same for any number of stages.
@@ -416,13 +455,30 @@ void Computo::ProcesoTramo(const Tramo &t)
         par_perdidas = q_perd;
     };
 
-    // With N stages known when compiled the stages stay in registers (st, copied in from e
-    // and back); N < 0 takes any count, on e itself.
+    // The area's width stays the same through the pass.
+    const int32_t ancho = gr.AnchoArea();
+    // A point of the curve: rare next to the samples, and out of line, so that the loop has
+    // no call to keep its values in memory for. Returns primer_punto afterwards.
+    auto dibujar = [&](int64_t i, double t_s, float x_act, float pot, float par, bool primer)
+                       __attribute__((noinline, cold)) {
+        // What PasoDibujo reads of the step; the rest is written back at the end.
+        tiempo = t_s;
+        x_actual = x_act;
+        potencia_actual = pot;
+        par_actual = par;
+        primer_punto = primer;
+        alimentar(i);
+        gr.PasoDibujo();
+        return primer_punto;
+    };
+
+    // With N stages known when compiled the stages stay in registers (st and e0, copied in
+    // from e and back); N < 0 takes any count, on e itself.
     auto recorrer = [&]<int N>() QX4_ALWAYS_INLINE {
-        std::array<float, (N < 0 ? 0 : N) + 1> st{};
+        Etapas<(N < 0 ? 0 : N)> st;
+        float e0 = e[0];
         if constexpr (N >= 0)
-            std::copy_n(e.begin(), N + 1, st.begin());
-        float *const etapa = N >= 0 ? st.data() : e.data();
+            DesdeArray(st, e.data());
         int64_t i = t.desde;
         for (; i <= t.hasta; ++i) {
             const float rod = m(i, 0);
@@ -449,20 +505,19 @@ void Computo::ProcesoTramo(const Tramo &t)
                 om_ant = om;
 
                 if (Cabe(bruto))
-                    etapa[0] = float(bruto);
-                float anterior = etapa[0];
+                    e0 = float(bruto);
+                float anterior = e0;
                 if constexpr (N >= 0) {
                     if (!primer)
-                        anterior = CascadaFija<N>(etapa, anterior);
+                        anterior = Avanzar(st, anterior);
                     else
-                        for (int k = 1; k <= N; ++k)
-                            etapa[k] = anterior;
+                        Llenar(st, anterior);
                 } else {
                     if (!primer)
-                        anterior = Cascada(etapa, etapas, anterior);
+                        anterior = Cascada(e.data(), etapas, anterior);
                     else
                         for (int k = 1; k <= etapas; ++k)
-                            etapa[k] = anterior;
+                            e[size_t(k)] = anterior;
                 }
                 alf = anterior;
                 if (cero && i <= cero_.hasta) {
@@ -503,23 +558,15 @@ void Computo::ProcesoTramo(const Tramo &t)
                 Pico(pot, x, pmax, x_pmax, p_perd);
 
                 dt_ac = 0;
-                if (i > t.sin_dibujo_hasta && !gr.SinAvance(segundos, gr.XSinRedondear(segundos, t_s, x, origen))) {
-                    // What PasoDibujo reads of the step; the rest is written back at the end.
-                    tiempo = t_s;
-                    x_actual = x_act;
-                    potencia_actual = pot;
-                    par_actual = par;
-                    primer_punto = primer;
-                    alimentar(i);
-                    gr.PasoDibujo();
-                    primer = primer_punto;
-                }
+                if (i > t.sin_dibujo_hasta && !gr.SinAvance(segundos, gr.XSinRedondear(segundos, t_s, x, origen), ancho))
+                    [[unlikely]] primer = dibujar(i, t_s, x_act, pot, par, primer);
             }
             if (t.para_en_negativo && rod < 0)
                 break;
         }
+        e[0] = e0;
         if constexpr (N >= 0)
-            std::copy_n(st.begin(), N + 1, e.begin());
+            HaciaArray(st, e.data());
         return i;
     };
     int64_t i;

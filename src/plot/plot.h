@@ -108,14 +108,17 @@ public:
     // the last point (settled before rounding where it can: rounding cannot bring a distance
     // below 29.5 up to 30), or the curves have run off the right edge. Most samples are;
     // the stored-pass loop asks first and spares them the call.
-    bool SinAvance(bool segundos, double xd) const
+    bool SinAvance(bool segundos, double xd) const { return SinAvance(segundos, xd, AnchoArea()); }
+    // The same with the area's width given (it stays the same through a pass).
+    bool SinAvance(bool segundos, double xd, int32_t ancho_area) const
     {
         if (!segundos && x_previo < margen_x)
             return false; // the first point is placed
         if (std::fabs(xd - x_previo) < 29.5)
             return true;
-        return std::abs(int64_t(CLng(xd)) - x_previo) < 30 || x_previo > (lienzo ? lienzo->Ancho() : ancho);
+        return std::abs(int64_t(CLng(xd)) - x_previo) < 30 || x_previo > ancho_area;
     }
+    int32_t AnchoArea() const { return lienzo ? lienzo->Ancho() : ancho; }
     // The pointer moved over the curve area (X, Y in its twips): stores the X value in
     // valor_rodillo and x_cursor_valor, writes status panel 2 and, in cut mode, moves the
     // XOR cursor line.
