@@ -376,26 +376,7 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
         return false;
     }
     const qint64 tam = f.size();
-    // The file is mapped and its header and samples read where they lie (no copy of it is
-    // made); where it cannot be mapped, the parts are read.
-    const char *mapa = tam > 0 ? reinterpret_cast<const char *>(f.map(0, tam)) : nullptr;
-    QByteArray leido;
-    // Bytes desde .. desde + largo - 1 of the file, as far as it holds them (their count in *n).
-    auto trozo = [&](qint64 desde, qint64 largo, qint64 *cuantos) -> const char * {
-        largo = std::max<qint64>(0, std::min(largo, tam - desde));
-        if (mapa) {
-            *cuantos = largo;
-            return mapa + desde;
-        }
-        leido.clear();
-        if (f.seek(desde))
-            leido = f.read(largo);
-        *cuantos = leido.size();
-        return leido.constData();
-    };
-    qint64 largo_cabeza = 0;
-    const char *p_cabeza = trozo(0, std::min(tam, kMaxCabecera), &largo_cabeza);
-    const QByteArray cabeza = mapa ? QByteArray::fromRawData(p_cabeza, qsizetype(largo_cabeza)) : leido;
+    const QByteArray cabeza = f.read(std::min(tam, kMaxCabecera));
     const qsizetype fin = FinCabecera(cabeza);
     if (fin < 0) {
         Fallo(kTituloLectura, ruta + QStringLiteral(": not a test file (no \"#\" ends its header)"));
@@ -550,15 +531,14 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     celda(col_muestras) = TextoCorto(cuenta);
     celda(col_tiempo) = FormatoDecimal(double(cuenta) / f0, 1);
 
+    f.seek(datos);
     n.computo->InicioProceso();
-    qint64 pos = datos; // the next channel's block
     {
-        qint64 bytes = 0;
-        const char *p = trozo(pos, cuenta * s0, &bytes);
-        pos += cuenta * s0;
+        const QByteArray b = f.read(cuenta * s0);
+        const char *p = b.constData();
         const float escala0 = n.canal.factor_canal[0];
         // Samples past the end of a short file stay 0, as the new matrix has them.
-        const int64_t legibles = std::min<int64_t>(cuenta, bytes / s0);
+        const int64_t legibles = std::min<int64_t>(cuenta, b.size() / s0);
         if (version >= 3) {
             for (int64_t i = 0; i < legibles; ++i)
                 n.muestras(i, 0) = Single(p + i * s0);
@@ -587,16 +567,14 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
         if (!n.canal.canal_presente[size_t(c)])
             continue;
         const int col = n.canal.columna_canal[size_t(c)];
-        qint64 bytes = 0;
-        const char *p = trozo(pos, cuenta * sx, &bytes);
-        pos += cuenta * sx;
+        const QByteArray b = f.read(cuenta * sx);
         const float escala = n.canal.factor_canal[size_t(c)];
         // Rows 0..cuenta-1 are all in the matrix: only the column can be missing.
         if (!n.muestras.Dentro(0, col))
             continue;
-        const int64_t legibles = std::min<int64_t>(cuenta, bytes / sx);
+        const int64_t legibles = std::min<int64_t>(cuenta, b.size() / sx);
         for (int64_t i = 0; i < legibles; ++i) {
-            const char *q = p + i * sx;
+            const char *q = b.constData() + i * sx;
             n.muestras(i, col) = version >= 3 ? Single(q) : Entero16(q) * escala;
         }
     }
