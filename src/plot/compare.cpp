@@ -1,4 +1,5 @@
 #include "plot/compare.h"
+#include "plot/report.h"
 
 #include "app/core.h"
 #include "base/colours.h"
@@ -16,20 +17,6 @@ namespace qx4 {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The printed table's step on a time axis, by the test's length in seconds.
-double PasoSegundosTabla(double largo)
-{
-    if (largo > 26)
-        return 2;
-    if (largo > 13)
-        return 1;
-    if (largo > 10)
-        return 0.5;
-    if (largo > 2.6)
-        return 0.2;
-    return 0.1;
-}
 
 QString UnidadX(const Nucleo &n)
 {
@@ -163,7 +150,7 @@ double PasoTablaComparacion(const Nucleo &n, const CurvaEvaluada &a, const Curva
     for (const CurvaEvaluada *c : {&a, &b})
         if (!c->tiempo.empty())
             largo = std::max(largo, c->tiempo.back());
-    return PasoSegundosTabla(largo);
+    return PasoSegundosInforme(largo);
 }
 
 Comparacion Comparar(const Nucleo &n, const CurvaEvaluada &a, const CurvaEvaluada &b, double paso)

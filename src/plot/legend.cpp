@@ -1,4 +1,5 @@
 #include "plot/legend.h"
+#include "plot/clip.h"
 
 #include "app/core.h"
 #include "base/global_state.h"
@@ -51,24 +52,9 @@ void MapaOcupacion::Segmento(double x1, double y1, double x2, double y2)
     const double lo_x = -kCelda, hi_x = (cols_ + 1) * kCelda, lo_y = -kCelda, hi_y = (filas_ + 1) * kCelda;
     if ((x1 < lo_x && x2 < lo_x) || (x1 > hi_x && x2 > hi_x) || (y1 < lo_y && y2 < lo_y) || (y1 > hi_y && y2 > hi_y))
         return;
-    // The part of the segment inside the area (Liang-Barsky).
+    // The part of the segment inside the area.
     double t0 = 0, t1 = 1;
-    auto corta = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double r = q / p;
-        if (p < 0) {
-            if (r > t1)
-                return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0)
-                return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    if (!corta(-dx, x1 - lo_x) || !corta(dx, hi_x - x1) || !corta(-dy, y1 - lo_y) || !corta(dy, hi_y - y1))
+    if (!RecortarSegmento(x1, y1, dx, dy, lo_x, hi_x, lo_y, hi_y, t0, t1))
         return;
     const double largo = std::max(std::fabs(dx), std::fabs(dy)) * (t1 - t0);
     const int pasos = largo < kCelda / 2 ? 1 : int(std::min(4000.0, std::ceil(largo / (kCelda / 2))));

@@ -91,19 +91,6 @@ int DecimalesDe(const Nucleo &n, const QString &clave)
     return clave.trimmed().isEmpty() ? 0 : n.canal.Decimales(n.canal.LineaDeCodigo(clave));
 }
 
-// The X step of the table in seconds mode, by the length of the test.
-double PasoSegundos(double largo)
-{
-    if (largo > 26)
-        return 2;
-    if (largo > 13)
-        return 1;
-    if (largo > 10)
-        return 0.5;
-    if (largo > 2.6)
-        return 0.2;
-    return 0.1;
-}
 
 // The samples of a row fed one by one to the step, as the redraw pass feeds them.
 struct Alimentador {
@@ -217,6 +204,20 @@ void ImprimirInforme(Nucleo &n, Lienzo &pagina)
     pagina.ColorTinta(kNegro);
     pagina.Fuente(kTimes, 7, false);
     pagina.Texto(0.05 * W, 0.96 * H, QStringLiteral("Veltramox QX-4 ") + VersionCompleta());
+}
+
+// The X step of the table in seconds mode, by the length of the test.
+double PasoSegundosInforme(double largo)
+{
+    if (largo > 26)
+        return 2;
+    if (largo > 13)
+        return 1;
+    if (largo > 10)
+        return 0.5;
+    if (largo > 2.6)
+        return 0.2;
+    return 0.1;
 }
 
 int FilaComparacionInforme(const Nucleo &n, int pedida)
@@ -451,7 +452,7 @@ void TablaValores(Nucleo &n, Pagina &p)
         c.InicioProceso(); // for the factors of this test
         double umbral = 0, paso = 0;
         if (segundos) {
-            paso = PasoSegundos(double(cuenta) / std::max<int>(1, c.muestras_por_segundo));
+            paso = PasoSegundosInforme(double(cuenta) / std::max<int>(1, c.muestras_por_segundo));
         } else if (g.optX == 1) {
             const double v = double((*m)(4, 0)) * c.factorVelocidad;
             umbral = std::floor((v + 5) / 10) * 10;

@@ -47,6 +47,8 @@ void ImprimirInforme(Nucleo &n, Lienzo &pagina);
 
 // The reference test of the report's difference page: the row asked for when it is a drawn
 // test other than the current one, else 0 (the report has no difference page).
+// The X step of the printed table on a time axis, by the test's length in seconds.
+double PasoSegundosInforme(double largo);
 int FilaComparacionInforme(const Nucleo &n, int pedida);
 
 // The report's difference page: the current test against the test of row referencia, its
