@@ -140,7 +140,7 @@ private Q_SLOTS:
         }
         qInfo("worst of all seeds: %.2f %%", peor * 100);
         if (tipo >= 3)
-            QEXPECT_FAIL("", "a period measurement whose half the receiver lost still notches the curve", Continue);
+            QEXPECT_FAIL("", "a few pulls still lose a period measurement's time, or their button", Continue);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("; "))));
     }
 };
