@@ -139,8 +139,6 @@ private Q_SLOTS:
             peor = std::max(peor, peor_aqui);
         }
         qInfo("worst of all seeds: %.2f %%", peor * 100);
-        if (tipo >= 3)
-            QEXPECT_FAIL("", "a few pulls still lose a period measurement's time, or their button", Continue);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("; "))));
     }
 };

@@ -339,6 +339,18 @@ void Enlace::Procesar()
             // taken for one has data behind it).
             if (b == '#' && en_paso_ < kTramasEnPaso && aqui >= kPiezasAlineadas)
                 en_paso_ = kTramasEnPaso;
+            // So it is, right after a whole frame, when one stray byte that starts nothing lies
+            // between it and frames that line up.
+            if (b == '#' && en_paso_ > 0 && en_paso_ < kTramasEnPaso && aqui == 0 && p + 1 < entrada_.size() &&
+                !PuedeEmpezar(uint8_t(entrada_[p + 1]))) {
+                const int tras = Alineado(p + 2, kPiezasAlineadas);
+                if (tras < 0) {
+                    --pos_;
+                    return;
+                }
+                if (tras >= kPiezasAlineadas)
+                    en_paso_ = kTramasEnPaso;
+            }
         }
         switch (t.fase) {
         case 0:
@@ -457,8 +469,7 @@ bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
             // around it give the time it took, so that the samples after it keep their time.
             // Only one like the last measurement taken is a lost one's (the same high part of
             // the count, about its pulses); any other is garbage.
-            if (!medida_buena_ || std::abs(int(bajo) - int(medida_cuenta_alta_)) > 1 ||
-                std::abs(int(alto) - int(medida_pulsos_)) > 1 + medida_pulsos_ / 8) {
+            if (!CierrePerdido(bajo, alto)) {
                 ++medidas_descartadas;
                 Basura();
                 return false;
@@ -477,6 +488,14 @@ bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
             ++medidas_seguidas_;
             ++medidas_descartadas;
             Basura();
+            if (CierrePerdido(bajo, alto)) {
+                // A closing frame like the last measurement's, with none of the waiting starts
+                // its own: they were garbage and its own start was lost. Its time passes.
+                pulsos_perdidos_ += alto;
+                num_periodos_ = 0;
+                periodo_diferido_ = false;
+                return true;
+            }
             return false;
         }
         medidas_seguidas_ = 0;
@@ -538,6 +557,12 @@ void Enlace::Medida(uint8_t bajo, uint8_t alto)
     medida_pulsos_ = alto;
     n.decodificador->DecodificarTrama(11, bajo, alto);
     trama.tiempo_perdido = 0;
+}
+
+bool Enlace::CierrePerdido(uint8_t bajo, uint8_t alto) const
+{
+    return medida_buena_ && alto > 0 && std::abs(int(bajo) - int(medida_cuenta_alta_)) <= 1 &&
+           std::abs(int(alto) - int(medida_pulsos_)) <= 1 + medida_pulsos_ / 8;
 }
 
 bool Enlace::TasaDeAcuerdo() const
@@ -622,9 +647,12 @@ bool Enlace::MedidaPosible(int32_t periodo, uint8_t bajo, uint8_t alto, bool cie
     const GlobalState &g = n.g;
     const double gs = g.frecuencia_reloj > 0 ? (double(bajo) * 65536.0 + periodo) / g.frecuencia_reloj : 0;
     const double dientes_por_pulso = g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0;
-    // What the decoder ignores anyway is no concern here.
-    if (!(gs > 0 && gs < 2) || alto == 0 || !(dientes_por_pulso > 0))
+    // One the decoder would ignore is still no closing frame of a waiting start: taken, it
+    // would leave the real one without its start.
+    if (!(dientes_por_pulso > 0))
         return true;
+    if (!(gs > 0 && gs < 2) || alto == 0)
+        return false;
     const double rpm = alto / gs / dientes_por_pulso * 60;
     const int mps = std::max<int>(g.muestras_por_segundo, 1);
     if (cierre) {
@@ -634,7 +662,10 @@ bool Enlace::MedidaPosible(int32_t periodo, uint8_t bajo, uint8_t alto, bool cie
         const double v0 = trama.velocidad_anterior > 0 ? trama.velocidad_anterior : rpm;
         const double pulso = v0 > 0 ? 60 / (v0 * dientes_por_pulso) : 0;
         const double g0 = g.frecuencia_reloj > 0 ? double(periodo) / g.frecuencia_reloj : 0;
-        return pulso > 0 && g0 >= 1.0 / mps - 2 / g.frecuencia_reloj && g0 < 1.0 / mps + pulso * 1.1;
+        // And it holds a whole number of pulses at about the last speed.
+        const double en_pulsos = pulso > 0 ? g0 / pulso : 0;
+        return pulso > 0 && g0 >= 1.0 / mps - 2 / g.frecuencia_reloj && g0 < 1.0 / mps + pulso * 1.1 &&
+               std::fabs(en_pulsos - std::round(en_pulsos)) < 0.03;
     }
     // A measurement closes at the first pulse after a sample interval: far longer than the
     // last one, it was not measured.

@@ -148,6 +148,9 @@ private:
     // cierre, whether the channel-10 value alone can be the start of a measurement the unit
     // closed.
     bool MedidaPosible(int32_t periodo, uint8_t bajo, uint8_t alto, bool cierre = false);
+    // A channel-11 frame that can close a measurement whose start was lost: like the last one
+    // taken (the same high part of the count, about its pulses).
+    bool CierrePerdido(uint8_t bajo, uint8_t alto) const;
     // A sound period measurement handed to the decoder, with the time of those lost before it.
     void Medida(uint8_t bajo, uint8_t alto);
     // A roller frame of a unit below type 3 whose speed a roller can reach from the last one
