@@ -309,6 +309,9 @@ private Q_SLOTS:
         QTest::newRow("the closing frame lost") << QByteArray() << QByteArray() << false << true;
         QTest::newRow("the period start lost after a made-up one")
             << QByteArray("&G\x12\x34", 4) << QByteArray() << true << false;
+        // 3 % short: a roller gives it, but not at the speed the run is at.
+        QTest::newRow("the period start lost after a made-up one near it")
+            << QByteArray("&G\xd3\x4c", 4) << QByteArray() << true << false;
     }
 
     void periodoRuidoso()

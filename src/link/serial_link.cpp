@@ -167,6 +167,7 @@ void Enlace::ReiniciarReceptor()
     medidas_seguidas_ = 0;
     medida_buena_ = periodo_diferido_ = false;
     num_periodos_ = 0;
+    velocidad_previa_ = 0;
     pulsos_perdidos_ = 0;
     perdidas_sin_pulsos_ = 0;
     tramas_motor_ = 0;
@@ -479,11 +480,19 @@ bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
             return true;
         }
         // The channel-10 frame that makes a measurement a roller gives; of two that both do,
-        // the newer (the older then was real too, and its closing frame was lost).
+        // the newer (the older then was real too, and its closing frame was lost), unless only
+        // the older holds these pulses at about the last speed: the newer was garbage.
         int elegido = -1;
         for (int i = num_periodos_ - 1; i >= 0 && elegido < 0; --i)
             if (MedidaPosible(periodos_[size_t(i)], bajo, alto))
                 elegido = i;
+        if (elegido == 1 && DesajustePulsos(periodos_[1], bajo, alto) > 0.1 &&
+            DesajustePulsos(periodos_[0], bajo, alto) <= 0.1 && MedidaPosible(periodos_[0], bajo, alto))
+            elegido = 0;
+        // Nor does a start that puts these pulses far from the speed the run is at: with a
+        // closing frame like the last one's, its own start was lost.
+        if (elegido >= 0 && DesajustePulsos(periodos_[size_t(elegido)], bajo, alto) > 0.08 && CierrePerdido(bajo, alto))
+            elegido = -1;
         if (elegido < 0) {
             ++medidas_seguidas_;
             ++medidas_descartadas;
@@ -552,11 +561,26 @@ void Enlace::Medida(uint8_t bajo, uint8_t alto)
     pulsos_perdidos_ = 0;
     perdidas_sin_pulsos_ = 0;
     medida_buena_ = true;
+    velocidad_previa_ = trama.velocidad_anterior;
     medida_g_ = gs;
     medida_cuenta_alta_ = bajo;
     medida_pulsos_ = alto;
     n.decodificador->DecodificarTrama(11, bajo, alto);
     trama.tiempo_perdido = 0;
+}
+
+double Enlace::DesajustePulsos(int32_t periodo, uint8_t bajo, uint8_t alto) const
+{
+    const GlobalState &g = n.g;
+    const double dpp = g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0;
+    // At the speed the last two measurements lead to (the last one alone after a jump).
+    const double v1 = trama.velocidad_anterior;
+    const double cambio = v1 - velocidad_previa_;
+    const double v0 = velocidad_previa_ > 0 && std::fabs(cambio) <= 0.02 * v1 ? v1 + cambio : v1;
+    if (!(v0 > 0) || !(dpp > 0) || !(g.frecuencia_reloj > 0))
+        return 0;
+    const double pulso = 60 / (v0 * dpp);
+    return std::fabs((double(bajo) * 65536.0 + periodo) / g.frecuencia_reloj / pulso - alto);
 }
 
 bool Enlace::CierrePerdido(uint8_t bajo, uint8_t alto) const

@@ -148,6 +148,9 @@ private:
     // cierre, whether the channel-10 value alone can be the start of a measurement the unit
     // closed.
     bool MedidaPosible(int32_t periodo, uint8_t bajo, uint8_t alto, bool cierre = false);
+    // How far from these pulses at the last speed a measurement with this channel-10 value
+    // lies, in pulses (0 while there is no last speed).
+    double DesajustePulsos(int32_t periodo, uint8_t bajo, uint8_t alto) const;
     // A channel-11 frame that can close a measurement whose start was lost: like the last one
     // taken (the same high part of the count, about its pulses).
     bool CierrePerdido(uint8_t bajo, uint8_t alto) const;
@@ -205,6 +208,7 @@ private:
     bool periodo_diferido_ = false;
     bool medida_buena_ = false;       // a measurement was taken since the receiver started
     double medida_g_ = 0;             // its length, s
+    double velocidad_previa_ = 0;     // roller rpm before it
     uint8_t medida_cuenta_alta_ = 0;  // its channel-11 bytes: high part of the count, pulses
     uint8_t medida_pulsos_ = 0;
     // Measurements lost since the last one taken: pulses of those whose closing frame came,
