@@ -360,6 +360,28 @@ private Q_SLOTS:
         QCOMPARE(b->n->enlace->medidas_repuestas, int64_t(sin_inicio || sin_cierre));
     }
 
+    // On a noisy line a real step in the roller speed that the pulses keep (the same four, a
+    // tenth faster) is a new level after a few measurements, not a run of lost ones for good.
+    void pasoRuidoso()
+    {
+        Banco b;
+        b.Abrir(3);
+        b.Pulsar();
+        b.Pulsar();
+        b.Llega(QByteArray("2"));
+        for (int k = 0; k < 60; ++k) {
+            b.Trama(1, 3000);
+            b.Trama(10, k < 30 ? 20275 : 18248);
+            b.Trama(11, 4 << 8);
+        }
+        for (int k = 0; k < 4; ++k)
+            b.Trama(1, 3000);
+        QVERIFY(b.n->enlace->LineaRuidosa());
+        const float v = float(4 / (18248 / 921600.0) / (110.0 / 16) * 60);
+        QVERIFY2(std::fabs(b.n->muestras(b.n->muestra_rodillo - 1, 0) - v) < 0.01f,
+                 qPrintable(QStringLiteral("%1 rpm, measured %2").arg(b.n->muestras(b.n->muestra_rodillo - 1, 0)).arg(v)));
+    }
+
     // On a noisy line the button right after a whole frame, with one stray byte between it and
     // frames that line up, stops the run.
     void botonTrasByteSuelto()

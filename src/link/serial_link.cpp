@@ -486,12 +486,15 @@ bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
         for (int i = num_periodos_ - 1; i >= 0 && elegido < 0; --i)
             if (MedidaPosible(periodos_[size_t(i)], bajo, alto))
                 elegido = i;
-        if (elegido == 1 && DesajustePulsos(periodos_[1], bajo, alto) > 0.1 &&
+        // (After kMaxDescartadas refused in a row the speed itself may have moved: a new level.)
+        const bool seguir_velocidad = medidas_seguidas_ < kMaxDescartadas;
+        if (elegido == 1 && seguir_velocidad && DesajustePulsos(periodos_[1], bajo, alto) > 0.1 &&
             DesajustePulsos(periodos_[0], bajo, alto) <= 0.1 && MedidaPosible(periodos_[0], bajo, alto))
             elegido = 0;
         // Nor does a start that puts these pulses far from the speed the run is at: with a
         // closing frame like the last one's, its own start was lost.
-        if (elegido >= 0 && DesajustePulsos(periodos_[size_t(elegido)], bajo, alto) > 0.08 && CierrePerdido(bajo, alto))
+        if (elegido >= 0 && seguir_velocidad && DesajustePulsos(periodos_[size_t(elegido)], bajo, alto) > 0.08 &&
+            CierrePerdido(bajo, alto))
             elegido = -1;
         if (elegido < 0) {
             ++medidas_seguidas_;
