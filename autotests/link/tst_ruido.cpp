@@ -287,6 +287,120 @@ private Q_SLOTS:
         QCOMPARE(b.n->muestras(150, 0), absurdo);
         QVERIFY(NotaMuestras(*b.n, 1).contains(QStringLiteral("1 roller samples")));
     }
+
+    // Type 3 on a noisy line, the roller at a steady speed (4 pulses in 22 ms a measurement):
+    // a period start or closing frame made up by garbage, or a half lost, makes no measurement
+    // of its own, and the run keeps its time. Every roller sample holds the measured speed, and
+    // as many come as from the same measurements on a clean line.
+    void periodoRuidoso_data()
+    {
+        QTest::addColumn<QByteArray>("antes"); // before the period start of measurement 20
+        QTest::addColumn<QByteArray>("entre"); // between its two halves
+        QTest::addColumn<bool>("sin_inicio");  // its period start lost
+        QTest::addColumn<bool>("sin_cierre");  // its closing frame lost
+        QTest::newRow("a made-up period start before the real one")
+            << QByteArray("&G\x12\x34", 4) << QByteArray() << false << false;
+        QTest::newRow("a made-up period start between the halves")
+            << QByteArray() << QByteArray("&G\x12\x34", 4) << false << false;
+        QTest::newRow("a made-up closing frame") << QByteArray() << QByteArray("H\x99\xc7", 3) << false << false;
+        QTest::newRow("a made-up closing frame after an idle one")
+            << QByteArray() << QByteArray("H\x00\x00", 3) << false << false;
+        QTest::newRow("the period start lost") << QByteArray() << QByteArray() << true << false;
+        QTest::newRow("the closing frame lost") << QByteArray() << QByteArray() << false << true;
+        QTest::newRow("the period start lost after a made-up one")
+            << QByteArray("&G\x12\x34", 4) << QByteArray() << true << false;
+        // 3 % short: a roller gives it, but not at the speed the run is at.
+        QTest::newRow("the period start lost after a made-up one near it")
+            << QByteArray("&G\xd3\x4c", 4) << QByteArray() << true << false;
+    }
+
+    void periodoRuidoso()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(QByteArray, entre);
+        QFETCH(bool, sin_inicio);
+        QFETCH(bool, sin_cierre);
+        constexpr int kCuenta = 20275; // 22 ms at 921600 Hz
+        constexpr int kMedidas = 60;
+        auto tirada = [&](bool ruido) {
+            auto b = std::make_unique<Banco>();
+            b->Abrir(3);
+            b->Pulsar();
+            b->Pulsar();
+            if (ruido)
+                b->Llega(QByteArray("2")); // the line is noisy from here on
+            for (int k = 0; k < kMedidas; ++k) {
+                b->Trama(1, 3000);
+                if (ruido && k == 20) {
+                    b->Llega(antes);
+                    if (!sin_inicio)
+                        b->Trama(10, kCuenta);
+                    b->Llega(entre);
+                    if (!sin_cierre)
+                        b->Trama(11, 4 << 8);
+                    continue;
+                }
+                b->Trama(10, kCuenta);
+                b->Trama(11, 4 << 8);
+            }
+            // On a noisy line a selector waits for the frames behind it.
+            for (int k = 0; k < 4; ++k)
+                b->Trama(1, 3000);
+            return b;
+        };
+        const auto limpia = tirada(false);
+        const auto b = tirada(true);
+        QVERIFY(b->n->enlace->LineaRuidosa());
+        const float v = float(4 / (kCuenta / 921600.0) / (110.0 / 16) * 60);
+        QCOMPARE(b->n->muestra_rodillo, limpia->n->muestra_rodillo);
+        // The first measurement rises from standing.
+        for (int32_t i = 2; i < b->n->muestra_rodillo; ++i)
+            QVERIFY2(std::fabs(b->n->muestras(i, 0) - v) < 0.01f,
+                     qPrintable(QStringLiteral("row %1: %2 rpm, measured %3").arg(i).arg(b->n->muestras(i, 0)).arg(v)));
+        QCOMPARE(b->n->enlace->medidas_repuestas, int64_t(sin_inicio || sin_cierre));
+    }
+
+    // On a noisy line a real step in the roller speed that the pulses keep (the same four, a
+    // tenth faster) is a new level after a few measurements, not a run of lost ones for good.
+    void pasoRuidoso()
+    {
+        Banco b;
+        b.Abrir(3);
+        b.Pulsar();
+        b.Pulsar();
+        b.Llega(QByteArray("2"));
+        for (int k = 0; k < 60; ++k) {
+            b.Trama(1, 3000);
+            b.Trama(10, k < 30 ? 20275 : 18248);
+            b.Trama(11, 4 << 8);
+        }
+        for (int k = 0; k < 4; ++k)
+            b.Trama(1, 3000);
+        QVERIFY(b.n->enlace->LineaRuidosa());
+        const float v = float(4 / (18248 / 921600.0) / (110.0 / 16) * 60);
+        QVERIFY2(std::fabs(b.n->muestras(b.n->muestra_rodillo - 1, 0) - v) < 0.01f,
+                 qPrintable(QStringLiteral("%1 rpm, measured %2").arg(b.n->muestras(b.n->muestra_rodillo - 1, 0)).arg(v)));
+    }
+
+    // On a noisy line the button right after a whole frame, with one stray byte between it and
+    // frames that line up, stops the run.
+    void botonTrasByteSuelto()
+    {
+        Banco b;
+        b.Abrir(3);
+        b.Pulsar();
+        b.Pulsar();
+        QVERIFY(b.n->g.grabando);
+        b.Llega(QByteArray("2"));
+        b.Trama(1, 3000);
+        b.Trama(10, 20275);
+        b.ahora += 1;
+        b.Llega(QByteArray("#>", 2));
+        for (int k = 0; k < 4; ++k)
+            b.Trama(1, 3000);
+        QVERIFY(!b.n->g.grabando);
+        QCOMPARE(b.n->enlace->botones_descartados, int64_t(0));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ruido)

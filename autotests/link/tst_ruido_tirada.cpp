@@ -139,8 +139,6 @@ private Q_SLOTS:
             peor = std::max(peor, peor_aqui);
         }
         qInfo("worst of all seeds: %.2f %%", peor * 100);
-        if (tipo >= 3)
-            QEXPECT_FAIL("", "a period measurement whose half the receiver lost still notches the curve", Continue);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QStringLiteral("; "))));
     }
 };

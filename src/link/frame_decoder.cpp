@@ -61,7 +61,9 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
                 // the end, each point would lag by half its own length, and the lag would jump
                 // wherever the number of pulses per measurement changes. So the samples run
                 // from the previous centre to this one, the carried offset counted from there.
-                const double tramo = (tr.duracion_anterior + gs) / 2;
+                // Measurements lost on the line before this one add their time to the span,
+                // and the samples in it lie between the two sound measurements around them.
+                const double tramo = (tr.duracion_anterior + gs) / 2 + tr.tiempo_perdido;
                 const double pendiente = (velocidad - tr.velocidad_anterior) / tramo;
                 const double fin = tramo + tr.resto_tiempo;
                 // t = k / mps rather than a running sum, so that exactly g seconds of samples

@@ -165,10 +165,11 @@ void Enlace::ReiniciarReceptor()
     en_paso_ = kTramasEnPaso;
     ruido_ = 0;
     medidas_seguidas_ = 0;
-    periodo_sin_cierre_ = medida_buena_ = false;
+    medida_buena_ = periodo_diferido_ = false;
+    num_periodos_ = 0;
     velocidad_previa_ = 0;
-    perdida_cuenta_ = 0;
-    perdida_pulsos_ = 0;
+    pulsos_perdidos_ = 0;
+    perdidas_sin_pulsos_ = 0;
     tramas_motor_ = 0;
     rodillo_previo_ = 0;
     rodillos_seguidos_ = 0;
@@ -339,6 +340,18 @@ void Enlace::Procesar()
             // taken for one has data behind it).
             if (b == '#' && en_paso_ < kTramasEnPaso && aqui >= kPiezasAlineadas)
                 en_paso_ = kTramasEnPaso;
+            // So it is, right after a whole frame, when one stray byte that starts nothing lies
+            // between it and frames that line up.
+            if (b == '#' && en_paso_ > 0 && en_paso_ < kTramasEnPaso && aqui == 0 && p + 1 < entrada_.size() &&
+                !PuedeEmpezar(uint8_t(entrada_[p + 1]))) {
+                const int tras = Alineado(p + 2, kPiezasAlineadas);
+                if (tras < 0) {
+                    --pos_;
+                    return;
+                }
+                if (tras >= kPiezasAlineadas)
+                    en_paso_ = kTramasEnPaso;
+            }
         }
         switch (t.fase) {
         case 0:
@@ -404,22 +417,20 @@ void Enlace::Procesar()
                 Basura();
                 const char dos[2] = {char(t.byte_bajo), char(b)};
                 entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
-            } else if (t.canal == 11 && n.tipo_equipo >= 3 && Ruidoso() && periodo_sin_cierre_ &&
-                       !MedidaPosible(t.byte_bajo, b)) {
-                // The same for a period measurement no roller gives: its closing frame's
-                // selector was garbage.
-                ++tramas_descartadas;
-                ++medidas_descartadas;
-                Basura();
-                const char dos[2] = {char(t.byte_bajo), char(b)};
-                entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
             } else {
                 en_paso_ = std::min(en_paso_ + 1, kTramasEnPaso);
                 if (ruido_ > 0)
                     --ruido_;
-                if (t.canal == 0 || t.canal == 1 || ((t.canal == 10 || t.canal == 11) && n.tipo_equipo >= 3))
-                    TramaRodillo(t.canal, t.byte_bajo, b);
-                else
+                if (t.canal == 0 || t.canal == 1 || ((t.canal == 10 || t.canal == 11) && n.tipo_equipo >= 3)) {
+                    if (!TramaRodillo(t.canal, t.byte_bajo, b)) {
+                        // A period measurement no roller gives with any period start waiting:
+                        // its closing frame's selector was garbage. Its two bytes are read
+                        // again for what they start.
+                        ++tramas_descartadas;
+                        const char dos[2] = {char(t.byte_bajo), char(b)};
+                        entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
+                    }
+                } else
                     n.decodificador->DecodificarTrama(t.canal, t.byte_bajo, b);
             }
             break;
@@ -427,63 +438,87 @@ void Enlace::Procesar()
     }
 }
 
-void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
+bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
 {
     Decodificador &d = *n.decodificador;
     if (n.tipo_equipo >= 3 && canal == 10) {
-        // Two period starts in a row on a noisy line: the measurement between them was lost. Its
-        // time goes into the next one, so that the run keeps its length and the curve its slope.
-        if (periodo_sin_cierre_ && medida_buena_ && Ruidoso())
-            PerderMedida();
-        periodo_sin_cierre_ = true;
-        d.DecodificarTrama(10, bajo, alto);
-        return;
+        const int32_t raw = int32_t(alto) * 256 + bajo;
+        if (!Ruidoso()) {
+            periodos_[0] = raw;
+            num_periodos_ = 1;
+            periodo_diferido_ = false;
+            d.DecodificarTrama(10, bajo, alto);
+            return true;
+        }
+        // On a noisy line a channel-10 frame may be garbage whose selector looked like one: it
+        // waits for its channel 11, which tells the real one. The last two are kept.
+        if (num_periodos_ >= 2)
+            periodos_[0] = periodos_[1];
+        periodos_[std::min(num_periodos_, 1)] = raw;
+        num_periodos_ = std::min(num_periodos_ + 1, 2);
+        periodo_diferido_ = true;
+        return true;
     }
     if (n.tipo_equipo >= 3 && canal == 11) {
-        const bool con_periodo = periodo_sin_cierre_;
-        periodo_sin_cierre_ = false;
-        if (!con_periodo && medida_buena_ && Ruidoso() && alto > 0 && trama.velocidad_anterior > 0) {
-            // Its channel-10 half was lost: the low part of the count left over is the previous
-            // measurement's, a step in the speed. Its pulses at the speed the last two
-            // measurements lead to give its time well enough.
-            const GlobalState &g = n.g;
-            const double v1 = trama.velocidad_anterior;
-            // (Only along a smooth curve: after a jump the last speed is the better guess.)
-            const double cambio = v1 - velocidad_previa_;
-            const double prevista = velocidad_previa_ > 0 && std::fabs(cambio) <= 0.02 * v1 ? v1 + cambio : v1;
-            const double por_segundo = prevista / 60 * (g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0);
-            const double cuenta = por_segundo > 0 ? std::round(alto / por_segundo * g.frecuencia_reloj) : 0;
-            if (cuenta > 0 && cuenta < double(1 << 24)) {
-                ++medidas_repuestas;
-                trama.periodo_bajo = int32_t(int64_t(cuenta) & 0xFFFF);
-                bajo = uint8_t(int64_t(cuenta) >> 16);
-            }
+        if (!Ruidoso() && !periodo_diferido_) {
+            num_periodos_ = 0;
+            Medida(bajo, alto);
+            return true;
         }
-        if (Ruidoso() && !MedidaPosible(bajo, alto)) {
+        if (num_periodos_ == 0) {
+            // Its channel-10 half was lost: no measurement is made of it. Its pulses at the speed
+            // around it give the time it took, so that the samples after it keep their time.
+            // Only one like the last measurement taken is a lost one's (the same high part of
+            // the count, about its pulses); any other is garbage.
+            if (!CierrePerdido(bajo, alto)) {
+                ++medidas_descartadas;
+                Basura();
+                return false;
+            }
+            ++medidas_descartadas;
+            pulsos_perdidos_ += alto;
+            return true;
+        }
+        // The channel-10 frame that makes a measurement a roller gives; of two that both do,
+        // the newer (the older then was real too, and its closing frame was lost), unless only
+        // the older holds these pulses at about the last speed: the newer was garbage.
+        int elegido = -1;
+        for (int i = num_periodos_ - 1; i >= 0 && elegido < 0; --i)
+            if (MedidaPosible(periodos_[size_t(i)], bajo, alto))
+                elegido = i;
+        // (After kMaxDescartadas refused in a row the speed itself may have moved: a new level.)
+        const bool seguir_velocidad = medidas_seguidas_ < kMaxDescartadas;
+        if (elegido == 1 && seguir_velocidad && DesajustePulsos(periodos_[1], bajo, alto) > 0.1 &&
+            DesajustePulsos(periodos_[0], bajo, alto) <= 0.1 && MedidaPosible(periodos_[0], bajo, alto))
+            elegido = 0;
+        // Nor does a start that puts these pulses far from the speed the run is at: with a
+        // closing frame like the last one's, its own start was lost.
+        if (elegido >= 0 && seguir_velocidad && DesajustePulsos(periodos_[size_t(elegido)], bajo, alto) > 0.08 &&
+            CierrePerdido(bajo, alto))
+            elegido = -1;
+        if (elegido < 0) {
+            ++medidas_seguidas_;
             ++medidas_descartadas;
             Basura();
-            if (medida_buena_)
-                PerderMedida();
-            return;
+            if (CierrePerdido(bajo, alto)) {
+                // A closing frame like the last measurement's, with none of the waiting starts
+                // its own: they were garbage and its own start was lost. Its time passes.
+                pulsos_perdidos_ += alto;
+                num_periodos_ = 0;
+                periodo_diferido_ = false;
+                return true;
+            }
+            return false;
         }
-        medida_buena_ = true;
-        velocidad_previa_ = trama.velocidad_anterior;
-        medida_bajo_ = bajo;
-        medida_alto_ = alto;
-        medida_periodo_ = trama.periodo_bajo;
-        medida_g_ = n.g.frecuencia_reloj > 0 ? (double(bajo) * 65536.0 + trama.periodo_bajo) / n.g.frecuencia_reloj : 0;
-        const int64_t cuenta = int64_t(bajo) * 65536 + trama.periodo_bajo + perdida_cuenta_;
-        const int pulsos = alto + perdida_pulsos_;
-        perdida_cuenta_ = 0;
-        perdida_pulsos_ = 0;
-        if (cuenta != int64_t(bajo) * 65536 + trama.periodo_bajo && cuenta < (int64_t(1) << 24) && pulsos <= 255) {
-            ++medidas_repuestas;
-            trama.periodo_bajo = int32_t(cuenta & 0xFFFF);
-            d.DecodificarTrama(11, uint8_t(cuenta >> 16), uint8_t(pulsos));
-        } else {
-            d.DecodificarTrama(11, bajo, alto);
-        }
-        return;
+        medidas_seguidas_ = 0;
+        if (elegido == 1 && medida_buena_ && MedidaPosible(periodos_[0], bajo, alto, true))
+            ++perdidas_sin_pulsos_;
+        const int32_t p = periodos_[size_t(elegido)];
+        num_periodos_ = 0;
+        periodo_diferido_ = false;
+        d.DecodificarTrama(10, uint8_t(p & 0xFF), uint8_t(p >> 8));
+        Medida(bajo, alto);
+        return true;
     }
     // Type 1 sends four engine frames to each roller frame: on a noisy line, six or more without
     // one mean a roller frame was lost; it comes back as the speed between its neighbours.
@@ -504,12 +539,57 @@ void Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
         ++tramas_motor_;
     }
     d.DecodificarTrama(canal, bajo, alto);
+    return true;
 }
 
-void Enlace::PerderMedida()
+void Enlace::Medida(uint8_t bajo, uint8_t alto)
 {
-    perdida_cuenta_ += int64_t(medida_bajo_) * 65536 + medida_periodo_;
-    perdida_pulsos_ += medida_alto_;
+    const GlobalState &g = n.g;
+    const double gs = g.frecuencia_reloj > 0 ? (double(bajo) * 65536.0 + trama.periodo_bajo) / g.frecuencia_reloj : 0;
+    if ((pulsos_perdidos_ > 0 || perdidas_sin_pulsos_ > 0) && medida_buena_ && gs > 0 && gs < 2 && alto > 0) {
+        // Measurements lost between the last one taken and this one: no value is made of them,
+        // but the time they took passes, so the samples between the two sound ones are spread
+        // over it. A lost measurement whose pulses came took them at the speed between its
+        // neighbours; one that left nothing took about as long as they did.
+        const double dpp = g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0;
+        const double v = (trama.velocidad_anterior + alto / gs / dpp * 60) / 2;
+        double perdido = perdidas_sin_pulsos_ * (medida_g_ + gs) / 2;
+        if (v > 0 && dpp > 0)
+            perdido += pulsos_perdidos_ / (v / 60 * dpp);
+        if (perdido < 2) {
+            trama.tiempo_perdido = perdido;
+            medidas_repuestas += (pulsos_perdidos_ > 0) + perdidas_sin_pulsos_;
+        }
+    }
+    pulsos_perdidos_ = 0;
+    perdidas_sin_pulsos_ = 0;
+    medida_buena_ = true;
+    velocidad_previa_ = trama.velocidad_anterior;
+    medida_g_ = gs;
+    medida_cuenta_alta_ = bajo;
+    medida_pulsos_ = alto;
+    n.decodificador->DecodificarTrama(11, bajo, alto);
+    trama.tiempo_perdido = 0;
+}
+
+double Enlace::DesajustePulsos(int32_t periodo, uint8_t bajo, uint8_t alto) const
+{
+    const GlobalState &g = n.g;
+    const double dpp = g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0;
+    // At the speed the last two measurements lead to (the last one alone after a jump).
+    const double v1 = trama.velocidad_anterior;
+    const double cambio = v1 - velocidad_previa_;
+    const double v0 = velocidad_previa_ > 0 && std::fabs(cambio) <= 0.02 * v1 ? v1 + cambio : v1;
+    if (!(v0 > 0) || !(dpp > 0) || !(g.frecuencia_reloj > 0))
+        return 0;
+    const double pulso = 60 / (v0 * dpp);
+    return std::fabs((double(bajo) * 65536.0 + periodo) / g.frecuencia_reloj / pulso - alto);
+}
+
+bool Enlace::CierrePerdido(uint8_t bajo, uint8_t alto) const
+{
+    return medida_buena_ && alto > 0 && std::abs(int(bajo) - int(medida_cuenta_alta_)) <= 1 &&
+           std::abs(int(alto) - int(medida_pulsos_)) <= 1 + medida_pulsos_ / 8;
 }
 
 bool Enlace::TasaDeAcuerdo() const
@@ -589,25 +669,36 @@ bool Enlace::RodilloPosibleTrama(uint8_t bajo, uint8_t alto)
     return false;
 }
 
-bool Enlace::MedidaPosible(uint8_t bajo, uint8_t alto)
+bool Enlace::MedidaPosible(int32_t periodo, uint8_t bajo, uint8_t alto, bool cierre)
 {
     const GlobalState &g = n.g;
-    const double gs = g.frecuencia_reloj > 0 ? (double(bajo) * 65536.0 + trama.periodo_bajo) / g.frecuencia_reloj : 0;
+    const double gs = g.frecuencia_reloj > 0 ? (double(bajo) * 65536.0 + periodo) / g.frecuencia_reloj : 0;
     const double dientes_por_pulso = g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0;
-    // What the decoder ignores anyway is no concern here.
-    if (!(gs > 0 && gs < 2) || alto == 0 || !(dientes_por_pulso > 0))
+    // One the decoder would ignore is still no closing frame of a waiting start: taken, it
+    // would leave the real one without its start.
+    if (!(dientes_por_pulso > 0))
         return true;
+    if (!(gs > 0 && gs < 2) || alto == 0)
+        return false;
     const double rpm = alto / gs / dientes_por_pulso * 60;
+    const int mps = std::max<int>(g.muestras_por_segundo, 1);
+    if (cierre) {
+        // A period start whose closing frame was lost: the unit closes a measurement at the
+        // first pulse after a sample interval, so a real one lasted that interval and less than
+        // a pulse more (its pulses are not known, only its count).
+        const double v0 = trama.velocidad_anterior > 0 ? trama.velocidad_anterior : rpm;
+        const double pulso = v0 > 0 ? 60 / (v0 * dientes_por_pulso) : 0;
+        const double g0 = g.frecuencia_reloj > 0 ? double(periodo) / g.frecuencia_reloj : 0;
+        // And it holds a whole number of pulses at about the last speed.
+        const double en_pulsos = pulso > 0 ? g0 / pulso : 0;
+        return pulso > 0 && g0 >= 1.0 / mps - 2 / g.frecuencia_reloj && g0 < 1.0 / mps + pulso * 1.1 &&
+               std::fabs(en_pulsos - std::round(en_pulsos)) < 0.03;
+    }
     // A measurement closes at the first pulse after a sample interval: far longer than the
     // last one, it was not measured.
-    const double tope = medida_buena_ && medida_g_ > 0 ? 3 * medida_g_ + 2.0 / std::max<int>(g.muestras_por_segundo, 1) : 2;
-    if ((gs <= tope && RodilloPosible(rpm, trama.velocidad_anterior, n.canal.vmax_canal[0], g.inercia_banco, gs)) ||
-        (medidas_seguidas_ >= kMaxDescartadas && rpm <= n.canal.vmax_canal[0])) {
-        medidas_seguidas_ = 0;
-        return true;
-    }
-    ++medidas_seguidas_;
-    return false;
+    const double tope = medida_buena_ && medida_g_ > 0 ? 3 * medida_g_ + 2.0 / mps : 2;
+    return (gs <= tope && RodilloPosible(rpm, trama.velocidad_anterior, n.canal.vmax_canal[0], g.inercia_banco, gs)) ||
+        (medidas_seguidas_ >= kMaxDescartadas && rpm <= n.canal.vmax_canal[0]);
 }
 
 void Enlace::MensajeTexto(const QByteArray &texto)

@@ -118,8 +118,9 @@ public:
     bool boton_solo_para = false;
     int64_t botones_ignorados = 0;
     int64_t medidas_descartadas = 0;
-    // Roller measurements that noise took away, put back as a repeat of the last one, so that
-    // the run keeps its time.
+    // Roller measurements that noise took away: no value is made of them; their time passes
+    // between the sound ones around them (type 1: a lost roller frame put back between its
+    // neighbours).
     int64_t medidas_repuestas = 0;
     // Complete frames with valid selectors in a row needed after garbage before a "#" is
     // the unit's button again.
@@ -143,14 +144,25 @@ private:
     void IntentarReabrir();
     void Procesar();
     void ReiniciarReceptor();
-    // A period measurement (channel 11 after 10) that a roller can give.
-    bool MedidaPosible(uint8_t bajo, uint8_t alto);
+    // A period measurement (channel 11 with this channel-10 value) that a roller can give; with
+    // cierre, whether the channel-10 value alone can be the start of a measurement the unit
+    // closed.
+    bool MedidaPosible(int32_t periodo, uint8_t bajo, uint8_t alto, bool cierre = false);
+    // How far from these pulses at the last speed a measurement with this channel-10 value
+    // lies, in pulses (0 while there is no last speed).
+    double DesajustePulsos(int32_t periodo, uint8_t bajo, uint8_t alto) const;
+    // A channel-11 frame that can close a measurement whose start was lost: like the last one
+    // taken (the same high part of the count, about its pulses).
+    bool CierrePerdido(uint8_t bajo, uint8_t alto) const;
+    // A sound period measurement handed to the decoder, with the time of those lost before it.
+    void Medida(uint8_t bajo, uint8_t alto);
     // A roller frame of a unit below type 3 whose speed a roller can reach from the last one
     // taken (after kMaxDescartadas refused in a row, any speed up to the maximum: a new level).
     bool RodilloPosibleTrama(uint8_t bajo, uint8_t alto);
     // Roller frames (channel 0, and the period pair 10/11 from type 3 on) with what noise took
     // away put back before them.
-    void TramaRodillo(int canal, uint8_t bajo, uint8_t alto);
+    // False for a closing frame that no waiting period start makes a measurement of.
+    bool TramaRodillo(int canal, uint8_t bajo, uint8_t alto);
     // A text message that turned out to be noise is dropped. On a noisy stream the bytes after
     // its "$" or "%" and the one that ended it go back to the receiver (true).
     bool DevolverTexto();
@@ -172,8 +184,6 @@ private:
         en_paso_ = 0;
         ruido_ = kTramasRuido;
     }
-    // The last sound measurement stands in for one that was lost.
-    void PerderMedida();
 
     Nucleo &n;
     std::unique_ptr<PuertoSerie> puerto_;
@@ -191,15 +201,20 @@ private:
     static constexpr int kTramasRuido = 2000; // frames after garbage that the line counts as noisy
     int ruido_ = 0;
     int medidas_seguidas_ = 0;    // period measurements dropped in a row
-    // The last sound roller measurement, repeated for one that was lost.
-    bool periodo_sin_cierre_ = false; // a channel-10 frame waits for its channel 11
-    bool medida_buena_ = false;
-    double velocidad_previa_ = 0; // roller rpm before the last measurement taken
-    uint8_t medida_bajo_ = 0, medida_alto_ = 0;
-    int32_t medida_periodo_ = 0;
+    // Channel-10 values waiting for their channel 11 (on a noisy line the last two: one may be
+    // garbage), and whether they have not yet gone to the decoder.
+    std::array<int32_t, 2> periodos_{};
+    int num_periodos_ = 0;
+    bool periodo_diferido_ = false;
+    bool medida_buena_ = false;       // a measurement was taken since the receiver started
     double medida_g_ = 0;             // its length, s
-    int64_t perdida_cuenta_ = 0;      // clock counts and pulses of lost measurements, carried
-    int perdida_pulsos_ = 0;          // into the next sound one
+    double velocidad_previa_ = 0;     // roller rpm before it
+    uint8_t medida_cuenta_alta_ = 0;  // its channel-11 bytes: high part of the count, pulses
+    uint8_t medida_pulsos_ = 0;
+    // Measurements lost since the last one taken: pulses of those whose closing frame came,
+    // and the number of those of which only a period start came.
+    int pulsos_perdidos_ = 0;
+    int perdidas_sin_pulsos_ = 0;
     int tramas_motor_ = 0;            // engine frames since the last roller frame (type 1)
     double rodillo_previo_ = 0;       // roller speed of the last roller frame taken (below type 3)
     int rodillos_seguidos_ = 0;       // roller frames refused in a row

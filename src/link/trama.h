@@ -19,6 +19,7 @@ struct Trama {
     double velocidad_anterior = 0;  // roller rpm at the end of the previous measurement
     double duracion_anterior = 0;   // s, length of the previous measurement (0: none since a zero frame)
     double resto_tiempo = 0;        // s, zero or negative: offset of the next output sample
+    double tiempo_perdido = 0;      // s, of measurements lost before the one being decoded
     int16_t cuenta_media = 0;       // engine frames in the current average
     int16_t cuenta_gauge = 0;       // live screen refresh counter
 

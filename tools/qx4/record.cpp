@@ -338,7 +338,7 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
     h.err << "qx4 record: " << n.decodificador->tramas << " frames decoded, " << e.tramas_descartadas
           << " frames of channels beyond 40 dropped, " << e.textos_descartados << " broken messages dropped, "
           << e.botones_descartados << " button bytes out of step ignored, " << e.medidas_descartadas
-          << " impossible roller measurements dropped, " << e.medidas_repuestas << " lost ones repeated\n";
+          << " impossible roller measurements dropped, " << e.medidas_repuestas << " lost ones bridged in time\n";
     h.err.flush();
     if (!iniciado)
         return Fallo(h, QStringLiteral("no run was recorded"));
