@@ -28,4 +28,13 @@ inline Salida CorrerProceso(QProcess &p, const QString &programa, const QStringL
     return s;
 }
 
+#if defined(QX4_BIN_DIR) && defined(QX4_DATA_DIR)
+// The built qx4 on the program's own tables (--data), with these arguments after it.
+inline Salida CorrerQx4(QProcess &p, const QStringList &args, int ms)
+{
+    return CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"),
+                         QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR)} + args, ms);
+}
+#endif
+
 } // namespace qx4test

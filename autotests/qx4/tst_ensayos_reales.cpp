@@ -123,10 +123,7 @@ qx4test::Salida Qx4(const QTemporaryDir &dir, const QByteArray &ajustes, const Q
     banco::Escribir(fichero, ajustes);
     QProcess p;
     p.setWorkingDirectory(dir.path());
-    return qx4test::CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"),
-                                  QStringList{QStringLiteral("--settings"), fichero, QStringLiteral("--data"),
-                                              QStringLiteral(QX4_DATA_DIR)} + args,
-                                  30000);
+    return qx4test::CorrerQx4(p, QStringList{QStringLiteral("--settings"), fichero} + args, 30000);
 }
 
 QJsonArray Filas(const qx4test::Salida &s) { return QJsonDocument::fromJson(s.out.toUtf8()).array(); }
@@ -156,11 +153,10 @@ private Q_SLOTS:
         banco::Escribir(ajustes, kAjustes + "[main]\nparmotor=" + (parmotor ? "1" : "0") + "\n");
         QProcess p;
         p.setWorkingDirectory(dir.path());
-        const qx4test::Salida s = qx4test::CorrerProceso(
-            p, QStringLiteral(QX4_BIN_DIR "/qx4"),
-            {QStringLiteral("--settings"), ajustes, QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR),
-             QStringLiteral("results"), QStringLiteral("--json"), QStringLiteral("--x"), QStringLiteral("seconds"),
-             kReales + fichero},
+        const qx4test::Salida s = qx4test::CorrerQx4(
+            p,
+            {QStringLiteral("--settings"), ajustes, QStringLiteral("results"), QStringLiteral("--json"),
+             QStringLiteral("--x"), QStringLiteral("seconds"), kReales + fichero},
             30000);
         QCOMPARE(s.codigo, 0);
         QCOMPARE(s.err, QString());

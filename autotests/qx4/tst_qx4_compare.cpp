@@ -90,10 +90,7 @@ private:
     {
         QProcess p;
         p.setWorkingDirectory(dir_.path());
-        return qx4test::CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"),
-                                      QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR),
-                                                  QStringLiteral("--settings"), ini_} + args,
-                                      60000);
+        return qx4test::CorrerQx4(p, QStringList{QStringLiteral("--settings"), ini_} + args, 60000);
     }
 
 private Q_SLOTS:

@@ -26,8 +26,7 @@ private:
     {
         QProcess p;
         p.setWorkingDirectory(dir_.path());
-        return qx4test::CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"),
-                                      QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR)} + args, 30000);
+        return qx4test::CorrerQx4(p, args, 30000);
     }
 
 private Q_SLOTS:

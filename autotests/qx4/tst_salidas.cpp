@@ -87,10 +87,7 @@ private:
                 rlimit r{rlim_t(limite), rlim_t(limite)};
                 setrlimit(RLIMIT_FSIZE, &r);
             });
-        return qx4test::CorrerProceso(p, QStringLiteral(QX4_BIN_DIR "/qx4"),
-                                      QStringList{QStringLiteral("--data"), QStringLiteral(QX4_DATA_DIR),
-                                                  QStringLiteral("--settings"), ini_} + args,
-                                      60000);
+        return qx4test::CorrerQx4(p, QStringList{QStringLiteral("--settings"), ini_} + args, 60000);
     }
 
 private Q_SLOTS:
