@@ -23,7 +23,6 @@
 
 namespace {
 
-using qx4bench::Tirada;
 
 // The image target, counting the calls it gets and the segments they draw.
 struct LienzoContado : qx4::QtLienzo {
@@ -55,19 +54,7 @@ struct Montaje {
           lienzo(&imagen, 1920 * 15, 1080 * 15)
     {
         n.Arrancar({QString(), false});
-        n.g.optX = optX;
-        n.g.chkPotencia = n.g.chkPar = n.g.chkRPM = n.g.chkTermopar = n.g.chkLambda = 1;
-        n.g.muestras_por_segundo = 200;
-        auto &t = *n.tabla;
-        for (int k = 0; k < 8; ++k) {
-            t.AnadirEnsayo(QStringLiteral("RUN_%1").arg(k + 1));
-            const int r = t.ensayo_actual;
-            t.filas[size_t(r)].muestras_por_segundo = 200;
-            t.Celda(r, qx4::col_canales) = QStringLiteral("01AJ");
-            t.Celda(r, qx4::col_muestras) = QStringLiteral("12000");
-            t.Celda(r, qx4::col_ratio) = QStringLiteral("40");
-            t.MuestrasEnsayos[size_t(r) - 1] = Tirada(k);
-        }
+        qx4bench::OchoTiradas(n, optX);
         n.graficos->curva = &lienzo;
         n.graficos->RedibujarTodo(); // fit the scales once, as "Rescalar" does
     }

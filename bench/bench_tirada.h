@@ -1,7 +1,9 @@
 // The pulls the redraw and cursor benchmarks draw: 12 000 samples at 200 per second.
 #pragma once
 
+#include "app/core.h"
 #include "base/samples.h"
+#include "runs/test_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,25 @@ inline qx4::Muestras Tirada(int prueba)
         m(i, 3) = float(0.85 + 0.1 * t / 60);
     }
     return m;
+}
+
+// Eight such pulls listed in n's table (channels 0, 1, A and J at 200 samples per second), with
+// every curve on and the X axis optX.
+inline void OchoTiradas(qx4::Nucleo &n, int optX)
+{
+    n.g.optX = optX;
+    n.g.chkPotencia = n.g.chkPar = n.g.chkRPM = n.g.chkTermopar = n.g.chkLambda = 1;
+    n.g.muestras_por_segundo = 200;
+    auto &t = *n.tabla;
+    for (int k = 0; k < 8; ++k) {
+        t.AnadirEnsayo(QStringLiteral("RUN_%1").arg(k + 1));
+        const int r = t.ensayo_actual;
+        t.filas[size_t(r)].muestras_por_segundo = 200;
+        t.Celda(r, qx4::col_canales) = QStringLiteral("01AJ");
+        t.Celda(r, qx4::col_muestras) = QStringLiteral("12000");
+        t.Celda(r, qx4::col_ratio) = QStringLiteral("40");
+        t.MuestrasEnsayos[size_t(r) - 1] = Tirada(k);
+    }
 }
 
 } // namespace qx4bench

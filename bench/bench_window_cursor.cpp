@@ -21,7 +21,6 @@
 
 namespace {
 
-using qx4bench::Tirada;
 
 struct Montaje {
     QTemporaryDir dir;
@@ -33,19 +32,7 @@ struct Montaje {
     explicit Montaje(int optX) : ajustes(dir.path() + QStringLiteral("/s.ini")), n(QStringLiteral(QX4_DATA_DIR), ajustes)
     {
         n.Arrancar({QString(), false});
-        n.g.optX = optX;
-        n.g.chkPotencia = n.g.chkPar = n.g.chkRPM = n.g.chkTermopar = n.g.chkLambda = 1;
-        n.g.muestras_por_segundo = 200;
-        auto &t = *n.tabla;
-        for (int k = 0; k < 8; ++k) {
-            t.AnadirEnsayo(QStringLiteral("RUN_%1").arg(k + 1));
-            const int r = t.ensayo_actual;
-            t.filas[size_t(r)].muestras_por_segundo = 200;
-            t.Celda(r, qx4::col_canales) = QStringLiteral("01AJ");
-            t.Celda(r, qx4::col_muestras) = QStringLiteral("12000");
-            t.Celda(r, qx4::col_ratio) = QStringLiteral("40");
-            t.MuestrasEnsayos[size_t(r) - 1] = Tirada(k);
-        }
+        qx4bench::OchoTiradas(n, optX);
         curva.resize(1920, 1080);
         curva.show();
         curva.AjustarTamano();
