@@ -60,6 +60,8 @@ private Q_SLOTS:
 
 private:
     int Ensayo();
+    // The preview of an A4 page (in twips), at that size, shown and exposed.
+    static bool Mostrar(frmImpresora &f, QSize tam);
     // The extra channels window of a listed test, shown.
     std::unique_ptr<frmCanales> Canales();
     std::unique_ptr<Banco> b;
@@ -76,6 +78,14 @@ int TstImpresora::Ensayo()
     const int r = b->Anadir(Tirada(50, 8, 5, 20000, 4.6, 4), QStringLiteral("01AJ"));
     b->n.tabla->filas[size_t(r)].seleccionado = true;
     return r;
+}
+
+bool TstImpresora::Mostrar(frmImpresora &f, QSize tam)
+{
+    f.PrepararPagina(11900, 16800);
+    f.resize(tam);
+    f.show();
+    return QTest::qWaitForWindowExposed(&f);
 }
 
 std::unique_ptr<frmCanales> TstImpresora::Canales()
@@ -100,10 +110,7 @@ void TstImpresora::barrasDeLaVista()
     QFETCH(QSize, ventana);
     QFETCH(bool, horizontal);
     frmImpresora f(b->n);
-    f.PrepararPagina(11900, 16800);
-    f.resize(ventana);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(Mostrar(f, ventana));
     const double t = f.TwipsPorPixel();
     auto *pic0 = f.findChild<QWidget *>(QStringLiteral("pic0"));
     auto *pic1 = f.findChild<QLabel *>(QStringLiteral("pic1"));
@@ -142,10 +149,7 @@ void TstImpresora::teclas()
     QFETCH(int, tecla);
     QFETCH(int, hasta);
     frmImpresora f(b->n);
-    f.PrepararPagina(11900, 16800);
-    f.resize(700, 500);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(Mostrar(f, QSize(700, 500)));
     auto *vscr = f.findChild<QScrollBar *>(QStringLiteral("vscr"));
     const int max = vscr->maximum();
     QVERIFY(max > 3000);
@@ -157,10 +161,7 @@ void TstImpresora::teclas()
 void TstImpresora::arrastrar()
 {
     frmImpresora f(b->n);
-    f.PrepararPagina(11900, 16800);
-    f.resize(700, 500);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(Mostrar(f, QSize(700, 500)));
     auto *pic1 = f.findChild<QLabel *>(QStringLiteral("pic1"));
     auto *vscr = f.findChild<QScrollBar *>(QStringLiteral("vscr"));
     const QPoint antes = pic1->pos();
@@ -207,10 +208,7 @@ void TstImpresora::rueda()
     QFETCH(int, vertical);
     QFETCH(int, horizontal);
     frmImpresora f(b->n);
-    f.PrepararPagina(11900, 16800);
-    f.resize(600, 500);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(Mostrar(f, QSize(600, 500)));
     auto *pic1 = f.findChild<QLabel *>(QStringLiteral("pic1"));
     auto *hscr = f.findChild<QScrollBar *>(QStringLiteral("hscr"));
     auto *vscr = f.findChild<QScrollBar *>(QStringLiteral("vscr"));
@@ -229,10 +227,7 @@ void TstImpresora::rueda()
 void TstImpresora::ajusteYZoom()
 {
     frmImpresora f(b->n);
-    f.PrepararPagina(11900, 16800);
-    f.resize(900, 700);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(Mostrar(f, QSize(900, 700)));
     auto *pic0 = f.findChild<QWidget *>(QStringLiteral("pic0"));
     auto *pic1 = f.findChild<QLabel *>(QStringLiteral("pic1"));
     auto *vscr = f.findChild<QScrollBar *>(QStringLiteral("vscr"));
