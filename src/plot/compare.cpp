@@ -8,6 +8,7 @@
 #include "compute/units.h"
 #include "plot/canvas.h"
 #include "plot/plot.h"
+#include "runs/exports.h"
 #include "runs/test_table.h"
 
 #include <algorithm>
@@ -94,12 +95,7 @@ CurvaEvaluada EvaluarCurva(Nucleo &n, int fila)
     c.PrepararCeroRetardo(n.muestras, 4, cuenta - 2);
     bool primera = true;
     for (int64_t i = 4; i + 1 < cuenta; ++i) {
-        n.muestra_actual = int32_t(i);
-        n.valor_rodillo = n.muestras.Leer(i, 0);
-        n.valor_rpm = canal.canal_presente[1] ? n.muestras.Leer(i, canal.columna_canal[1]) : 0.0f;
-        for (int k = 1; k < kMaxCanales; ++k)
-            if (canal.canal_presente[size_t(k)])
-                n.canal.valor_canal[size_t(k)] = n.muestras.Leer(i, canal.columna_canal[size_t(k)]);
+        PonerMuestra(n, i);
         const bool solo_inicio = c.primera_muestra && !n.g.grabando;
         c.Proceso(true);
         if (solo_inicio)

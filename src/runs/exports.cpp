@@ -39,17 +39,6 @@ int64_t Cuenta(const Nucleo &n, int r)
     return std::max<int64_t>(0, CLng(Val(n.tabla->Celda(r, col_muestras))));
 }
 
-// The inputs of one step of the computation taken from sample i of the working matrix.
-void PonerMuestra(Nucleo &n, int64_t i)
-{
-    n.muestra_actual = int32_t(i);
-    n.valor_rodillo = n.muestras.Leer(i, 0);
-    const TablaCanales &c = n.canal;
-    n.valor_rpm = c.canal_presente[1] ? n.muestras.Leer(i, c.columna_canal[1]) : 0.0f;
-    for (int k = 1; k < kMaxCanales; ++k)
-        if (c.canal_presente[size_t(k)])
-            n.canal.valor_canal[size_t(k)] = n.muestras.Leer(i, c.columna_canal[size_t(k)]);
-}
 
 const QString kFinLinea = QStringLiteral("\r\n");
 
@@ -63,6 +52,17 @@ QString CampoCSV(const QString &s)
 }
 
 } // namespace
+
+void PonerMuestra(Nucleo &n, int64_t i)
+{
+    n.muestra_actual = int32_t(i);
+    n.valor_rodillo = n.muestras.Leer(i, 0);
+    const TablaCanales &c = n.canal;
+    n.valor_rpm = c.canal_presente[1] ? n.muestras.Leer(i, c.columna_canal[1]) : 0.0f;
+    for (int k = 1; k < kMaxCanales; ++k)
+        if (c.canal_presente[size_t(k)])
+            n.canal.valor_canal[size_t(k)] = n.muestras.Leer(i, c.columna_canal[size_t(k)]);
+}
 
 bool ExportarVelocidad(Nucleo &n, const QString &fichero, QString *error)
 {

@@ -4,12 +4,18 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace qx4 {
 
 class Nucleo;
 
+// The inputs of one step of the computation taken from sample i of the working matrix.
+void PonerMuestra(Nucleo &n, int64_t i);
+
 // Each writes the current test (the table's ensayo_actual) into fichero, replacing it only once
 // the new text is complete. False, with the reason in *error, when nothing was written.
+
 bool ExportarVelocidad(Nucleo &n, const QString &fichero, QString *error = nullptr);
 bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error = nullptr);
 // One row per evaluated sample: time, speed, engine speed, power, torque and the test's other

@@ -32,11 +32,8 @@ int ComandoCompare(Herramienta &h, QStringList args)
     if (args.size() != 2)
         return Uso(h, QStringLiteral("compare takes two files: A.qx4 B.qx4 (A minus B)"));
     // -o naming one of the tests would destroy it.
-    for (const QString &f : std::as_const(args))
-        if (!salida.isEmpty() && MismoFichero(salida, f)) {
-            h.err << "qx4: -o " << salida << " names the input file " << f << "; nothing was written\n";
-            return kSalidaUso;
-        }
+    if (!salida.isEmpty() && SalidaEsEntrada(h, salida, args))
+        return kSalidaUso;
     IniciarNucleo(h);
     if (!CargarFicheros(h, args))
         return kSalidaEntrada;
