@@ -19,22 +19,8 @@
 
 namespace qx4 {
 
-void Avisos::Mensaje(const QString &texto, const QString &titulo, Icono)
-{
-    registro << titulo + QStringLiteral(": ") + texto;
-}
-
-bool Avisos::Pregunta(const QString &texto, const QString &titulo, Icono)
-{
-    registro << titulo + QStringLiteral("? ") + texto;
-    return respuesta;
-}
-
-void Avisos::Estado(int, const QString &) {}
-void Avisos::Reloj(bool) {}
-
 Nucleo::Nucleo(const QString &carpeta, AlmacenAjustes &a)
-    : carpeta_programa(carpeta), ajustes(a), avisos(&avisos_por_defecto)
+    : PisoEnlace(carpeta, a)
 {
     tabla = std::make_unique<TablaEnsayos>(*this);
     computo = std::make_unique<Computo>(*this);
@@ -46,35 +32,18 @@ Nucleo::Nucleo(const QString &carpeta, AlmacenAjustes &a)
     control = std::make_unique<ControlEnsayo>(*this);
 }
 
-Nucleo::~Nucleo() = default;
-
-QString Nucleo::RutaPrograma(const QString &fichero) const
+Nucleo::~Nucleo()
 {
-    return QDir(CarpetaDe(fichero)).filePath(fichero);
-}
-
-QString Nucleo::CarpetaDe(const QString &fichero) const
-{
-    return CarpetaCon(fichero, carpeta_programa, carpetas_datos);
-}
-
-void Nucleo::Aviso(int indice, Icono icono, const QString &titulo)
-{
-    avisos->Mensaje(T(indice), titulo, icono);
-}
-
-bool Nucleo::Preguntar(int indice, Icono icono, const QString &titulo)
-{
-    return avisos->Pregunta(T(indice), titulo, icono);
-}
-
-void Nucleo::Estado(int panel, const QString &texto)
-{
-    if (panel >= 1 && panel <= 4)
-        estado[size_t(panel)] = texto;
-    avisos->Estado(panel, texto);
-    if (al_estado)
-        al_estado(panel, texto);
+    // The subsystems go in the reverse of the order they were made in, while the whole core
+    // they refer to is still there.
+    control.reset();
+    decodificador.reset();
+    enlace.reset();
+    ficheros.reset();
+    graficos.reset();
+    unidades.reset();
+    computo.reset();
+    tabla.reset();
 }
 
 bool Nucleo::CargarIdioma()
