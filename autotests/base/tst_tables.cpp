@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void idioma_data();
     void idioma();
     void idiomaSinFichero();
+    void nombresDeTextos_data();
+    void nombresDeTextos();
     void aplicarTextos();
     void inercias_data();
     void inercias();
@@ -297,6 +300,48 @@ void tst_tables::idiomaSinFichero()
     t.nombre_canal[1] = QStringLiteral("Exhaust");
     QVERIFY(LeerIdioma(id, t, dir_->path(), QStringLiteral("Chan")).ok);
     QCOMPARE(t.nombre_canal[1], QStringLiteral("Abgas"));
+}
+
+void tst_tables::nombresDeTextos_data()
+{
+    QTest::addColumn<QString>("idioma");
+    QTest::newRow("English") << QStringLiteral("English");
+    QTest::newRow("Spanish") << QStringLiteral("Spanish");
+}
+
+// The code's name of a text is the label of its entry in the shipped files, and that entry is the
+// one of its number: a line added or removed in a file, or a number changed in textos.h, shows here.
+void tst_tables::nombresDeTextos()
+{
+    QFETCH(QString, idioma);
+    QFile lan(QStringLiteral(QX4_DATA_DIR "/") + idioma + QStringLiteral(".lan"));
+    QVERIFY(lan.open(QIODevice::ReadOnly));
+    QStringList etiquetas{QString()}; // entry i at [i]
+    for (const QByteArray &linea : lan.readAll().split('\n')) {
+        if (linea.startsWith('#'))
+            break;
+        if (linea.contains(';'))
+            etiquetas << QString::fromLatin1(linea.left(linea.indexOf(';')));
+    }
+    QCOMPARE(etiquetas.size(), kMaxTextos + 1);
+
+    QFile cabecera(QStringLiteral(QX4_DATA_DIR "/../src/base/textos.h"));
+    QVERIFY(cabecera.open(QIODevice::ReadOnly | QIODevice::Text));
+    static const QRegularExpression nombre(QStringLiteral("constexpr int (k\\w+) = (\\d+);"));
+    int nombres = 0;
+    for (auto it = nombre.globalMatch(QString::fromUtf8(cabecera.readAll())); it.hasNext(); ++nombres) {
+        const QRegularExpressionMatch m = it.next();
+        const int i = m.captured(2).toInt();
+        QVERIFY2(i >= 1 && i <= kMaxTextos, qPrintable(m.captured(0)));
+        // "034 mnRun" is named kMnRun; "chkprint_colors" kChkprintColors.
+        const QStringList e = etiquetas[i].split(u' ');
+        QCOMPARE(e.value(0).toInt(), i);
+        QString esperado = QStringLiteral("k");
+        for (const QString &parte : e.value(1).split(u'_'))
+            esperado += parte.left(1).toUpper() + parte.mid(1);
+        QCOMPARE(m.captured(1), esperado);
+    }
+    QVERIFY(nombres > 200);
 }
 
 void tst_tables::aplicarTextos()

@@ -4,6 +4,7 @@
 #include "base/data_folders.h"
 #include "base/revision_tablas.h"
 #include "base/settings_store.h"
+#include "base/textos.h"
 #include "base/validacion_ajustes.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
@@ -122,9 +123,9 @@ QStringList Nucleo::RecuperarEnsayos()
         if (r.fichero.isEmpty() && r.diario_borrado)
             continue; // a run that never recorded a sample: nothing was lost
         const QString diario = QDir::toNativeSeparators(r.diario);
-        QString texto = r.fichero.isEmpty() ? T(203).arg(diario, r.error) : T(202).arg(r.muestras).arg(r.fichero);
+        QString texto = r.fichero.isEmpty() ? T(txt::kMsgNotRecovered).arg(diario, r.error) : T(txt::kMsgRecovered).arg(r.muestras).arg(r.fichero);
         if (!r.fichero.isEmpty() && !r.diario_borrado)
-            texto += u' ' + T(204).arg(diario, r.error);
+            texto += u' ' + T(txt::kMsgJournalKept).arg(diario, r.error);
         // A language file without these texts still says it.
         if (!texto.contains(r.fichero.isEmpty() ? r.error : r.fichero))
             texto = TextoRecuperado(r);

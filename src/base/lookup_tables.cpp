@@ -3,6 +3,7 @@
 #include "base/language.h"
 #include "base/numbers.h"
 #include "base/text_files.h"
+#include "base/textos.h"
 
 #include <QDir>
 
@@ -45,8 +46,8 @@ QString CargarLambdas(TablaLambdas &t, const QString &carpeta, const Idioma &idi
         return QStringLiteral("file: LAMBDA.INI not found!");
     for (int i = 0; i < a.size(); ++i) {
         QString etiqueta = b[i];
-        etiqueta.replace(QLatin1String("LEAN"), idioma.Texto(210));
-        etiqueta.replace(QLatin1String("RICH"), idioma.Texto(211));
+        etiqueta.replace(QLatin1String("LEAN"), idioma.Texto(txt::kWordLean));
+        etiqueta.replace(QLatin1String("RICH"), idioma.Texto(txt::kWordRich));
         t.filas.emplace_back(float(Val(a[i])), etiqueta);
     }
     return {};

@@ -7,6 +7,7 @@
 #include "compute/row_access.h"
 #include "plot/box_canvas.h"
 #include "plot/canvas.h"
+#include "plot/marco.h"
 #include "runs/test_table.h"
 
 #include <algorithm>
@@ -153,11 +154,7 @@ void VistaCanales::DibujarCanales()
                         d == 0 ? n.canal.unidad_canal[size_t(canal_sel)] : TextoCorto(double(i) * paso_y));
         }
     }
-    L.EstiloLinea(0);
-    L.ColorTinta(rejilla);
-    L.Linea(margen, 0, margen, base_y, rejilla);
-    L.Linea(margen, base_y, fin_x, base_y, rejilla);
-    L.AnchoLinea(2);
+    DibujarMarco(L, margen, fin_x, base_y, rejilla);
     DibujarCurvasCanales();
     n.avisos->Reloj(false);
 }

@@ -7,6 +7,7 @@
 #include "compute/units.h"
 #include "plot/canvas.h"
 #include "plot/legend.h"
+#include "plot/marco.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -324,11 +325,7 @@ void Graficos::RedibujarTodo()
             }
         }
 
-        L.EstiloLinea(0);
-        L.ColorTinta(kColorRejilla);
-        L.Linea(margen_x, 0, margen_x, base_y, kColorRejilla);
-        L.Linea(margen_x, base_y, fin_x, base_y, kColorRejilla);
-        L.AnchoLinea(2);
+        DibujarMarco(L, margen_x, fin_x, base_y, kColorRejilla);
     }
 
     {

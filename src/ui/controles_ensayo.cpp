@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/data_folders.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "link/run_control.h"
 #include "compute/units.h"
 
@@ -191,11 +192,11 @@ void Repintado::Pedir()
 
 void RotularDiales(Nucleo &n, QWidget *relKMH, QWidget *relRPM)
 {
-    relKMH->setProperty("Caption", n.T(196));
+    relKMH->setProperty("Caption", n.T(txt::kDialSpeed));
     relKMH->setProperty("Max", n.g.imperial ? 200.0f : 300.0f);
     relKMH->setProperty("Texto0", n.unidades->unidad_velocidad);
     relKMH->setProperty("Texto1", QStringLiteral("RPM"));
-    relRPM->setProperty("Caption", n.T(109));
+    relRPM->setProperty("Caption", n.T(txt::kDialEngine));
     relRPM->setProperty("Max", 12000.0f);
     relRPM->setProperty("Texto0", QStringLiteral("RPM"));
     relRPM->setProperty("Texto1", QStringLiteral("REL"));

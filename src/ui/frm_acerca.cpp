@@ -2,6 +2,7 @@
 #include "ui/rotulo.h"
 
 #include "app/core.h"
+#include "base/textos.h"
 #include "base/version.h"
 
 #include <QGroupBox>
@@ -35,7 +36,7 @@ frmAcerca::frmAcerca(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucle
     lblCompilacion->setObjectName(QStringLiteral("lblCompilacion"));
     lblCompilacion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblCompilacion->setVisible(!CommitPrograma().isEmpty());
-    lblTituloDistribuidor = ConTag(new QLabel(QStringLiteral("Authorized distributor:"), fraVersion), 121);
+    lblTituloDistribuidor = ConTag(new QLabel(QStringLiteral("Authorized distributor:"), fraVersion), txt::kLblTituloDistribuidor);
     lblTituloDistribuidor->setObjectName(QStringLiteral("lblTituloDistribuidor"));
     lblDistribuidor = new QLabel(n.g.distribuidor, fraVersion);
     lblDistribuidor->setObjectName(QStringLiteral("lblDistribuidor"));
@@ -52,7 +53,7 @@ frmAcerca::frmAcerca(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucle
     v->addWidget(lblTituloDistribuidor);
     v->addWidget(lblDistribuidor);
 
-    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), 233);
+    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), txt::kCmdAceptar);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,6 +4,7 @@
 #include "app/core.h"
 #include "base/language.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "plot/qt_canvas.h"
 #include "runs/test_table.h"
 #include "ui/frm_impresora.h"
@@ -57,11 +58,49 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
 {
     setObjectName(QStringLiteral("frmCanales"));
     setWindowTitle(QStringLiteral("Canales adicionales"));
-    setProperty("Tag", 100);
+    setProperty("Tag", txt::kFrmCanales);
     setAttribute(Qt::WA_DeleteOnClose);
     zoom_mas_ = Lupa(true);
     zoom_menos_ = Lupa(false);
 
+    CrearGrafico();
+    CrearLista();
+
+    tmrResize_ = new QTimer(this);
+    tmrResize_->setObjectName(QStringLiteral("tmrResize"));
+    tmrResize_->setInterval(kRetardoRedibujo);
+    tmrResize_->setSingleShot(true);
+    connect(tmrResize_, &QTimer::timeout, this, [this] {
+        if (!cargando_)
+            DibujarCanales();
+    });
+
+    // Zoom from the keyboard too, about the middle of the plot: "+" in, "-" out. Shortcuts, so
+    // that the channel list's type-ahead does not take the keys.
+    for (const bool mas : {true, false}) {
+        auto *atajo = new QShortcut(QKeySequence(mas ? Qt::Key_Plus : Qt::Key_Minus), this);
+        atajo->setObjectName(mas ? QStringLiteral("atajoZoomMas") : QStringLiteral("atajoZoomMenos"));
+        connect(atajo, &QShortcut::activated, this, [this, mas] {
+            vista_.PulsarRaton((vista_.margen + double(vista_.fin_x)) / 2, !mas);
+            SeguirScroll();
+            DibujarCanales();
+        });
+    }
+
+    AplicarTextos(n.idioma, this);
+    resize(1100, 700);
+    Disponer();
+    vista_.Cargar(vista_.ancho, vista_.alto);
+    ensayo_ = n.tabla->ensayo_actual;
+    LlenarLista();
+    cargando_ = false;
+    Disponer();
+    DibujarCanales();
+}
+
+// The plot with its cursor line, its read-out and its scroll bar.
+void frmCanales::CrearGrafico()
+{
     auto *pic = new QLabel(this);
     pic->setObjectName(QStringLiteral("picCanales"));
     pic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -94,14 +133,18 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
         vista_.scroll.valor = v;
         DibujarCanales();
     });
+}
 
-    fraCanales_ = ConTag(new QGroupBox(QStringLiteral("Canales"), this), 101);
+// The list of channels and the buttons beside the plot.
+void frmCanales::CrearLista()
+{
+    fraCanales_ = ConTag(new QGroupBox(QStringLiteral("Canales"), this), txt::kFraCanales);
     fraCanales_->setObjectName(QStringLiteral("fraCanales"));
     auto *col = new QVBoxLayout(fraCanales_);
     lstCanales_ = new QListWidget(fraCanales_);
     lstCanales_->setObjectName(QStringLiteral("lstCanales"));
     col->addWidget(lstCanales_, 1);
-    cmdConfigurar_ = ConTag(new QPushButton(QStringLiteral("Configurar"), fraCanales_), 102);
+    cmdConfigurar_ = ConTag(new QPushButton(QStringLiteral("Configurar"), fraCanales_), txt::kCmdConfigurar);
     cmdConfigurar_->setObjectName(QStringLiteral("cmdConfigurar"));
     col->addWidget(cmdConfigurar_);
     static const char *const textos[2] = {"Vista previa F11", "Imprimir F12"};
@@ -109,7 +152,7 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
         cmdImpresora_[i] = new QPushButton(QString::fromLatin1(textos[i]).section(u' ', 0, -2), fraCanales_);
         cmdImpresora_[i]->setObjectName(QStringLiteral("cmdImpresora%1").arg(i));
         cmdImpresora_[i]->setToolTip(QString::fromLatin1(textos[i]));
-        cmdImpresora_[i]->setProperty("Tag", 103 + i);
+        cmdImpresora_[i]->setProperty("Tag", txt::kCmdImpresora0 + i);
         col->addWidget(cmdImpresora_[i]);
         connect(cmdImpresora_[i], &QPushButton::clicked, this, [this, i] { Imprimir(i == 0); });
     }
@@ -125,37 +168,6 @@ frmCanales::frmCanales(Nucleo &nucleo, std::function<void()> configurar, QWidget
         LlenarLista();
         DibujarCanales();
     });
-
-    tmrResize_ = new QTimer(this);
-    tmrResize_->setObjectName(QStringLiteral("tmrResize"));
-    tmrResize_->setInterval(kRetardoRedibujo);
-    tmrResize_->setSingleShot(true);
-    connect(tmrResize_, &QTimer::timeout, this, [this] {
-        if (!cargando_)
-            DibujarCanales();
-    });
-
-    // Zoom from the keyboard too, about the middle of the plot: "+" in, "-" out. Shortcuts, so
-    // that the channel list's type-ahead does not take the keys.
-    for (const bool mas : {true, false}) {
-        auto *atajo = new QShortcut(QKeySequence(mas ? Qt::Key_Plus : Qt::Key_Minus), this);
-        atajo->setObjectName(mas ? QStringLiteral("atajoZoomMas") : QStringLiteral("atajoZoomMenos"));
-        connect(atajo, &QShortcut::activated, this, [this, mas] {
-            vista_.PulsarRaton((vista_.margen + double(vista_.fin_x)) / 2, !mas);
-            SeguirScroll();
-            DibujarCanales();
-        });
-    }
-
-    AplicarTextos(n.idioma, this);
-    resize(1100, 700);
-    Disponer();
-    vista_.Cargar(vista_.ancho, vista_.alto);
-    ensayo_ = n.tabla->ensayo_actual;
-    LlenarLista();
-    cargando_ = false;
-    Disponer();
-    DibujarCanales();
 }
 
 frmCanales::~frmCanales()

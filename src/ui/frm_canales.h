@@ -55,6 +55,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void CrearGrafico();
+    void CrearLista();
     double Twips() const; // twips per pixel
     void Disponer();
     void SeguirScroll();  // the scroll bar follows the view's state

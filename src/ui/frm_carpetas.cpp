@@ -2,6 +2,7 @@
 #include "ui/rotulo.h"
 
 #include "app/core.h"
+#include "base/textos.h"
 #include "runs/test_dialogs.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ frmCarpetas::frmCarpetas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(n
 {
     setObjectName(QStringLiteral("frmCarpetas"));
     setWindowTitle(QStringLiteral("Elija una carpeta con ensayos (*.qx4)"));
-    setProperty("Tag", 115);
+    setProperty("Tag", txt::kFrmCarpetas);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     setFont(f);
@@ -54,10 +55,10 @@ frmCarpetas::frmCarpetas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(n
     blanco.setColor(QPalette::Base, Qt::white);
     blanco.setColor(QPalette::Text, Qt::black);
     txtNuevo->setPalette(blanco);
-    cmdCrear = ConTag(new QPushButton(QStringLiteral("&Crear"), this), 117);
+    cmdCrear = ConTag(new QPushButton(QStringLiteral("&Crear"), this), txt::kCmdCrear);
     cmdCrear->setObjectName(QStringLiteral("cmdCrear"));
     cmdCrear->setAutoDefault(false);
-    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), 233);
+    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), txt::kCmdAceptar);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setDefault(true);
 
@@ -149,7 +150,7 @@ void frmCarpetas::Crear()
     const ResultadoCarpeta r = CrearSubcarpeta(carpeta_, txtNuevo->text());
     if (!r.ok)
         return; // nothing happens, as with a folder the system refuses
-    n.Aviso(184, Icono::Informacion);
+    n.Aviso(txt::kMsgFolderMade, Icono::Informacion);
     txtNuevo->clear();
     IrA(carpeta_);
 }

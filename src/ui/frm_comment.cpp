@@ -2,6 +2,7 @@
 #include "ui/rotulo.h"
 
 #include "app/core.h"
+#include "base/textos.h"
 #include "runs/test_dialogs.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ frmComment::frmComment(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
 {
     setObjectName(QStringLiteral("frmComment"));
     setWindowTitle(QStringLiteral("Comentarios"));
-    setProperty("Tag", 143);
+    setProperty("Tag", txt::kHdrComments);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.4);
     setFont(f);
@@ -25,7 +26,7 @@ frmComment::frmComment(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
     txtComentarios->setObjectName(QStringLiteral("txtComentarios"));
     txtComentarios->setTabChangesFocus(true);
     txtComentarios->installEventFilter(this);
-    cmdOk = ConTag(new QPushButton(QStringLiteral("&Ok"), this), 233);
+    cmdOk = ConTag(new QPushButton(QStringLiteral("&Ok"), this), txt::kCmdAceptar);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setAutoDefault(false);
     connect(cmdOk, &QPushButton::clicked, this, [this] {

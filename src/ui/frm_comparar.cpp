@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/language.h"
+#include "base/textos.h"
 #include "plot/legend.h"
 #include "plot/qt_canvas.h"
 #include "runs/test_table.h"
@@ -19,13 +20,13 @@ namespace qx4 {
 frmComparar::frmComparar(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
 {
     setObjectName(QStringLiteral("frmComparar"));
-    setProperty("Tag", 190);
+    setProperty("Tag", txt::kTtlCompare);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *raiz = new QVBoxLayout(this);
     auto *fila = new QHBoxLayout;
     auto *rotulo = new QLabel(QStringLiteral("-"), this);
     rotulo->setObjectName(QStringLiteral("lblReferencia"));
-    rotulo->setProperty("Tag", 197);
+    rotulo->setProperty("Tag", txt::kLblReference);
     cmbReferencia = new QComboBox(this);
     cmbReferencia->setObjectName(QStringLiteral("cmbReferencia"));
     fila->addWidget(rotulo);
@@ -34,7 +35,7 @@ frmComparar::frmComparar(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nuc
     for (int k = 0; k < 2; ++k) {
         auto *b = new QPushButton(k == 0 ? QStringLiteral("Vista previa") : QStringLiteral("&Imprimir"), this);
         b->setObjectName(k == 0 ? QStringLiteral("cmdVistaPrevia") : QStringLiteral("cmdImprimir"));
-        b->setProperty("Tag", k == 0 ? 28 : 29);
+        b->setProperty("Tag", k == 0 ? txt::kMnPreview : txt::kMnImprimir);
         fila->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, k] {
             const Comparacion c = comparacion;
@@ -58,7 +59,7 @@ frmComparar::frmComparar(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nuc
 frmComparar *frmComparar::Mostrar(Nucleo &n, QWidget *padre)
 {
     if (FilasDibujadas(n).size() < 2) {
-        n.avisos->Mensaje(n.T(194), QStringLiteral("Veltramox"), Icono::Informacion);
+        n.avisos->Mensaje(n.T(txt::kMsgCompareTwo), QStringLiteral("Veltramox"), Icono::Informacion);
         return nullptr;
     }
     auto *f = new frmComparar(n, padre);
@@ -101,7 +102,7 @@ void frmComparar::Dibujar()
         DibujarComparacion(L, comparacion, false);
     }
     picComparar->setPixmap(QPixmap::fromImage(im));
-    setWindowTitle(n.T(190) + QStringLiteral(": ") + comparacion.a.nombre + QStringLiteral(" - ")
+    setWindowTitle(n.T(txt::kTtlCompare) + QStringLiteral(": ") + comparacion.a.nombre + QStringLiteral(" - ")
                    + comparacion.b.nombre);
 }
 

@@ -4,6 +4,7 @@
 #include "app/core.h"
 #include "base/channel_table.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "ui/numeric_filter.h"
 #include "ui/soltar_hijos.h"
 
@@ -27,7 +28,7 @@ const char *const kEtiquetas[6] = {"Clave:", "Nombre:", "Unidades:", "V. max:", 
 frmConfCanales::frmConfCanales(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucleo)
 {
     setObjectName(QStringLiteral("frmConfCanales"));
-    setProperty("Tag", 235);
+    setProperty("Tag", txt::kFrmConfCanales);
     setWindowTitle(QStringLiteral("Configuración de canales"));
     QFont f = font();
     f.setPointSizeF(std::max(11.0, f.pointSizeF() * 1.2));
@@ -50,7 +51,7 @@ frmConfCanales::frmConfCanales(Nucleo &nucleo, QWidget *parent) : QDialog(parent
         txtDatos[size_t(i)] = e;
         auto *l = new QLabel(QString::fromUtf8(kEtiquetas[i]), this);
         l->setObjectName(QStringLiteral("lblDatos%1").arg(i));
-        l->setProperty("Tag", 236 + i);
+        l->setProperty("Tag", txt::kLblDatos0 + i);
         l->setBuddy(e);
         g->addWidget(l, i, 0);
         g->addWidget(e, i, 1);
@@ -63,7 +64,7 @@ frmConfCanales::frmConfCanales(Nucleo &nucleo, QWidget *parent) : QDialog(parent
     txtDatos[0]->setReadOnly(true);
     cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setProperty("Tag", 233);
+    cmdAceptar->setProperty("Tag", txt::kCmdAceptar);
     cmdAceptar->setAutoDefault(false);
     g->addWidget(cmdAceptar, 6, 1, Qt::AlignRight);
     g->setRowStretch(7, 1);
@@ -83,12 +84,12 @@ frmConfCanales::~frmConfCanales() { SoltarHijos(this); }
 void frmConfCanales::Cargar()
 {
     AplicarTextos(n.idioma, this);
-    if (n.T(235).isEmpty())
+    if (n.T(txt::kFrmConfCanales).isEmpty())
         setWindowTitle(QStringLiteral("Configuración de canales"));
     const TablaCanales &t = n.canal;
     const int filas = std::max(0, std::min(t.num_canales, kMaxCanales - 1) + 1);
     grd->setRowCount(filas);
-    grd->setHorizontalHeaderLabels({QStringLiteral("#"), n.T(209), n.T(185)});
+    grd->setHorizontalHeaderLabels({QStringLiteral("#"), n.T(txt::kHdrActive), n.T(txt::kHdrName)});
     // Widths in twips: 250, 500 and 3500.
     grd->setColumnWidth(0, 40);
     grd->setColumnWidth(1, 70);

@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/colours.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/normas.h"
 #include "link/programacion.h"
 #include "runs/test_table.h"
@@ -71,7 +72,7 @@ frmConfiguracion::frmConfiguracion(Nucleo &nucleo, QWidget *parent)
     : QDialog(parent), n(nucleo), bancos_(nucleo)
 {
     setObjectName(QStringLiteral("frmConfiguracion"));
-    setProperty("Tag", 56);
+    setProperty("Tag", txt::kFrmConfiguracion);
     setWindowTitle(QStringLiteral("Configuración"));
     elegir_color = [this](const QColor &c) { return QColorDialog::getColor(c, this); };
     Construir();
@@ -88,7 +89,35 @@ void frmConfiguracion::Construir()
 
     pestana = Nombrar(new QTabWidget, "pestaña");
 
-    // --- tab 0: the bench ---
+    QWidget *t0 = ConstruirBanco();
+    QWidget *t1 = ConstruirOpciones();
+    QWidget *t2 = ConstruirColores();
+    pestana->addTab(t0, QString());
+    pestana->addTab(t1, QString());
+    pestana->addTab(t2, QString());
+
+    cmdAceptar = Boton("cmdAceptar", "&Aceptar", txt::kCmdAceptar);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(pestana, 1);
+    v->addWidget(cmdAceptar, 0, Qt::AlignRight);
+
+    Conectar();
+
+    // Key preview: Enter acts as Tab everywhere, Esc closes. The number boxes take number keys
+    // only; in the boxes that "Aceptar" checks, "," still becomes "." but other text can be
+    // typed, so that the check names them.
+    EnterComoTab(this);
+    for (QLineEdit *e : {txtInercia, txtMaxEnsayo, txtRPMini})
+        FiltroTeclaNumerica(e);
+    auto *coma = new FiltroComa(this);
+    for (QLineEdit *e : {txtDiametro, txtDientes, txtFiltroA, txtFiltroV})
+        e->installEventFilter(coma);
+    resize(900, 560);
+}
+
+// Tab 0: the bench.
+QWidget *frmConfiguracion::ConstruirBanco()
+{
     auto *t0 = new QWidget;
     cmbBanco = Nombrar(new QComboBox, "cmbBanco");
     cmbBanco->setEditable(true);
@@ -97,45 +126,45 @@ void frmConfiguracion::Construir()
     cmdAnadir = Boton("cmdAñadir", "+", 0);
     cmdEliminar = Boton("cmdEliminar", "-", 0);
     auto *filaBanco = new QHBoxLayout;
-    filaBanco->addWidget(Etiqueta("lblBanco", "Banco:", 57, cmbBanco));
+    filaBanco->addWidget(Etiqueta("lblBanco", "Banco:", txt::kLblBanco, cmbBanco));
     filaBanco->addWidget(cmbBanco, 1);
     filaBanco->addWidget(cmdAnadir);
     filaBanco->addWidget(cmdEliminar);
 
-    auto *fraRodillo = Nombrar(new QGroupBox(QStringLiteral("Rodillo")), "fraRodillo", 58);
+    auto *fraRodillo = Nombrar(new QGroupBox(QStringLiteral("Rodillo")), "fraRodillo", txt::kFraRodillo);
     txtDiametro = Nombrar(new QLineEdit, "txtDiametro");
     txtInercia = Nombrar(new QLineEdit, "txtInercia");
     auto *gR = new QGridLayout(fraRodillo);
-    gR->addWidget(Etiqueta("lblDiametro", "Diámetro (mm):", 59, txtDiametro), 0, 0);
+    gR->addWidget(Etiqueta("lblDiametro", "Diámetro (mm):", txt::kLblDiametro, txtDiametro), 0, 0);
     gR->addWidget(txtDiametro, 0, 1);
-    gR->addWidget(Etiqueta("lblInercia", "Inercia (kg·m²):", 60, txtInercia), 1, 0);
+    gR->addWidget(Etiqueta("lblInercia", "Inercia (kg·m²):", txt::kLblInercia, txtInercia), 1, 0);
     gR->addWidget(txtInercia, 1, 1);
 
-    auto *fraPar = Nombrar(new QGroupBox(QStringLiteral("Cálculo del par")), "fraPar", 61);
-    optPar[0] = Nombrar(new QRadioButton(QStringLiteral("Par en el rodillo")), "optPar0", 62);
-    optPar[1] = Nombrar(new QRadioButton(QStringLiteral("Par en el motor")), "optPar1", 63);
+    auto *fraPar = Nombrar(new QGroupBox(QStringLiteral("Cálculo del par")), "fraPar", txt::kFraPar);
+    optPar[0] = Nombrar(new QRadioButton(QStringLiteral("Par en el rodillo")), "optPar0", txt::kOptPar0);
+    optPar[1] = Nombrar(new QRadioButton(QStringLiteral("Par en el motor")), "optPar1", txt::kOptPar1);
     auto *vP = new QVBoxLayout(fraPar);
     vP->addWidget(optPar[0]);
     vP->addWidget(optPar[1]);
 
-    auto *fraTipo = Nombrar(new QGroupBox(QStringLiteral("Tipo de banco")), "fraTipo", 64);
-    optVehiculo[0] = Nombrar(new QRadioButton(QStringLiteral("Motores")), "optVehiculo0", 65);
-    optVehiculo[1] = Nombrar(new QRadioButton(QStringLiteral("Vehículos")), "optVehiculo1", 66);
-    chkLoadCell = Nombrar(new QCheckBox(QStringLiteral("Celula de carga")), "chkLoadCell", 67);
+    auto *fraTipo = Nombrar(new QGroupBox(QStringLiteral("Tipo de banco")), "fraTipo", txt::kFraTipo);
+    optVehiculo[0] = Nombrar(new QRadioButton(QStringLiteral("Motores")), "optVehiculo0", txt::kOptVehiculo0);
+    optVehiculo[1] = Nombrar(new QRadioButton(QStringLiteral("Vehículos")), "optVehiculo1", txt::kOptVehiculo1);
+    chkLoadCell = Nombrar(new QCheckBox(QStringLiteral("Celula de carga")), "chkLoadCell", txt::kChkLoadCell);
     auto *vT = new QVBoxLayout(fraTipo);
     vT->addWidget(optVehiculo[0]);
     vT->addWidget(optVehiculo[1]);
     vT->addWidget(chkLoadCell);
 
-    auto *fraEquipo = Nombrar(new QGroupBox(QStringLiteral("Configuración QX4")), "fraEquipo", 68);
+    auto *fraEquipo = Nombrar(new QGroupBox(QStringLiteral("Configuración QX4")), "fraEquipo", txt::kFraEquipo);
     txtDientes = Nombrar(new QLineEdit(QStringLiteral("110")), "txtDientes");
     cmbPrescalar = Nombrar(new QComboBox, "cmbPrescalar");
     cmbPrescalar->addItems(PrescalaresEquipo());
-    cmdGrabar = Boton("cmdGrabar", "&Grabar", 71);
+    cmdGrabar = Boton("cmdGrabar", "&Grabar", txt::kCmdGrabar);
     auto *gE = new QGridLayout(fraEquipo);
-    gE->addWidget(Etiqueta("lblDientes", "Nº de dientes:", 69, txtDientes), 0, 0);
+    gE->addWidget(Etiqueta("lblDientes", "Nº de dientes:", txt::kLblDientes, txtDientes), 0, 0);
     gE->addWidget(txtDientes, 0, 1);
-    gE->addWidget(Etiqueta("lblPrescalar", "Prescalar:", 70, cmbPrescalar), 1, 0);
+    gE->addWidget(Etiqueta("lblPrescalar", "Prescalar:", txt::kLblPrescalar, cmbPrescalar), 1, 0);
     gE->addWidget(cmbPrescalar, 1, 1);
     gE->addWidget(cmdGrabar, 2, 1);
 
@@ -146,58 +175,62 @@ void frmConfiguracion::Construir()
     g0->addWidget(fraTipo, 2, 0);
     g0->addWidget(fraEquipo, 2, 1);
     g0->setRowStretch(3, 1);
+    return t0;
+}
 
-    // --- tab 1: tests and options ---
+// Tab 1: tests and options.
+QWidget *frmConfiguracion::ConstruirOpciones()
+{
     auto *t1 = new QWidget;
     txtFiltroA = Nombrar(new QLineEdit, "txtFiltroA");
     txtFiltroV = Nombrar(new QLineEdit, "txtFiltroV");
     txtMaxEnsayo = Nombrar(new QLineEdit, "txtMaxEnsayo");
-    chkInicioAuto = Nombrar(new QCheckBox(QStringLiteral("Inicio automático")), "chkInicioAuto", 75);
+    chkInicioAuto = Nombrar(new QCheckBox(QStringLiteral("Inicio automático")), "chkInicioAuto", txt::kChkInicioAuto);
     txtRPMini = Nombrar(new QLineEdit, "txtRPMini");
-    chkParadaAuto = Nombrar(new QCheckBox(QStringLiteral("Parada automática")), "chkParadaAuto", 77);
-    chkWarm = Nombrar(new QCheckBox(QStringLiteral("Aviso de calentamiento")), "chkWarm", 78);
+    chkParadaAuto = Nombrar(new QCheckBox(QStringLiteral("Parada automática")), "chkParadaAuto", txt::kChkParadaAuto);
+    chkWarm = Nombrar(new QCheckBox(QStringLiteral("Aviso de calentamiento")), "chkWarm", txt::kChkWarm);
     // The standard that corrects power and torque to reference air, and how stored tests are
     // evaluated; both apply to every test listed once the dialog closes.
     cmbNorma = Nombrar(new QComboBox, "cmbNorma");
     for (Norma m : kNormas)
         cmbNorma->addItem(NombreNorma(m), ClaveNorma(m));
     chkCeroRetardo = Nombrar(new QCheckBox(QString::fromUtf8("Evaluación sin retardo de los ensayos guardados")),
-                             "chkCeroRetardo", 247);
+                             "chkCeroRetardo", txt::kChkCeroRetardo);
     auto *fraEnsayo = new QGroupBox;
     auto *gEn = new QGridLayout(fraEnsayo);
-    gEn->addWidget(Etiqueta("lblFiltroA", "Filtro aceleración:", 72, txtFiltroA), 0, 0);
+    gEn->addWidget(Etiqueta("lblFiltroA", "Filtro aceleración:", txt::kLblFiltroA, txtFiltroA), 0, 0);
     gEn->addWidget(txtFiltroA, 0, 1);
-    gEn->addWidget(Etiqueta("lblFiltroV", "Filtro velocidad:", 73, txtFiltroV), 1, 0);
+    gEn->addWidget(Etiqueta("lblFiltroV", "Filtro velocidad:", txt::kLblFiltroV, txtFiltroV), 1, 0);
     gEn->addWidget(txtFiltroV, 1, 1);
-    gEn->addWidget(Etiqueta("lblMaxEnsayo", "Dur. máx. ensayo (s):", 74, txtMaxEnsayo), 2, 0);
+    gEn->addWidget(Etiqueta("lblMaxEnsayo", "Dur. máx. ensayo (s):", txt::kLblMaxEnsayo, txtMaxEnsayo), 2, 0);
     gEn->addWidget(txtMaxEnsayo, 2, 1);
     gEn->addWidget(chkInicioAuto, 3, 0);
     gEn->addWidget(chkParadaAuto, 3, 1);
-    gEn->addWidget(Etiqueta("lblRPMini", "RPM inicio:", 76, txtRPMini), 4, 0);
+    gEn->addWidget(Etiqueta("lblRPMini", "RPM inicio:", txt::kLblRPMini, txtRPMini), 4, 0);
     gEn->addWidget(txtRPMini, 4, 1);
     gEn->addWidget(chkWarm, 5, 0, 1, 2);
-    gEn->addWidget(Etiqueta("lblNorma", "Norma de corrección:", 246, cmbNorma), 6, 0);
+    gEn->addWidget(Etiqueta("lblNorma", "Norma de corrección:", txt::kLblNorma, cmbNorma), 6, 0);
     gEn->addWidget(cmbNorma, 6, 1);
     gEn->addWidget(chkCeroRetardo, 7, 0, 1, 2);
 
-    auto *fraUnidades = Nombrar(new QGroupBox(QStringLiteral("Unidades")), "fraUnidades", 79);
-    optUnidades[0] = Nombrar(new QRadioButton(QStringLiteral("Internacional")), "optUnidades0", 221);
-    optUnidades[1] = Nombrar(new QRadioButton(QStringLiteral("IMPERIAL")), "optUnidades1", 222);
+    auto *fraUnidades = Nombrar(new QGroupBox(QStringLiteral("Unidades")), "fraUnidades", txt::kFraUnidades);
+    optUnidades[0] = Nombrar(new QRadioButton(QStringLiteral("Internacional")), "optUnidades0", txt::kOptUnidades0);
+    optUnidades[1] = Nombrar(new QRadioButton(QStringLiteral("IMPERIAL")), "optUnidades1", txt::kOptUnidades1);
     cmbPot = Nombrar(new QComboBox, "cmbPot");
     cmbPot->addItems({QStringLiteral("CV,KG*M"), QStringLiteral("KW,N*M"), QStringLiteral("HP,FT*LB"), QStringLiteral("HP,N*M")});
     cmbIdioma = Nombrar(new QComboBox, "cmbIdioma");
     auto *gU = new QGridLayout(fraUnidades);
     gU->addWidget(optUnidades[0], 0, 0);
     gU->addWidget(optUnidades[1], 0, 1);
-    gU->addWidget(Etiqueta("lblPot", "Potencia y par:", 223, cmbPot), 1, 0);
+    gU->addWidget(Etiqueta("lblPot", "Potencia y par:", txt::kLblPot, cmbPot), 1, 0);
     gU->addWidget(cmbPot, 1, 1);
-    gU->addWidget(Etiqueta("lblIdioma", "Idioma:", 224, cmbIdioma), 2, 0);
+    gU->addWidget(Etiqueta("lblIdioma", "Idioma:", txt::kLblIdioma, cmbIdioma), 2, 0);
     gU->addWidget(cmbIdioma, 2, 1);
 
-    auto *fraImpresion = Nombrar(new QGroupBox(QStringLiteral("Impresión")), "fraImpresion", 225);
-    chkLogo = Nombrar(new QCheckBox(QStringLiteral("Imprimir logotipo")), "chkLogo", 226);
-    chkApaisado = Nombrar(new QCheckBox(QStringLiteral("Apaisado")), "chkApaisado", 227);
-    chkprint_colors = Nombrar(new QCheckBox(QStringLiteral("Imprimir en color")), "chkprint_colors", 228);
+    auto *fraImpresion = Nombrar(new QGroupBox(QStringLiteral("Impresión")), "fraImpresion", txt::kFraImpresion);
+    chkLogo = Nombrar(new QCheckBox(QStringLiteral("Imprimir logotipo")), "chkLogo", txt::kChkLogo);
+    chkApaisado = Nombrar(new QCheckBox(QStringLiteral("Apaisado")), "chkApaisado", txt::kChkApaisado);
+    chkprint_colors = Nombrar(new QCheckBox(QStringLiteral("Imprimir en color")), "chkprint_colors", txt::kChkprintColors);
     cmbColumna = Nombrar(new QComboBox, "cmbColumna");
     cmbSalto = Nombrar(new QComboBox, "cmbSalto");
     cmbSalto->addItems({QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1000")});
@@ -205,20 +238,24 @@ void frmConfiguracion::Construir()
     gI->addWidget(chkLogo, 0, 0);
     gI->addWidget(chkApaisado, 0, 1);
     gI->addWidget(chkprint_colors, 1, 0, 1, 2);
-    gI->addWidget(Etiqueta("lblColumna", "Columna 4:", 229, cmbColumna), 2, 0);
+    gI->addWidget(Etiqueta("lblColumna", "Columna 4:", txt::kLblColumna, cmbColumna), 2, 0);
     gI->addWidget(cmbColumna, 2, 1);
-    gI->addWidget(Etiqueta("lblSalto", "Paso de la tabla (rpm):", 230, cmbSalto), 3, 0);
+    gI->addWidget(Etiqueta("lblSalto", "Paso de la tabla (rpm):", txt::kLblSalto, cmbSalto), 3, 0);
     gI->addWidget(cmbSalto, 3, 1);
 
-    cmdReset = Boton("cmdReset", "Reset ALL", 232);
+    cmdReset = Boton("cmdReset", "Reset ALL", txt::kCmdReset);
     auto *g1 = new QGridLayout(t1);
     g1->addWidget(fraEnsayo, 0, 0, 2, 1);
     g1->addWidget(fraUnidades, 0, 1);
     g1->addWidget(fraImpresion, 1, 1);
     g1->addWidget(cmdReset, 2, 0, Qt::AlignLeft);
     g1->setRowStretch(3, 1);
+    return t1;
+}
 
-    // --- tab 2: the colour table ---
+// Tab 2: the colour tables.
+QWidget *frmConfiguracion::ConstruirColores()
+{
     auto *t2 = new QWidget;
     grd = Nombrar(new QTableWidget(8, 5), "grd");
     grd->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -231,28 +268,22 @@ void frmConfiguracion::Construir()
     grdImpresion->setSelectionMode(QAbstractItemView::SingleSelection);
     grdImpresion->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grdImpresion->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    cmdGrabarColor = Boton("cmdGrabarColor", "&Grabar", 231);
+    cmdGrabarColor = Boton("cmdGrabarColor", "&Grabar", txt::kCmdGrabarColor);
     cmdGrabarColor->setEnabled(false);
     auto *v2 = new QVBoxLayout(t2);
-    v2->addWidget(Nombrar(new QLabel(QStringLiteral("Doble clic en un color para cambiarlo")), "lblColores", 234));
+    v2->addWidget(Nombrar(new QLabel(QStringLiteral("Doble clic en un color para cambiarlo")), "lblColores", txt::kLblColores));
     auto *rejillas = new QGridLayout;
-    rejillas->addWidget(Nombrar(new QLabel(QStringLiteral("Pantalla")), "lblColoresPantalla", 186), 0, 0);
-    rejillas->addWidget(Nombrar(new QLabel(QStringLiteral("Papel")), "lblColoresPapel", 182), 0, 1);
+    rejillas->addWidget(Nombrar(new QLabel(QStringLiteral("Pantalla")), "lblColoresPantalla", txt::kLblScreenColours), 0, 0);
+    rejillas->addWidget(Nombrar(new QLabel(QStringLiteral("Papel")), "lblColoresPapel", txt::kLblPaperColours), 0, 1);
     rejillas->addWidget(grd, 1, 0);
     rejillas->addWidget(grdImpresion, 1, 1);
     v2->addLayout(rejillas, 1);
     v2->addWidget(cmdGrabarColor, 0, Qt::AlignRight);
+    return t2;
+}
 
-    pestana->addTab(t0, QString());
-    pestana->addTab(t1, QString());
-    pestana->addTab(t2, QString());
-
-    cmdAceptar = Boton("cmdAceptar", "&Aceptar", 233);
-    auto *v = new QVBoxLayout(this);
-    v->addWidget(pestana, 1);
-    v->addWidget(cmdAceptar, 0, Qt::AlignRight);
-
-    // --- handlers ---
+void frmConfiguracion::Conectar()
+{
     connect(cmbBanco, &QComboBox::activated, this, &frmConfiguracion::cmbBanco_Click);
     connect(cmbBanco->lineEdit(), &QLineEdit::editingFinished, this, &frmConfiguracion::cmbBanco_Validate);
     connect(cmdAnadir, &QPushButton::clicked, this, &frmConfiguracion::cmdAnadir_Click);
@@ -279,27 +310,16 @@ void frmConfiguracion::Construir()
     connect(cmdAceptar, &QPushButton::clicked, this, &frmConfiguracion::cmdAceptar_Click);
     connect(cmbIdioma, &QComboBox::activated, this, &frmConfiguracion::cmbIdioma_Click);
     connect(pestana, &QTabWidget::currentChanged, this, &frmConfiguracion::LlenarColores);
-
-    // Key preview: Enter acts as Tab everywhere, Esc closes. The number boxes take number keys
-    // only; in the boxes that "Aceptar" checks, "," still becomes "." but other text can be
-    // typed, so that the check names them.
-    EnterComoTab(this);
-    for (QLineEdit *e : {txtInercia, txtMaxEnsayo, txtRPMini})
-        FiltroTeclaNumerica(e);
-    auto *coma = new FiltroComa(this);
-    for (QLineEdit *e : {txtDiametro, txtDientes, txtFiltroA, txtFiltroV})
-        e->installEventFilter(coma);
-    resize(900, 560);
 }
 
 void frmConfiguracion::AplicarIdioma()
 {
     AplicarTextos(n.idioma, this);
-    if (n.T(56).isEmpty())
+    if (n.T(txt::kFrmConfiguracion).isEmpty())
         setWindowTitle(QStringLiteral("Configuración"));
-    pestana->setTabText(0, Caption(n, 108, "Banco"));
-    pestana->setTabText(1, Caption(n, 42, "Opciones"));
-    pestana->setTabText(2, Caption(n, 80, "Colores"));
+    pestana->setTabText(0, Caption(n, txt::kTabDyno, "Banco"));
+    pestana->setTabText(1, Caption(n, txt::kMnMedicion, "Opciones"));
+    pestana->setTabText(2, Caption(n, txt::kTabColours, "Colores"));
     // Longer captions of another language must not be cut.
     if (layout()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -372,7 +392,7 @@ void frmConfiguracion::LlenarColores()
         t->setHorizontalHeaderLabels(CabecerasColores(n).mid(1));
         QStringList filas;
         for (int r = 1; r <= 8; ++r) {
-            filas << n.T(164).toUpper() + QStringLiteral(" %1").arg(r);
+            filas << n.T(txt::kRptTest).toUpper() + QStringLiteral(" %1").arg(r);
             for (int k = 1; k <= 5; ++k) {
                 auto *it = t->item(r - 1, k - 1);
                 if (!it) {
@@ -541,16 +561,16 @@ void frmConfiguracion::cmdGrabar_Click()
 
 void frmConfiguracion::cmdReset_Click()
 {
-    if (!n.Preguntar(220, Icono::Pregunta, windowTitle()))
+    if (!n.Preguntar(txt::kMsgReset, Icono::Pregunta, windowTitle()))
         return;
     const QString copia = ReiniciarAjustes(n);
     if (copia.isEmpty()) {
-        n.avisos->Mensaje(n.T(118),
+        n.avisos->Mensaje(n.T(txt::kMsgResetNoCopy),
                           windowTitle(), Icono::Error);
         return;
     }
     Cargar();
-    n.avisos->Mensaje(n.T(119)
+    n.avisos->Mensaje(n.T(txt::kMsgResetDone)
                           .arg(QDir::toNativeSeparators(copia)),
                       windowTitle(), Icono::Informacion);
 }

@@ -41,6 +41,10 @@ Q_SIGNALS:
 
 private:
     void Construir();
+    QWidget *ConstruirBanco();
+    QWidget *ConstruirOpciones();
+    QWidget *ConstruirColores();
+    void Conectar(); // the controls' handlers
     void AplicarIdioma();
     void LlenarColores();
     DatosBanco DatosDeControles() const;

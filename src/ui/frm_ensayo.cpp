@@ -1,6 +1,7 @@
 #include "ui/frm_ensayo.h"
 
 #include "app/core.h"
+#include "base/textos.h"
 #include "compute/units.h"
 #include "link/pantalla_gauge.h"
 #include "link/run_control.h"
@@ -23,7 +24,7 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
 {
     setObjectName(QStringLiteral("frmEnsayo"));
     setWindowTitle(QStringLiteral("Ensayo en curso..."));
-    setProperty("Tag", 92);
+    setProperty("Tag", txt::kFrmEnsayo);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     // A red frame round the whole window while it records.
@@ -42,7 +43,7 @@ frmEnsayo::frmEnsayo(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     raiz->addLayout(diales, 1);
     lblMuestras = NuevaLectura(this, QStringLiteral("lblMuestras"), 40);
     raiz->addWidget(lblMuestras);
-    auto *ayuda = ConTag(new QLabel(QStringLiteral("F5, Intro, Esc o el bot\u00f3n del equipo: parar el ensayo"), this), 94);
+    auto *ayuda = ConTag(new QLabel(QStringLiteral("F5, Intro, Esc o el bot\u00f3n del equipo: parar el ensayo"), this), txt::kLblEnsayoKeys);
     ayuda->setWordWrap(true);
     ayuda->setFont(FuenteGrande(18, false));
     ayuda->setAlignment(Qt::AlignCenter);
@@ -77,7 +78,7 @@ void frmEnsayo::tmrRPM_Timer()
     const int mps = n.g.muestras_por_segundo > 0 ? n.g.muestras_por_segundo : 50;
     grabando->Refrescar(refrescos);
     lblMuestras->setText(QStringLiteral("%1 s   %2 ").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo)
-                         + n.T(81).toLower());
+                         + n.T(txt::kHdrSamples).toLower());
 }
 
 void frmEnsayo::showEvent(QShowEvent *e)

@@ -2,6 +2,7 @@
 #include "ui/rotulo.h"
 
 #include "app/core.h"
+#include "base/textos.h"
 #include "compute/units.h"
 #include "plot/manual_scales.h"
 #include "plot/plot.h"
@@ -25,17 +26,17 @@ frmEscalas::frmEscalas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
 {
     setObjectName(QStringLiteral("frmEscalas"));
     setWindowTitle(QStringLiteral("Escalas"));
-    setProperty("Tag", 105);
+    setProperty("Tag", txt::kFrmEscalas);
     setModal(false);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.4);
     setFont(f);
 
-    auto *datos = ConTag(new QGroupBox(QStringLiteral("Datos de la escala"), this), 106);
+    auto *datos = ConTag(new QGroupBox(QStringLiteral("Datos de la escala"), this), txt::kFraDatos);
     datos->setObjectName(QStringLiteral("fraDatos"));
-    auto *escala_x = ConTag(new QGroupBox(QStringLiteral("Escala X"), datos), 107);
+    auto *escala_x = ConTag(new QGroupBox(QStringLiteral("Escala X"), datos), txt::kFraEscalaX);
     escala_x->setObjectName(QStringLiteral("fraEscalaX"));
-    auto *escala_y = ConTag(new QGroupBox(QStringLiteral("Escala Y"), datos), 110);
+    auto *escala_y = ConTag(new QGroupBox(QStringLiteral("Escala Y"), datos), txt::kFraEscalaY);
     escala_y->setObjectName(QStringLiteral("fraEscalaY"));
     auto *gx = new QGridLayout(escala_x);
     auto *gy = new QGridLayout(escala_y);
@@ -46,7 +47,8 @@ frmEscalas::frmEscalas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
         auto *etiqueta = new QLabel(QString::fromLatin1(kEtiquetasEscala[i]), marco);
         etiqueta->setObjectName(QStringLiteral("lblCampo%1").arg(i));
         // The power field is named by the power unit (set at load); the others by their text.
-        static const int tags[kCamposEscala] = {183, 111, 112, 113, 114, 0, 169, 3};
+        static const int tags[kCamposEscala] = {txt::kHdrTime, txt::kLblCampo1, txt::kLblCampo2, txt::kLblCampo3,
+                                                txt::kLblCampo4, 0, txt::kRptTorque, txt::kOptX2};
         if (tags[i])
             etiqueta->setProperty("Tag", tags[i]);
         lblCampo[size_t(i)] = etiqueta;
@@ -70,12 +72,12 @@ frmEscalas::frmEscalas(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nuc
     hd->addWidget(escala_x);
     hd->addWidget(escala_y);
 
-    chkManual = ConTag(new QCheckBox(QStringLiteral("Manual"), this), 6);
+    chkManual = ConTag(new QCheckBox(QStringLiteral("Manual"), this), txt::kChkManual);
     chkManual->setObjectName(QStringLiteral("chkManual"));
-    cmdRedraw = ConTag(new QPushButton(QStringLiteral("Redibujar"), this), 244);
+    cmdRedraw = ConTag(new QPushButton(QStringLiteral("Redibujar"), this), txt::kCmdRedibujar);
     cmdRedraw->setObjectName(QStringLiteral("cmdRedraw"));
     cmdRedraw->setAutoDefault(false);
-    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), 233);
+    cmdAceptar = ConTag(new QPushButton(QStringLiteral("&Aceptar"), this), txt::kCmdAceptar);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setAutoDefault(false);
     auto *botones = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/run_control.h"
@@ -74,7 +75,7 @@ frmGauge::frmGauge(Nucleo &nucleo, VentanasRun &ventanas, QWidget *padre)
 {
     setObjectName(QStringLiteral("frmGauge"));
     setWindowTitle(QStringLiteral("TEST"));
-    setProperty("Tag", 164);
+    setProperty("Tag", txt::kRptTest);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     repintado = new Repintado(this, [this] { Pintar(); });
@@ -83,17 +84,46 @@ frmGauge::frmGauge(Nucleo &nucleo, VentanasRun &ventanas, QWidget *padre)
 
 frmGauge::~frmGauge() { SoltarHijos(this); }
 
+// The sizes of the screen's type, boxes and dials, scaled to the screen it opens on.
+struct frmGauge::Medidas {
+    double f;
+    int fuente_etiqueta, fuente_caja;
+    int ancho_unidad; // the unit beside a box
+    int P(int pixeles) const { return std::max(8, int(std::lround(pixeles * f))); }
+    explicit Medidas(double escala) : f(escala), fuente_etiqueta(P(20)), fuente_caja(P(24))
+    {
+        // Room for the longest unit ("Farenheit"), whatever the language.
+        ancho_unidad = QFontMetrics(FuenteGrande(fuente_etiqueta, false)).horizontalAdvance(QStringLiteral("Farenheit")) + 10;
+    }
+};
+
 void frmGauge::Construir()
 {
-    const double f = EscalaPantalla(parentWidget());
-    auto P = [f](int pixeles) { return std::max(8, int(std::lround(pixeles * f))); };
-    const int kFuenteEtiqueta = P(20), kFuenteCaja = P(24);
-    // The unit beside a box: room for the longest one ("Farenheit"), whatever the language.
-    const int ancho_unidad = QFontMetrics(FuenteGrande(kFuenteEtiqueta, false)).horizontalAdvance(QStringLiteral("Farenheit")) + 10;
+    const Medidas medidas(EscalaPantalla(parentWidget()));
     auto *raiz = new QHBoxLayout(this);
     raiz->setSpacing(16);
+    raiz->addLayout(ConstruirInstrumentos(medidas), 5);
+    QButtonGroup *grupo = nullptr;
+    raiz->addWidget(ConstruirPanel(medidas, grupo));
 
-    // Left: the instruments and readouts.
+    // Enter belongs to the boxes (next box), never to a default button.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    Conectar(grupo);
+
+    // As large as the screen allows, so the dials grow on a large one.
+    if (const QScreen *s = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+        const QRect a = s->availableGeometry();
+        const QSize m = minimumSizeHint();
+        resize(std::max(m.width(), a.width() * 94 / 100), std::max(m.height(), a.height() * 90 / 100));
+    }
+}
+
+// Left: the instruments and readouts.
+QLayout *frmGauge::ConstruirInstrumentos(const Medidas &m)
+{
     auto *izq = new QVBoxLayout;
     auto *diales = new QHBoxLayout;
     relKMH = BibliotecaGauge::Crear(n, "QXgauge.reloj", this, QStringLiteral("relKMH"));
@@ -101,9 +131,9 @@ void frmGauge::Construir()
     termo1 = BibliotecaGauge::Crear(n, "QXgauge.termo", this, QStringLiteral("termo1"));
     termo2 = BibliotecaGauge::Crear(n, "QXgauge.termo", this, QStringLiteral("termo2"));
     for (QWidget *w : {relKMH, relRPM})
-        w->setMinimumSize(P(350), P(322));
+        w->setMinimumSize(m.P(350), m.P(322));
     for (QWidget *w : {termo1, termo2})
-        w->setMinimumSize(P(100), P(322));
+        w->setMinimumSize(m.P(100), m.P(322));
     diales->addWidget(relKMH, 3);
     diales->addWidget(relRPM, 3);
     diales->addWidget(termo1, 1);
@@ -111,10 +141,10 @@ void frmGauge::Construir()
     izq->addLayout(diales, 1);
 
     auto *potpar = new QGridLayout;
-    lblPOTname = Etiqueta(this, QString(), P(24));
-    lblPARname = Etiqueta(this, QString(), P(24));
-    lblPOT = NuevaLectura(this, QStringLiteral("lblPOT"), P(64));
-    lblPAR = NuevaLectura(this, QStringLiteral("lblPAR"), P(64));
+    lblPOTname = Etiqueta(this, QString(), m.P(24));
+    lblPARname = Etiqueta(this, QString(), m.P(24));
+    lblPOT = NuevaLectura(this, QStringLiteral("lblPOT"), m.P(64));
+    lblPAR = NuevaLectura(this, QStringLiteral("lblPAR"), m.P(64));
     potpar->addWidget(lblPOTname, 0, 0, Qt::AlignCenter);
     potpar->addWidget(lblPARname, 0, 1, Qt::AlignCenter);
     potpar->addWidget(lblPOT, 1, 0);
@@ -123,22 +153,22 @@ void frmGauge::Construir()
 
     auto *temps = new QGridLayout;
     for (int k = 0; k < LecturasGauge::kTemps; ++k) {
-        lblTempName[size_t(k)] = Etiqueta(this, QString(), P(16));
+        lblTempName[size_t(k)] = Etiqueta(this, QString(), m.P(16));
         lblTempName[size_t(k)]->setWordWrap(true);
         lblTempName[size_t(k)]->setObjectName(QStringLiteral("lblTempName%1").arg(k + 1));
         lblTempName[size_t(k)]->setAlignment(Qt::AlignCenter);
-        lblTemp[size_t(k)] = NuevaLectura(this, QStringLiteral("lblTemp%1").arg(k + 1), P(34));
+        lblTemp[size_t(k)] = NuevaLectura(this, QStringLiteral("lblTemp%1").arg(k + 1), m.P(34));
         // Room for the widest reading, "1999" or "999.9".
         lblTemp[size_t(k)]->setMinimumWidth(lblTemp[size_t(k)]->fontMetrics().horizontalAdvance(QStringLiteral("0000.0")) + 8);
         temps->addWidget(lblTempName[size_t(k)], 0, k);
         temps->addWidget(lblTemp[size_t(k)], 1, k);
     }
     for (int k = 0; k < LecturasGauge::kExtras; ++k) {
-        lblCHname[size_t(k)] = Etiqueta(this, QString(), P(16));
+        lblCHname[size_t(k)] = Etiqueta(this, QString(), m.P(16));
         lblCHname[size_t(k)]->setWordWrap(true);
         lblCHname[size_t(k)]->setObjectName(QStringLiteral("lblCHname%1").arg(k + 1));
         lblCHname[size_t(k)]->setAlignment(Qt::AlignCenter);
-        lblCH[size_t(k)] = NuevaLectura(this, QStringLiteral("lblCH%1").arg(k + 1), P(30));
+        lblCH[size_t(k)] = NuevaLectura(this, QStringLiteral("lblCH%1").arg(k + 1), m.P(30));
         lblCH[size_t(k)]->setMinimumWidth(lblCH[size_t(k)]->fontMetrics().horizontalAdvance(QStringLiteral("0000.0")) + 8);
         const int fila = 2 + (k / 4) * 2;
         temps->addWidget(lblCHname[size_t(k)], fila, k % 4);
@@ -146,21 +176,22 @@ void frmGauge::Construir()
     }
     temps->setVerticalSpacing(2);
     izq->addLayout(temps);
-    raiz->addLayout(izq, 5);
+    return izq;
+}
 
-    // Right: the data of the coming test.
-    auto *der = new QVBoxLayout;
-    der->setContentsMargins(0, 0, 0, 0);
+// Right, above: the data of the coming test, one row each.
+QLayout *frmGauge::ConstruirFicha(const Medidas &m)
+{
     auto *datos = new QGridLayout;
     int fila = 0;
     auto fila_de = [&](const QString &texto, int tag, QWidget *w, QWidget *extra = nullptr) {
-        auto *l = ConTag(Etiqueta(this, texto, kFuenteEtiqueta), tag);
+        auto *l = ConTag(Etiqueta(this, texto, m.fuente_etiqueta), tag);
         l->setWordWrap(true);
-        l->setMaximumWidth(P(230));
+        l->setMaximumWidth(m.P(230));
         datos->addWidget(l, fila, 0);
         if (extra) {
             if (qobject_cast<QLabel *>(extra))
-                extra->setFixedWidth(ancho_unidad);
+                extra->setFixedWidth(m.ancho_unidad);
             auto *h = new QHBoxLayout;
             h->addWidget(w, 1);
             h->addWidget(extra);
@@ -170,86 +201,90 @@ void frmGauge::Construir()
         }
         ++fila;
     };
-    txtNombreEnsayo = Caja(this, QStringLiteral("txtNombreEnsayo"), false, kFuenteCaja);
+    txtNombreEnsayo = Caja(this, QStringLiteral("txtNombreEnsayo"), false, m.fuente_caja);
     txtNombreEnsayo->setMaxLength(64);
-    fila_de(QStringLiteral("Ensayo"), 164, txtNombreEnsayo);
-    txtComentario = Caja(this, QStringLiteral("txtComentario"), false, kFuenteCaja);
+    fila_de(QStringLiteral("Ensayo"), txt::kRptTest, txtNombreEnsayo);
+    txtComentario = Caja(this, QStringLiteral("txtComentario"), false, m.fuente_caja);
     cmdComments = new QPushButton(QStringLiteral("..."), this);
     cmdComments->setObjectName(QStringLiteral("cmdComments"));
-    cmdComments->setFont(FuenteGrande(kFuenteCaja));
-    cmdComments->setFixedWidth(ancho_unidad);
-    fila_de(QStringLiteral("Comentarios"), 143, txtComentario, cmdComments);
+    cmdComments->setFont(FuenteGrande(m.fuente_caja));
+    cmdComments->setFixedWidth(m.ancho_unidad);
+    fila_de(QStringLiteral("Comentarios"), txt::kHdrComments, txtComentario, cmdComments);
     cmbCC = new QComboBox(this);
     cmbCC->setObjectName(QStringLiteral("cmbCC"));
     cmbCC->setEditable(true);
     cmbCC->setInsertPolicy(QComboBox::NoInsert);
-    cmbCC->setFont(FuenteGrande(kFuenteCaja));
+    cmbCC->setFont(FuenteGrande(m.fuente_caja));
     FiltroTeclaNumerica(cmbCC->lineEdit());
-    fila_de(QStringLiteral("Cilindrada (cm3)"), 32, cmbCC);
-    txtInerciaEq = Caja(this, QStringLiteral("txtInerciaEq"), true, kFuenteCaja);
-    fila_de(QStringLiteral("Inercia del motor (kg m2)"), 33, txtInerciaEq);
-    txtWeight = Caja(this, QStringLiteral("txtWeight"), true, kFuenteCaja);
-    fila_de(QStringLiteral("Peso"), 199, txtWeight, Etiqueta(this, QStringLiteral("kg"), kFuenteEtiqueta));
-    txtTemp = Caja(this, QStringLiteral("txtTemp"), true, kFuenteCaja);
-    lblTempUnidad = Etiqueta(this, QString(), kFuenteEtiqueta);
-    fila_de(QStringLiteral("Temperatura"), 44, txtTemp, lblTempUnidad);
-    txtHumedad = Caja(this, QStringLiteral("txtHumedad"), true, kFuenteCaja);
-    fila_de(QStringLiteral("Humedad"), 10, txtHumedad, Etiqueta(this, QStringLiteral("%"), kFuenteEtiqueta));
-    txtPresion = Caja(this, QStringLiteral("txtPresion"), true, kFuenteCaja);
-    lblPresionUnidad = Etiqueta(this, QString(), kFuenteEtiqueta);
-    fila_de(QStringLiteral("Presi\u00f3n"), 11, txtPresion, lblPresionUnidad);
-    txtRatio = Caja(this, QStringLiteral("txtRatio"), true, kFuenteCaja);
-    fila_de(QStringLiteral("Relaci\u00f3n"), 84, txtRatio);
+    fila_de(QStringLiteral("Cilindrada (cm3)"), txt::kLblCC, cmbCC);
+    txtInerciaEq = Caja(this, QStringLiteral("txtInerciaEq"), true, m.fuente_caja);
+    fila_de(QStringLiteral("Inercia del motor (kg m2)"), txt::kLblIeq, txtInerciaEq);
+    txtWeight = Caja(this, QStringLiteral("txtWeight"), true, m.fuente_caja);
+    fila_de(QStringLiteral("Peso"), txt::kHdrWeight, txtWeight, Etiqueta(this, QStringLiteral("kg"), m.fuente_etiqueta));
+    txtTemp = Caja(this, QStringLiteral("txtTemp"), true, m.fuente_caja);
+    lblTempUnidad = Etiqueta(this, QString(), m.fuente_etiqueta);
+    fila_de(QStringLiteral("Temperatura"), txt::kLblTemperature, txtTemp, lblTempUnidad);
+    txtHumedad = Caja(this, QStringLiteral("txtHumedad"), true, m.fuente_caja);
+    fila_de(QStringLiteral("Humedad"), txt::kRptHumidity, txtHumedad, Etiqueta(this, QStringLiteral("%"), m.fuente_etiqueta));
+    txtPresion = Caja(this, QStringLiteral("txtPresion"), true, m.fuente_caja);
+    lblPresionUnidad = Etiqueta(this, QString(), m.fuente_etiqueta);
+    fila_de(QStringLiteral("Presi\u00f3n"), txt::kRptPressure, txtPresion, lblPresionUnidad);
+    txtRatio = Caja(this, QStringLiteral("txtRatio"), true, m.fuente_caja);
+    fila_de(QStringLiteral("Relaci\u00f3n"), txt::kLblRatio, txtRatio);
     cmbRPM = new QComboBox(this);
     cmbRPM->setObjectName(QStringLiteral("cmbRPM"));
-    cmbRPM->setFont(FuenteGrande(kFuenteCaja));
+    cmbRPM->setFont(FuenteGrande(m.fuente_caja));
     cmbRPM->addItems({QStringLiteral("/4"), QStringLiteral("/3"), QStringLiteral("/2"), QStringLiteral("x1"), QStringLiteral("x2")});
-    fila_de(QStringLiteral("Factor RPM"), 45, cmbRPM);
-    der->addLayout(datos);
+    fila_de(QStringLiteral("Factor RPM"), txt::kLblMulRpm, cmbRPM);
+    return datos;
+}
+
+// Right: the data, the mode of the test and the start button.
+QWidget *frmGauge::ConstruirPanel(const Medidas &m, QButtonGroup *&grupo)
+{
+    auto *der = new QVBoxLayout;
+    der->setContentsMargins(0, 0, 0, 0);
+    der->addLayout(ConstruirFicha(m));
 
     auto *modos = new QGroupBox(this);
     auto *lm = new QVBoxLayout(modos);
     const QStringList textos = {QStringLiteral("Ensayo con pinza"), QStringLiteral("Relacion fija"),
                                 QStringLiteral("Ensayar relacion")};
-    auto *grupo = new QButtonGroup(this);
+    grupo = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        static const int tags[3] = {46, 49, 35};
+        static const int tags[3] = {txt::kOptPinza0, txt::kOptPinza1, txt::kMnRatio};
         optPinza[size_t(i)] = ConTag(new QRadioButton(textos[i], modos), tags[i]);
         optPinza[size_t(i)]->setObjectName(QStringLiteral("optPinza%1").arg(i));
-        optPinza[size_t(i)]->setFont(FuenteGrande(kFuenteEtiqueta, false));
+        optPinza[size_t(i)]->setFont(FuenteGrande(m.fuente_etiqueta, false));
         grupo->addButton(optPinza[size_t(i)], i);
         lm->addWidget(optPinza[size_t(i)]);
     }
     der->addWidget(modos);
-    chkSimular = ConTag(new QCheckBox(QStringLiteral("Simular"), this), 50);
+    chkSimular = ConTag(new QCheckBox(QStringLiteral("Simular"), this), txt::kChkSimular);
     chkSimular->setObjectName(QStringLiteral("chkSimular"));
-    chkBorrar = ConTag(new QCheckBox(QStringLiteral("Borrar ensayos anteriores"), this), 51);
+    chkBorrar = ConTag(new QCheckBox(QStringLiteral("Borrar ensayos anteriores"), this), txt::kChkBorrar);
     chkBorrar->setObjectName(QStringLiteral("chkBorrar"));
     for (QCheckBox *c : {chkSimular, chkBorrar}) {
-        c->setFont(FuenteGrande(kFuenteEtiqueta, false));
+        c->setFont(FuenteGrande(m.fuente_etiqueta, false));
         der->addWidget(c);
     }
     der->addStretch(1);
-    cmdEmpezar = ConTag(new QPushButton(QStringLiteral("&Empezar   (F5)"), this), 83);
+    cmdEmpezar = ConTag(new QPushButton(QStringLiteral("&Empezar   (F5)"), this), txt::kCmdEmpezar);
     cmdEmpezar->setObjectName(QStringLiteral("cmdEmpezar"));
-    cmdEmpezar->setFont(FuenteGrande(P(34)));
-    cmdEmpezar->setMinimumHeight(P(80));
+    cmdEmpezar->setFont(FuenteGrande(m.P(34)));
+    cmdEmpezar->setMinimumHeight(m.P(80));
     der->addWidget(cmdEmpezar);
-    auto *ayuda = ConTag(Etiqueta(this, QStringLiteral("Esc: salir    F7: ensayar relaci\u00f3n"), P(18)), 43);
+    auto *ayuda = ConTag(Etiqueta(this, QStringLiteral("Esc: salir    F7: ensayar relaci\u00f3n"), m.P(18)), txt::kLblGaugeKeys);
     ayuda->setWordWrap(true);
     ayuda->setAlignment(Qt::AlignCenter);
     der->addWidget(ayuda);
     auto *panel = new QWidget(this);
     panel->setLayout(der);
+    return panel;
+}
 
-    raiz->addWidget(panel);
-
-    // Enter belongs to the boxes (next box), never to a default button.
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
+void frmGauge::Conectar(QButtonGroup *grupo)
+{
     connect(txtNombreEnsayo, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!n.g.ocupado)
             n.g.ensayo = t;
@@ -303,12 +338,6 @@ void frmGauge::Construir()
         }
     });
     connect(cmdEmpezar, &QPushButton::clicked, this, [this] { cmdEmpezar_Click(); });
-    // As large as the screen allows, so the dials grow on a large one.
-    if (const QScreen *s = parentWidget() && parentWidget()->screen() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-        const QRect a = s->availableGeometry();
-        const QSize m = minimumSizeHint();
-        resize(std::max(m.width(), a.width() * 94 / 100), std::max(m.height(), a.height() * 90 / 100));
-    }
 }
 
 void frmGauge::Cargar()
@@ -601,7 +630,7 @@ void frmGauge::Descargar()
     // Left with Escape: back to idle.
     if (c.cancelado) {
         c.cancelado = false;
-        n.Estado(3, n.T(155));
+        n.Estado(3, n.T(txt::kStIdle));
     }
 }
 

@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <array>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -60,7 +62,12 @@ protected:
     void reject() override;
 
 private:
+    struct Medidas;
     void Construir();
+    QLayout *ConstruirInstrumentos(const Medidas &m);
+    QLayout *ConstruirFicha(const Medidas &m);
+    QWidget *ConstruirPanel(const Medidas &m, QButtonGroup *&grupo);
+    void Conectar(QButtonGroup *grupo); // the controls' handlers
     void cmdEmpezar_Click();
     void optPinza_Click(int index);
     void txtRatio_Validar();

@@ -1,6 +1,7 @@
 #include "ui/frm_histo.h"
 
 #include "app/core.h"
+#include "base/textos.h"
 #include "plot/qt_canvas.h"
 
 #include <QPainter>
@@ -31,7 +32,7 @@ private:
 frmHisto::frmHisto(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucleo), h_(nucleo)
 {
     setObjectName(QStringLiteral("frmHisto"));
-    setProperty("Tag", 245);
+    setProperty("Tag", txt::kFrmHisto);
     setWindowTitle(QStringLiteral("Histograma"));
     pic = new Imagen(imagen_, this);
     pic->setObjectName(QStringLiteral("pic"));
@@ -45,7 +46,7 @@ void frmHisto::showEvent(QShowEvent *e)
 {
     n.g.ventana_modal = -1;
     AplicarTextos(n.idioma, this);
-    if (n.T(245).isEmpty())
+    if (n.T(txt::kFrmHisto).isEmpty())
         setWindowTitle(QStringLiteral("Histograma"));
     QDialog::showEvent(e);
     Actualizar();

@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/language.h"
+#include "base/textos.h"
 #include "plot/qt_canvas.h"
 #include "plot/legend.h"
 #include "plot/report.h"
@@ -78,7 +79,7 @@ frmImpresora::frmImpresora(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n
 {
     setObjectName(QStringLiteral("frmImpresora"));
     setWindowTitle(QStringLiteral("Vista previa"));
-    setProperty("Tag", 120);
+    setProperty("Tag", txt::kFrmImpresora);
     setFocusPolicy(Qt::StrongFocus);
     pic0_ = new QWidget(this);
     pic0_->setObjectName(QStringLiteral("pic0"));
@@ -106,7 +107,7 @@ frmImpresora::frmImpresora(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n
     // The whole page, or the page at full size; Ctrl+wheel scales it in between.
     cmbZoom_ = new QComboBox(this);
     cmbZoom_->setObjectName(QStringLiteral("cmbZoom"));
-    cmbZoom_->addItems({n.T(187), n.T(188)});
+    cmbZoom_->addItems({n.T(txt::kCmbZoomFit), n.T(txt::kCmbZoomFull)});
     cmbZoom_->setCurrentIndex(1);
     cmbZoom_->setFocusPolicy(Qt::NoFocus);
     connect(cmbZoom_, &QComboBox::activated, this, [this](int i) {
@@ -160,9 +161,9 @@ void frmImpresora::OpcionComparacion(const std::function<void()> &rehacer)
 {
     rehacer_ = rehacer;
     if (!chkComparar_) {
-        chkComparar_ = new QCheckBox(n.T(124), this);
+        chkComparar_ = new QCheckBox(n.T(txt::kChkCompare), this);
         chkComparar_->setObjectName(QStringLiteral("chkComparar"));
-        chkComparar_->setProperty("Tag", 124);
+        chkComparar_->setProperty("Tag", txt::kChkCompare);
         chkComparar_->setFocusPolicy(Qt::NoFocus);
         cmbReferencia_ = new QComboBox(this);
         cmbReferencia_->setObjectName(QStringLiteral("cmbReferencia"));

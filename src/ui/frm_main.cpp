@@ -1,5 +1,6 @@
 #include "ui/frm_main.h"
 
+#include "base/textos.h"
 #include "base/version.h"
 #include "compute/units.h"
 #include "link/run_control.h"
@@ -130,7 +131,7 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
                     return;
                 n.control->sin_guardar = false;
                 t.ensayo_actual = t.num_ensayos;
-                if (n.Preguntar(205, Icono::Pregunta, QStringLiteral("Writing file")))
+                if (n.Preguntar(txt::kMsgSaveElsewhere, Icono::Pregunta, QStringLiteral("Writing file")))
                     mnGuardarComo_Click();
             });
         NotarFicheros();
@@ -195,12 +196,12 @@ void frmMain::CrearEstado()
 
 void frmMain::CrearEjes()
 {
-    fraEjeX_ = ConTag(new QGroupBox(QStringLiteral("Eje X"), this), 1);
+    fraEjeX_ = ConTag(new QGroupBox(QStringLiteral("Eje X"), this), txt::kFraEjeX);
     fraEjeX_->setObjectName(QStringLiteral("fraEjeX"));
     auto *lx = new QGridLayout(fraEjeX_);
     const char *textos[3] = {"Segundos", "KMH", "RPM motor"};
     // "KMH" names the unit of the X axis; it follows the units, not the language table.
-    const int tags[3] = {2, 0, 3};
+    const int tags[3] = {txt::kOptX0, 0, txt::kOptX2};
     for (int i = 0; i < 3; ++i) {
         optX_[size_t(i)] = new QRadioButton(QString::fromUtf8(textos[i]), fraEjeX_);
         if (tags[i])
@@ -209,21 +210,21 @@ void frmMain::CrearEjes()
         lx->addWidget(optX_[size_t(i)], 0, i);
         connect(optX_[size_t(i)], &QRadioButton::clicked, this, [this, i] { ElegirEjeX(i); });
     }
-    auto *cmdRedraw = ConTag(new QPushButton(QStringLiteral("Rescalar"), fraEjeX_), 5);
+    auto *cmdRedraw = ConTag(new QPushButton(QStringLiteral("Rescalar"), fraEjeX_), txt::kCmdRedraw);
     cmdRedraw->setObjectName(QStringLiteral("cmdRedraw"));
-    auto *cmdManual = ConTag(new QPushButton(QStringLiteral("Manual"), fraEjeX_), 6);
+    auto *cmdManual = ConTag(new QPushButton(QStringLiteral("Manual"), fraEjeX_), txt::kChkManual);
     cmdManual->setObjectName(QStringLiteral("cmdManual"));
     lx->addWidget(cmdRedraw, 1, 0, 1, 2);
     lx->addWidget(cmdManual, 1, 2);
     connect(cmdRedraw, &QPushButton::clicked, this, [this] { RedibujarTodo(); });
     connect(cmdManual, &QPushButton::clicked, this, &frmMain::cmdManual_Click);
 
-    fraEjeY_ = ConTag(new QGroupBox(QStringLiteral("Curvas"), this), 7);
+    fraEjeY_ = ConTag(new QGroupBox(QStringLiteral("Curvas"), this), txt::kFraEjeY);
     fraEjeY_->setObjectName(QStringLiteral("fraEjeY"));
     auto *ly = new QGridLayout(fraEjeY_);
     const char *nombres[5] = {"chkPotencia", "chkPar", "chkRPM", "chkTermopar", "chkLambda"};
     const char *captions[5] = {"Potencia", "Par", "RPM motor", "Termopar", "Lambda"};
-    const int tags_y[5] = {168, 169, 3, 8, 9};
+    const int tags_y[5] = {txt::kRptPower, txt::kRptTorque, txt::kOptX2, txt::kChkTermopar, txt::kChkLambda};
     for (int i = 0; i < 5; ++i) {
         auto *c = ConTag(new QCheckBox(QString::fromUtf8(captions[i]), fraEjeY_), tags_y[i]);
         c->setObjectName(QString::fromLatin1(nombres[i]));
@@ -239,7 +240,7 @@ void frmMain::CrearEjes()
     }
     auto *leyenda = new QCheckBox(QStringLiteral("Leyenda"), fraEjeY_);
     leyenda->setObjectName(QStringLiteral("chkLeyenda"));
-    leyenda->setProperty("Tag", 176);
+    leyenda->setProperty("Tag", txt::kChkLegend);
     leyenda->setChecked(n.graficos->leyenda_visible);
     ly->addWidget(leyenda, 1, 2);
     connect(leyenda, &QCheckBox::clicked, this, [this](bool on) {
@@ -394,7 +395,7 @@ void frmMain::MostrarEstado(int panel, const QString &texto)
     if (panel < 1 || panel > 4)
         return;
     if (panel == 4 && unidad_simulada)
-        paneles_[4]->setText(texto + n.T(17));
+        paneles_[4]->setText(texto + n.T(txt::kStSimulated));
     else
         paneles_[size_t(panel)]->setText(texto);
 }
@@ -402,7 +403,7 @@ void frmMain::MostrarEstado(int panel, const QString &texto)
 void frmMain::MostrarConexion(bool conectado)
 {
     picConexion_->setPixmap(PicConexion(conectado, 22));
-    picConexion_->setToolTip(conectado ? n.T(172) : n.T(173));
+    picConexion_->setToolTip(conectado ? n.T(txt::kStConnected) : n.T(txt::kStDisconnected));
 }
 
 void frmMain::ElegirEjeX(int opcion)
@@ -487,7 +488,7 @@ bool frmMain::TeclaPrevia(QKeyEvent *k)
         if (n.g.grabando) {
             n.control->PararEnsayo();
             ActualizarVista();
-        } else if (n.Preguntar(146, Icono::Aviso, QStringLiteral("Veltramox"))) {
+        } else if (n.Preguntar(txt::kMsgExit, Icono::Aviso, QStringLiteral("Veltramox"))) {
             QTimer::singleShot(0, this, &QWidget::close);
         }
         return true;

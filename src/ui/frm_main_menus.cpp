@@ -1,6 +1,7 @@
 // The main window's menus, toolbar and the commands behind them.
 #include "ui/frm_main.h"
 
+#include "base/textos.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
 #include "plot/plot.h"
@@ -116,45 +117,45 @@ void frmMain::CrearMenus()
     };
     auto al = [this](QAction *a, void (frmMain::*fn)()) { connect(a, &QAction::triggered, this, fn); };
 
-    QMenu *mnArchivo = menu(nullptr, "mnArchivo", QStringLiteral("&Archivo"), 22);
-    al(Item(mnArchivo, "mnNuevo", QStringLiteral("Quitar todos"), 93, QKeySequence(Qt::CTRL | Qt::Key_N)), &frmMain::mnNuevo_Click);
-    al(Item(mnArchivo, "mnAbrir", QStringLiteral("&Abrir"), 24, QKeySequence(Qt::CTRL | Qt::Key_A)), &frmMain::mnAbrir_Click);
-    al(Item(mnArchivo, "mnDir", QStringLiteral("Cambiar directorio"), 25, QKeySequence(Qt::CTRL | Qt::Key_C)), &frmMain::mnDir_Click);
+    QMenu *mnArchivo = menu(nullptr, "mnArchivo", QStringLiteral("&Archivo"), txt::kMnArchivo);
+    al(Item(mnArchivo, "mnNuevo", QStringLiteral("Quitar todos"), txt::kMnNuevo, QKeySequence(Qt::CTRL | Qt::Key_N)), &frmMain::mnNuevo_Click);
+    al(Item(mnArchivo, "mnAbrir", QStringLiteral("&Abrir"), txt::kMnAbrir, QKeySequence(Qt::CTRL | Qt::Key_A)), &frmMain::mnAbrir_Click);
+    al(Item(mnArchivo, "mnDir", QStringLiteral("Cambiar directorio"), txt::kMnDir, QKeySequence(Qt::CTRL | Qt::Key_C)), &frmMain::mnDir_Click);
     mnArchivo->addSeparator();
-    al(Item(mnArchivo, "mnGuardarComo", QStringLiteral("Guardar como"), 149), &frmMain::mnGuardarComo_Click);
-    al(Item(mnArchivo, "mnGuardarDatos", QStringLiteral("Guardar curva de velocidad"), 26), &frmMain::mnGuardarDatos_Click);
-    al(Item(mnArchivo, "mnGuardarPotencia", QStringLiteral("Guardar valores de potencia"), 27), &frmMain::mnGuardarPotencia_Click);
+    al(Item(mnArchivo, "mnGuardarComo", QStringLiteral("Guardar como"), txt::kMnGuardarComo), &frmMain::mnGuardarComo_Click);
+    al(Item(mnArchivo, "mnGuardarDatos", QStringLiteral("Guardar curva de velocidad"), txt::kMnGuardarDatos), &frmMain::mnGuardarDatos_Click);
+    al(Item(mnArchivo, "mnGuardarPotencia", QStringLiteral("Guardar valores de potencia"), txt::kMnGuardarPotencia), &frmMain::mnGuardarPotencia_Click);
     mnArchivo->addSeparator();
-    Item(mnArchivo, "mnPreview", QStringLiteral("&Vista previa"), 28, QKeySequence(Qt::Key_F11));
-    Item(mnArchivo, "mnImprimir", QStringLiteral("&Imprimir"), 29, QKeySequence(Qt::Key_F12));
+    Item(mnArchivo, "mnPreview", QStringLiteral("&Vista previa"), txt::kMnPreview, QKeySequence(Qt::Key_F11));
+    Item(mnArchivo, "mnImprimir", QStringLiteral("&Imprimir"), txt::kMnImprimir, QKeySequence(Qt::Key_F12));
     mnArchivo->addSeparator();
-    connect(Item(mnArchivo, "mnSalir", QStringLiteral("&Salir"), 30, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+    connect(Item(mnArchivo, "mnSalir", QStringLiteral("&Salir"), txt::kMnSalir, QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QAction::triggered, this, &QWidget::close);
 
-    mnEnsayo_ = menu(nullptr, "mnEnsayo", QStringLiteral("&Ensayo"), 31);
-    QAction *mnRun = Item(mnEnsayo_, "mnRun", QStringLiteral("&Comenzar"), 34, QKeySequence(Qt::Key_F5));
+    mnEnsayo_ = menu(nullptr, "mnEnsayo", QStringLiteral("&Ensayo"), txt::kMnEnsayo);
+    QAction *mnRun = Item(mnEnsayo_, "mnRun", QStringLiteral("&Comenzar"), txt::kMnRun, QKeySequence(Qt::Key_F5));
     connect(mnRun, &QAction::triggered, this, [this] {
         if (n.g.ocupado)
             return;
         n.control->BotonPulsado();
         ActualizarVista();
     });
-    Item(mnEnsayo_, "mnRatio", QString::fromUtf8("Ensayar Relación"), 35, QKeySequence(Qt::Key_F7));
+    Item(mnEnsayo_, "mnRatio", QString::fromUtf8("Ensayar Relación"), txt::kMnRatio, QKeySequence(Qt::Key_F7));
     sepRun_ = mnEnsayo_->addSeparator();
-    Item(mnEnsayo_, "mnVerCanales", QStringLiteral("&Ver canales"), 36);
-    Item(mnEnsayo_, "mnHistograma", QStringLiteral("&Histograma"), 37);
-    QAction *enc = Item(mnEnsayo_, "mnEncendido", QString(), 38, QKeySequence(Qt::CTRL | Qt::Key_E));
+    Item(mnEnsayo_, "mnVerCanales", QStringLiteral("&Ver canales"), txt::kMnVerCanales);
+    Item(mnEnsayo_, "mnHistograma", QStringLiteral("&Histograma"), txt::kMnHistograma);
+    QAction *enc = Item(mnEnsayo_, "mnEncendido", QString(), txt::kMnEncendido, QKeySequence(Qt::CTRL | Qt::Key_E));
     enc->setVisible(false);
-    Item(mnEnsayo_, "mnFiltrar", QStringLiteral("Filtrar encendido"), 39);
-    Item(mnEnsayo_, "mnRecalcular", QStringLiteral("Recalcular RPM"), 40);
+    Item(mnEnsayo_, "mnFiltrar", QStringLiteral("Filtrar encendido"), txt::kMnFiltrar);
+    Item(mnEnsayo_, "mnRecalcular", QStringLiteral("Recalcular RPM"), txt::kMnRecalcular);
     mnEnsayo_->addSeparator();
-    al(Item(mnEnsayo_, "mnQuitar", QStringLiteral("&Quitar"), 85), &frmMain::mnQuitar_Click);
-    al(Item(mnEnsayo_, "mnBorrar", QStringLiteral("&Borrar"), 41), &frmMain::mnBorrar_Click);
-    al(Item(mnEnsayo_, "mnPropiedades", QStringLiteral("Propiedades"), 82), &frmMain::mnPropiedades_Click);
-    connect(Item(mnEnsayo_, "mnComparar", QStringLiteral("Comparar con..."), 189), &QAction::triggered, this,
+    al(Item(mnEnsayo_, "mnQuitar", QStringLiteral("&Quitar"), txt::kMnQuitar), &frmMain::mnQuitar_Click);
+    al(Item(mnEnsayo_, "mnBorrar", QStringLiteral("&Borrar"), txt::kMnBorrar), &frmMain::mnBorrar_Click);
+    al(Item(mnEnsayo_, "mnPropiedades", QStringLiteral("Propiedades"), txt::kMnPropiedades), &frmMain::mnPropiedades_Click);
+    connect(Item(mnEnsayo_, "mnComparar", QStringLiteral("Comparar con..."), txt::kMnCompare), &QAction::triggered, this,
             [this] { frmComparar::Mostrar(n, this); });
 
-    mnMedicion_ = menu(nullptr, "mnMedicion", QStringLiteral("&Opciones"), 42);
+    mnMedicion_ = menu(nullptr, "mnMedicion", QStringLiteral("&Opciones"), txt::kMnMedicion);
     for (int i = 1; i <= 9; ++i) {
         QAction *a = mnMedicion_->addAction(QStringLiteral("COM%1").arg(i));
         a->setObjectName(QStringLiteral("mnCom%1").arg(i));
@@ -167,20 +168,20 @@ void frmMain::CrearMenus()
     }
     connect(mnMedicion_, &QMenu::aboutToShow, this, &frmMain::SincronizarPuertos);
     mnMedicion_->addSeparator();
-    Item(mnMedicion_, "mnConfiguracion", QString::fromUtf8("Configuración"), 47);
-    mnCanales_ = menu(mnMedicion_, "mnCanales", QStringLiteral("&Canales"), 48);
+    Item(mnMedicion_, "mnConfiguracion", QString::fromUtf8("Configuración"), txt::kMnConfiguracion);
+    mnCanales_ = menu(mnMedicion_, "mnCanales", QStringLiteral("&Canales"), txt::kMnCanales);
     sepCanales_ = mnCanales_->addSeparator();
-    Item(mnCanales_, "mnConfigurarCanales", QStringLiteral("Configurar canales"), 52);
-    connect(Item(mnCanales_, "mnActualizar", QStringLiteral("Actualizar"), 53), &QAction::triggered, this,
+    Item(mnCanales_, "mnConfigurarCanales", QStringLiteral("Configurar canales"), txt::kMnConfigurarCanales);
+    connect(Item(mnCanales_, "mnActualizar", QStringLiteral("Actualizar"), txt::kMnActualizar), &QAction::triggered, this,
             [this] { n.enlace->mnActualizar_Click(); });
     connect(mnCanales_, &QMenu::aboutToShow, this, &frmMain::SincronizarCanales);
     SincronizarCanales();
 
-    QMenu *mnAyu = menu(nullptr, "mnAyu", QStringLiteral("&Ayuda"), 54);
-    QAction *ayuda = Item(mnAyu, "mnAyuda", QStringLiteral("&ayuda"), 54, QKeySequence(Qt::Key_F1));
+    QMenu *mnAyu = menu(nullptr, "mnAyu", QStringLiteral("&Ayuda"), txt::kMnAyuda);
+    QAction *ayuda = Item(mnAyu, "mnAyuda", QStringLiteral("&ayuda"), txt::kMnAyuda, QKeySequence(Qt::Key_F1));
     ayuda->setVisible(false);
     ayuda->setEnabled(false);
-    al(Item(mnAyu, "mnAcerca", QStringLiteral("A&cerca de..."), 55, QKeySequence(Qt::CTRL | Qt::Key_S)), &frmMain::mnAcerca_Click);
+    al(Item(mnAyu, "mnAcerca", QStringLiteral("A&cerca de..."), txt::kMnAcerca, QKeySequence(Qt::CTRL | Qt::Key_S)), &frmMain::mnAcerca_Click);
 
     // Ctrl+Z opens the tools window; the action is the hook its window connects to.
     auto *tools = new QAction(this);
@@ -209,14 +210,16 @@ void frmMain::CrearBotones()
 
 void frmMain::TooltipsBotones()
 {
-    static const int textos[11] = {23, 24, 25, 0, 34, 35, 130, 129, 55, 149, 47};
+    static const int textos[11] = {txt::kTipRemoveAll, txt::kMnAbrir, txt::kMnDir, 0,
+                                   txt::kMnRun, txt::kMnRatio, txt::kTipPreview, txt::kTipPrint,
+                                   txt::kMnAcerca, txt::kMnGuardarComo, txt::kMnConfiguracion};
     for (int i = 0; i <= 10; ++i) {
         const QString t = textos[i] ? SinTildes(n.T(textos[i])) : QString();
         cmdMenu_[size_t(i)]->setToolTip(t);
         cmdMenu_[size_t(i)]->setText(t);
     }
     // The cut button's text: a caption for the action and the tooltip that says how it works.
-    const QString corte = n.T(18);
+    const QString corte = n.T(txt::kCmdMenu3);
     const qsizetype p = corte.indexOf(u'~');
     cmdMenu_[3]->setText(p >= 0 ? corte.left(p) : corte);
     cmdMenu_[3]->setToolTip(p >= 0 ? corte.mid(p + 1) : corte);
@@ -334,7 +337,7 @@ void frmMain::mnAbrir_Click()
 {
     n.g.ocupado = -1;
     n.ficheros->CambiarCarpeta(n.g.path);
-    const QString titulo = n.T(156), filtro = FiltroDialogo(n.T(198));
+    const QString titulo = n.T(txt::kDlgOpenTitle), filtro = FiltroDialogo(n.T(txt::kDlgOpenFilter));
     QStringList elegidos;
     if (dialogo_abrir)
         elegidos = dialogo_abrir(titulo, n.g.path, filtro);
@@ -366,7 +369,7 @@ void frmMain::CargarFicheros(const QStringList &ficheros)
         const QString ruta = QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath());
         if (!n.ficheros->CargarEnsayo(ruta)) {
             const QString e = n.ficheros->ultimo_error;
-            malos << (e.isEmpty() ? ruta + n.T(122) : e);
+            malos << (e.isEmpty() ? ruta + n.T(txt::kMsgNotRead) : e);
         }
     }
     n.avisos = antes;
@@ -374,8 +377,8 @@ void frmMain::CargarFicheros(const QStringList &ficheros)
     n.tabla->ensayo_actual = n.tabla->num_ensayos;
     n.tabla->fila_actual = n.tabla->num_ensayos;
     if (!malos.isEmpty())
-        n.avisos->Mensaje(n.T(21) + u'\n' + malos.join(u'\n'),
-                          n.T(20), Icono::Aviso);
+        n.avisos->Mensaje(n.T(txt::kMsgNotOpened) + u'\n' + malos.join(u'\n'),
+                          n.T(txt::kStReading), Icono::Aviso);
 }
 
 void frmMain::mnDir_Click()
@@ -392,7 +395,7 @@ void frmMain::mnGuardarComo_Click()
     TablaEnsayos &t = *n.tabla;
     if (t.MuestrasEnsayos.empty() || !t.EsFila(t.ensayo_actual))
         return;
-    const QString titulo = n.T(149), filtro = FiltroDialogo(n.T(116));
+    const QString titulo = n.T(txt::kMnGuardarComo), filtro = FiltroDialogo(n.T(txt::kDlgSaveFilter));
     const QString inicial = QDir(n.g.path).filePath(t.Celda(t.ensayo_actual, col_nombre));
     QString elegido;
     if (dialogo_guardar) {
@@ -408,8 +411,8 @@ void frmMain::mnGuardarComo_Click()
     const QFileInfo carpeta_elegida(QFileInfo(elegido).absolutePath());
     if (!carpeta_elegida.isDir()) {
         n.avisos->Mensaje(QDir::toNativeSeparators(carpeta_elegida.filePath())
-                              + n.T(123),
-                          n.T(19), Icono::Aviso);
+                              + n.T(txt::kMsgNotFolder),
+                          n.T(txt::kStWriting), Icono::Aviso);
         return;
     }
     // A failed write keeps the row's name and its mark: nothing of the test is lost.
@@ -432,26 +435,26 @@ void frmMain::mnGuardarDatos_Click()
 {
     if (!n.tabla->EsFila(n.tabla->ensayo_actual))
         return;
-    const QString titulo = n.T(26), filtro = FiltroDialogo(n.T(150));
+    const QString titulo = n.T(txt::kMnGuardarDatos), filtro = FiltroDialogo(n.T(txt::kDlgTextFilter));
     const QString f = ConExtension(dialogo_guardar ? dialogo_guardar(titulo, n.g.path, filtro, QStringLiteral("txt"))
                                                    : DialogoFichero(this, true, titulo, n.g.path, filtro, QStringLiteral("txt")).value(0),
                                    QStringLiteral("txt"));
     QString error;
     if (!f.isEmpty() && !ExportarVelocidad(n, f, &error))
-        n.avisos->Mensaje(error, n.T(19), Icono::Aviso);
+        n.avisos->Mensaje(error, n.T(txt::kStWriting), Icono::Aviso);
 }
 
 void frmMain::mnGuardarPotencia_Click()
 {
     if (!n.tabla->EsFila(n.tabla->ensayo_actual))
         return;
-    const QString titulo = n.T(27), filtro = FiltroDialogo(n.T(150));
+    const QString titulo = n.T(txt::kMnGuardarPotencia), filtro = FiltroDialogo(n.T(txt::kDlgTextFilter));
     const QString f = ConExtension(dialogo_guardar ? dialogo_guardar(titulo, n.g.path, filtro, QStringLiteral("txt"))
                                                    : DialogoFichero(this, true, titulo, n.g.path, filtro, QStringLiteral("txt")).value(0),
                                    QStringLiteral("txt"));
     QString error;
     if (!f.isEmpty() && !ExportarPotencia(n, f, &error))
-        n.avisos->Mensaje(error, n.T(19), Icono::Aviso);
+        n.avisos->Mensaje(error, n.T(txt::kStWriting), Icono::Aviso);
     RedibujarTodo(); // the export ran the test through the computation
 }
 

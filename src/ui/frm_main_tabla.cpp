@@ -3,6 +3,7 @@
 #include "ui/rotulo.h"
 
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/cero_retardo.h"
 #include "compute/normas.h"
 #include "compute/units.h"
@@ -55,7 +56,7 @@ private:
 
 QString TextoNorma(const Nucleo &n)
 {
-    const QString t = n.idioma.Caption(246);
+    const QString t = n.idioma.Caption(txt::kLblNorma);
     return t.isEmpty() ? QStringLiteral("Correction standard:") : t;
 }
 
@@ -165,7 +166,7 @@ void frmMain::RefrescarTabla()
 
 void frmMain::CrearDetalle()
 {
-    fraDetalle_ = ConTag(new QGroupBox(QStringLiteral("Detalle del ensayo"), this), 12);
+    fraDetalle_ = ConTag(new QGroupBox(QStringLiteral("Detalle del ensayo"), this), txt::kFraDetalle);
     fraDetalle_->setObjectName(QStringLiteral("fraDetalle"));
     fraDetalle_->setVisible(false);
     auto *g = new QGridLayout(fraDetalle_);
@@ -214,7 +215,7 @@ void frmMain::CrearDetalle()
     auto *cmdRatio = new QToolButton(this);
     cmdRatio->setObjectName(QStringLiteral("cmdRecalcularRatio"));
     cmdRatio->setText(QStringLiteral("\u21bb"));
-    ConTag(cmdRatio, 16)->setToolTip(QStringLiteral("Recalcular"));
+    ConTag(cmdRatio, txt::kTipRatioFromTest)->setToolTip(QStringLiteral("Recalcular"));
     int rr, rc, rs, cs;
     g->getItemPosition(g->indexOf(txtEnsayo_[9]), &rr, &rc, &rs, &cs);
     g->addWidget(cmdRatio, rr, 4);
@@ -224,9 +225,9 @@ void frmMain::CrearDetalle()
         ActualizarVista();
     });
 
-    chkNorma_ = ConTag(new QCheckBox(QString::fromUtf8("Compensación temperatura"), this), 13);
+    chkNorma_ = ConTag(new QCheckBox(QString::fromUtf8("Compensación temperatura"), this), txt::kChkNorma);
     chkNorma_->setObjectName(QStringLiteral("chkNorma"));
-    chkCilindrada_ = ConTag(new QCheckBox(QString::fromUtf8("Compensación cilindrada"), this), 15);
+    chkCilindrada_ = ConTag(new QCheckBox(QString::fromUtf8("Compensación cilindrada"), this), txt::kChkCilindrada);
     chkCilindrada_->setObjectName(QStringLiteral("chkCilindrada"));
     g->addWidget(chkNorma_, fila, 0, 1, 2);
     g->addWidget(chkCilindrada_, fila, 2, 1, 3);
@@ -361,14 +362,14 @@ void frmMain::AlTmrSave()
         if (s != sellos_.cend() && *s != fi.lastModified()
             && !n.avisos->Pregunta(f + QStringLiteral(" was changed on disk by another program since it was "
                                                       "opened. Replace it with the test as listed here?"),
-                                   n.T(19), Icono::Pregunta))
+                                   n.T(txt::kStWriting), Icono::Pregunta))
             retenidas << r;
     }
     if (!idos.isEmpty())
         n.avisos->Mensaje(QStringLiteral("These test files were deleted or moved since they were opened; "
                                          "they are written again from the tests in the list:\n")
                               + idos.join(u'\n'),
-                          n.T(19), Icono::Aviso);
+                          n.T(txt::kStWriting), Icono::Aviso);
     // A row kept back is not written now; it keeps its mark, so its edits are not lost.
     for (int r : std::as_const(retenidas))
         t.Celda(r, col_modificado).clear();

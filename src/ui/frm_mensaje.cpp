@@ -1,6 +1,7 @@
 #include "ui/frm_mensaje.h"
 
 #include "app/core.h"
+#include "base/textos.h"
 #include "link/run_control.h"
 #include "ui/controles_ensayo.h"
 #include "ui/rotulo.h"
@@ -76,11 +77,11 @@ frmMensaje::frmMensaje(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucle
     rpm->addWidget(txtActual);
     rpm->addWidget(lblUnidad);
     raiz->addLayout(rpm);
-    chkAutomatico = ConTag(new QCheckBox(QStringLiteral("Desactivar Inicio automatico"), this), 88);
+    chkAutomatico = ConTag(new QCheckBox(QStringLiteral("Desactivar Inicio automatico"), this), txt::kChkAutomatico);
     chkAutomatico->setObjectName(QStringLiteral("chkAutomatico"));
-    chkWarmup = ConTag(new QCheckBox(QStringLiteral("No volver a ver este mensaje"), this), 89);
+    chkWarmup = ConTag(new QCheckBox(QStringLiteral("No volver a ver este mensaje"), this), txt::kChkWarmup);
     chkWarmup->setObjectName(QStringLiteral("chkWarmup"));
-    auto *ayuda = ConTag(new QLabel(QStringLiteral("F5, Intro o el bot\u00f3n del equipo: seguir    Esc: volver"), this), 90);
+    auto *ayuda = ConTag(new QLabel(QStringLiteral("F5, Intro o el bot\u00f3n del equipo: seguir    Esc: volver"), this), txt::kLblMensajeKeys);
     ayuda->setWordWrap(true);
     ayuda->setFont(FuenteGrande(20, false));
     for (QWidget *w : {static_cast<QWidget *>(chkAutomatico), static_cast<QWidget *>(chkWarmup)}) {
@@ -114,18 +115,18 @@ void frmMensaje::Mostrar(int m)
     AplicarTextos(n.idioma, this);
     const bool automatico = m == 2 && n.g.automatico;
     if (m == 1) {
-        lblMensaje->setText(n.T(86));
+        lblMensaje->setText(n.T(txt::kMsgWarmup));
         Timer1.start();
     } else {
         Timer1.stop();
-        lblMensaje->setText(automatico ? n.T(195) : n.T(87));
+        lblMensaje->setText(automatico ? n.T(txt::kMsgAutoStart) : n.T(txt::kMsgBelowRpm));
     }
     semaforo->setVisible(automatico);
     lblObjetivo->setVisible(m == 2);
     txtActual->setVisible(m == 2);
     lblUnidad->setVisible(m == 2);
     chkAutomatico->setVisible(m == 2);
-    lblObjetivo->setText(n.T(91).arg(n.g.auto_rpm));
+    lblObjetivo->setText(n.T(txt::kLblObjetivo).arg(n.g.auto_rpm));
     Pintar();
     adjustSize();
     show();

@@ -1,6 +1,7 @@
 #include "ui/frm_propiedades.h"
 
 #include "app/core.h"
+#include "base/textos.h"
 #include "runs/test_dialogs.h"
 
 #include <QHeaderView>
@@ -19,7 +20,7 @@ frmPropiedades::frmPropiedades(Nucleo &nucleo, int fila, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPropiedades"));
     setWindowTitle(QStringLiteral("Propiedades"));
-    setProperty("Tag", 82);
+    setProperty("Tag", txt::kMnPropiedades);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     setFont(f);

@@ -2,6 +2,7 @@
 
 #include "app/core.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/units.h"
 #include "link/pantalla_gauge.h"
 #include "link/run_control.h"
@@ -58,7 +59,7 @@ frmRatio::frmRatio(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
 {
     setObjectName(QStringLiteral("frmRatio"));
     setWindowTitle(QStringLiteral("RELACION"));
-    setProperty("Tag", 35);
+    setProperty("Tag", txt::kMnRatio);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *raiz = new QVBoxLayout(this);
@@ -68,15 +69,15 @@ frmRatio::frmRatio(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     arriba->addWidget(relKMH);
     auto *der = new QGridLayout;
     txtRPM = Caja(this, QStringLiteral("txtRPM"), QStringLiteral("6000"));
-    der->addWidget(ConTag(Texto(this, QStringLiteral("RPM mantenidas")), 95), 0, 0);
+    der->addWidget(ConTag(Texto(this, QStringLiteral("RPM mantenidas")), txt::kLblRpmHeld), 0, 0);
     der->addWidget(txtRPM, 0, 1);
     der->addWidget(Texto(this, QStringLiteral("RPM")), 0, 2);
     lblRatio = NuevaLectura(this, QStringLiteral("lblRatio"), 72);
     // The widest ratio it shows ("250.00") stays whole.
     lblRatio->setMinimumWidth(lblRatio->fontMetrics().horizontalAdvance(QStringLiteral("000.00")) + 32);
-    der->addWidget(ConTag(Texto(this, QStringLiteral("Relaci\u00f3n")), 84), 1, 0);
+    der->addWidget(ConTag(Texto(this, QStringLiteral("Relaci\u00f3n")), txt::kLblRatio), 1, 0);
     der->addWidget(lblRatio, 1, 1, 1, 2);
-    cmdTerminar = ConTag(new QPushButton(QStringLiteral("&Continuar   (F5)"), this), 96);
+    cmdTerminar = ConTag(new QPushButton(QStringLiteral("&Continuar   (F5)"), this), txt::kCmdTerminar);
     cmdTerminar->setObjectName(QStringLiteral("cmdTerminar"));
     cmdTerminar->setFont(FuenteGrande(30));
     cmdTerminar->setMinimumHeight(80);
@@ -97,15 +98,15 @@ frmRatio::frmRatio(Nucleo &nucleo, QWidget *padre) : QDialog(padre), n(nucleo)
     txtLongitud = Caja(Frame2, QStringLiteral("txtLongitud"), QStringLiteral("2.0"));
     lblRatio2 = NuevaLectura(Frame2, QStringLiteral("lblRatio2"), 48);
     lblRatio2->setMinimumWidth(lblRatio2->fontMetrics().horizontalAdvance(QStringLiteral("0000.00")) + 32);
-    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Vueltas del motor por vuelta de rueda")), 97), 0, 0);
+    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Vueltas del motor por vuelta de rueda")), txt::kLblTurns), 0, 0);
     calc->addWidget(txtNum, 0, 1);
-    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Per\u00edmetro de la rueda (m)")), 98), 1, 0);
+    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Per\u00edmetro de la rueda (m)")), txt::kLblCircumference), 1, 0);
     calc->addWidget(txtLongitud, 1, 1);
-    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Relaci\u00f3n")), 84), 2, 0);
+    calc->addWidget(ConTag(Texto(Frame2, QStringLiteral("Relaci\u00f3n")), txt::kLblRatio), 2, 0);
     calc->addWidget(lblRatio2, 2, 1);
     raiz->addWidget(Frame2);
     Frame2->hide();
-    auto *ayuda = ConTag(Texto(this, QStringLiteral("F5 o el bot\u00f3n del equipo: tomar la relaci\u00f3n    Esc: salir"), 20), 99);
+    auto *ayuda = ConTag(Texto(this, QStringLiteral("F5 o el bot\u00f3n del equipo: tomar la relaci\u00f3n    Esc: salir"), 20), txt::kLblRatioKeys);
     ayuda->setWordWrap(true);
     ayuda->setAlignment(Qt::AlignCenter);
     raiz->addWidget(ayuda);
@@ -135,7 +136,7 @@ void frmRatio::Cargar()
     AplicarTextos(n.idioma, this);
     txtRPM->setText(QString::number(g.ratio_rpm));
     relKMH->setProperty("Texto1", n.unidades->unidad_velocidad);
-    relKMH->setProperty("Caption", n.T(196));
+    relKMH->setProperty("Caption", n.T(txt::kDialSpeed));
     g.prueba_relacion = -1;
     Timer1.start();
     if (g.puerto_abierto) {

@@ -3,6 +3,7 @@
 #include "app/configuracion.h"
 #include "app/core.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "runs/test_table.h"
 #include "ui/numeric_filter.h"
 #include "ui/soltar_hijos.h"
@@ -20,7 +21,7 @@ namespace qx4 {
 frmTools::frmTools(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucleo)
 {
     setObjectName(QStringLiteral("frmTools"));
-    setProperty("Tag", 242);
+    setProperty("Tag", txt::kFrmTools);
     setWindowTitle(QStringLiteral("Tools"));
     QFont f = font();
     f.setPointSizeF(std::max(11.0, f.pointSizeF() * 1.2));
@@ -53,7 +54,7 @@ frmTools::frmTools(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucleo)
     txtInertia->setObjectName(QStringLiteral("txtInertia"));
     cmdRedibujar = new QPushButton(QStringLiteral("Redibujar"), this);
     cmdRedibujar->setObjectName(QStringLiteral("cmdRedibujar"));
-    cmdRedibujar->setProperty("Tag", 244);
+    cmdRedibujar->setProperty("Tag", txt::kCmdRedibujar);
     cmdRedibujar->setAutoDefault(false);
 
     auto *g = new QGridLayout(this);
@@ -63,13 +64,13 @@ frmTools::frmTools(Nucleo &nucleo, QWidget *parent) : QDialog(parent), n(nucleo)
         l->setProperty("Tag", tag);
         return l;
     };
-    g->addWidget(etiqueta("lblTFiltroa", "Filtro aceleración:", 72), 0, 0);
+    g->addWidget(etiqueta("lblTFiltroa", "Filtro aceleración:", txt::kLblFiltroA), 0, 0);
     g->addWidget(sFiltroa, 0, 1);
     g->addWidget(lblFiltroa, 0, 2);
-    g->addWidget(etiqueta("lblTFiltrov", "Filtro velocidad:", 73), 1, 0);
+    g->addWidget(etiqueta("lblTFiltrov", "Filtro velocidad:", txt::kLblFiltroV), 1, 0);
     g->addWidget(sfiltrov, 1, 1);
     g->addWidget(lblFiltrov, 1, 2);
-    g->addWidget(etiqueta("lblInertia", "Inertia of test:", 243), 2, 0);
+    g->addWidget(etiqueta("lblInertia", "Inertia of test:", txt::kLblInertia), 2, 0);
     g->addWidget(txtInertia, 2, 1);
     g->addWidget(cmdRedibujar, 3, 1, 1, 2, Qt::AlignRight);
 
@@ -105,7 +106,7 @@ void frmTools::Cargar()
 {
     cargando = true;
     AplicarTextos(n.idioma, this);
-    if (n.T(242).isEmpty())
+    if (n.T(txt::kFrmTools).isEmpty())
         setWindowTitle(QStringLiteral("Tools"));
     sFiltroa->setValue(int(std::lround(n.g.filtro)));
     lblFiltroa->setText(TextoCorto(n.g.filtro));

@@ -1,5 +1,6 @@
 #include "ui/indicador_grabacion.h"
 
+#include "base/textos.h"
 #include "runs/test_table.h"
 #include "app/core.h"
 #include "base/channel_table.h"
@@ -26,7 +27,7 @@ IndicadorGrabacion::IndicadorGrabacion(Nucleo &nucleo, QWidget *padre) : QFrame(
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(16, 10, 16, 10);
     auto *fila = new QHBoxLayout;
-    lblREC = new QLabel(QStringLiteral("\u25CF ") + n.T(181), this);
+    lblREC = new QLabel(QStringLiteral("\u25CF ") + n.T(txt::kLblRecording), this);
     lblREC->setObjectName(QStringLiteral("lblREC"));
     lblREC->setFont(FuenteGrande(72));
     lblTiempo = new QLabel(this);
@@ -62,7 +63,7 @@ void IndicadorGrabacion::Refrescar(int64_t refresco)
     const double s = double(n.muestra_rodillo) / mps;
     // The dot blinks; the letters stay, so "REC" is never off the screen.
     const bool punto = (refresco / 5) % 2 == 0;
-    lblREC->setText((punto ? QStringLiteral("\u25CF ") : QStringLiteral("\u25CB ")) + n.T(181));
+    lblREC->setText((punto ? QStringLiteral("\u25CF ") : QStringLiteral("\u25CB ")) + n.T(txt::kLblRecording));
     const int minutos = int(s / 60);
     lblTiempo->setText(QStringLiteral("%1:%2").arg(minutos).arg(s - 60.0 * minutos, 4, 'f', 1, QLatin1Char('0')));
     const Computo &c = *n.computo;
@@ -70,7 +71,7 @@ void IndicadorGrabacion::Refrescar(int64_t refresco)
                     + n.unidades->unidad_pot);
     // Torque at the engine needs the ratio, which a run without one only gets at its stop.
     if (n.g.parmotor && SinRelacion(n, n.tabla->ensayo_actual))
-        lblPAR->setText(n.T(214));
+        lblPAR->setText(n.T(txt::kWordNoRatio));
     else
         lblPAR->setText(FormatoDecimal(c.par_actual, n.canal.Decimales(n.canal.linea_canal3)) + u' '
                         + n.unidades->unidad_par);
