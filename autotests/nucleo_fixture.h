@@ -27,11 +27,13 @@ struct NucleoPrueba {
         f.close();
         ajustes = std::make_unique<qx4::AlmacenAjustes>(fichero);
         nucleo = std::make_unique<qx4::Nucleo>(QStringLiteral(QX4_DATA_DIR), *ajustes);
-        nucleo->CargarTablas();
-        // The test folder is the temporary one, never the user's.
-        nucleo->g.path = dir.filePath(QStringLiteral("tests"));
-        QDir().mkpath(nucleo->g.path);
-        nucleo->PrepararSubsistemas(true);
+        qx4::Nucleo::Pasos pasos;
+        pasos.tras_tablas = [this] {
+            // The test folder is the temporary one, never the user's.
+            nucleo->g.path = dir.filePath(QStringLiteral("tests"));
+            QDir().mkpath(nucleo->g.path);
+        };
+        nucleo->Arrancar({}, pasos);
         carpeta = nucleo->g.path;
         nucleo->avisos->registro.clear();
     }

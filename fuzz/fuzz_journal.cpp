@@ -21,7 +21,6 @@ struct Entorno : NucleoFuzz {
     {
         carpeta = dir.filePath(QStringLiteral("tests"));
         n->g.path = carpeta;
-        n->PrepararSubsistemas(false);
         diario = qx4::Diario::Ruta(carpeta, QStringLiteral("FUZZ"));
     }
 };

@@ -27,6 +27,7 @@ struct NucleoFuzz {
         c.close();
         ajustes = std::make_unique<qx4::AlmacenAjustes>(dir.filePath(QStringLiteral("settings.ini")));
         n = std::make_unique<qx4::Nucleo>(dir.path(), *ajustes);
-        n->CargarTablas();
+        // Started as the command-line tool starts it: on the files it is given, no test folder.
+        n->Arrancar({QString(), false});
     }
 };

@@ -78,15 +78,16 @@ void Empezar(Banco &b)
     b.Pulsar();
 }
 
-// A core on the same settings and test folder, as the next start of the program builds it.
+// A core on the same settings and test folder, as the next start of the program builds it:
+// the runs left in journals there are saved as tests (ultimos_recuperados).
 struct Arranque {
     std::unique_ptr<Nucleo> n;
     explicit Arranque(Banco &b)
     {
         n = std::make_unique<Nucleo>(QStringLiteral(QX4_DATA_DIR), *b.ajustes);
-        n->CargarTablas();
-        n->g.path = b.carpeta;
-        n->PrepararSubsistemas(true);
+        Nucleo::Pasos pasos;
+        pasos.tras_tablas = [&] { n->g.path = b.carpeta; };
+        n->Arrancar({}, pasos);
     }
 };
 
@@ -190,7 +191,7 @@ private Q_SLOTS:
         }
 
         Arranque a(b);
-        const QStringList escritos = a.n->RecuperarEnsayos();
+        const QStringList escritos = a.n->ultimos_recuperados;
         QCOMPARE(escritos.size(), 1);
         const QString esperado = nombre_ocupado ? QStringLiteral("TEST_002.qx4") : QStringLiteral("TEST_001.qx4");
         QCOMPARE(QFileInfo(escritos[0]).fileName(), esperado);
@@ -228,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(guardado.n->control->ensayo_guardado);
         Matar(matado);
         Arranque a(matado);
-        const QStringList escritos = a.n->RecuperarEnsayos();
+        const QStringList escritos = a.n->ultimos_recuperados;
         QCOMPARE(escritos.size(), 1);
         const QString f_guardado = guardado.n->control->fichero_guardado, f_recuperado = escritos[0];
         // The ratio the stop estimates from the histogram, not the 0 the run started with.
@@ -482,7 +483,7 @@ private Q_SLOTS:
         Tirada(b, 50);
         b.n->control->diario.Volcar(true);
         Arranque a(b);
-        QVERIFY(a.n->RecuperarEnsayos().isEmpty());
+        QVERIFY(a.n->ultimos_recuperados.isEmpty());
         QVERIFY(QFileInfo::exists(Diario::Ruta(b.carpeta, QStringLiteral("TEST_001"))));
         b.Pulsar();
     }
@@ -554,7 +555,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QDir(b.carpeta).filePath(QStringLiteral("TEST_001.qx4"))));
 
         Arranque a(b);
-        const QStringList escritos = a.n->RecuperarEnsayos();
+        const QStringList escritos = a.n->ultimos_recuperados;
         QCOMPARE(escritos.size(), 1);
         QVERIFY(a.n->ficheros->CargarEnsayo(escritos[0]));
         QCOMPARE(Val(a.n->tabla->Celda(1, col_muestras)), Val(b.n->tabla->Celda(1, col_muestras)));

@@ -7,6 +7,7 @@
 #include "link/serial_link.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
+#include "tipos_equipo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,13 +223,7 @@ private Q_SLOTS:
 
     // A full pull from the simulator, stopped by its button; nothing lost on the way and the
     // peak power close to the model's.
-    void grabacion_data()
-    {
-        QTest::addColumn<int>("tipo");
-        QTest::newRow("type 1") << 1;
-        QTest::newRow("type 3") << 3;
-        QTest::newRow("type 4") << 4;
-    }
+    void grabacion_data() { qx4test::FilasTipoEquipo(); }
 
     void grabacion()
     {

@@ -97,10 +97,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         ini_ = dir_.filePath(QStringLiteral("settings.ini"));
-        QFile f(ini_);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(simulacion::Ajustes());
-        f.close();
+        QVERIFY(simulacion::EscribirAjustes(ini_));
         a_ = dir_.filePath(QStringLiteral("A.qx4"));
         b_ = dir_.filePath(QStringLiteral("B.qx4"));
         simulacion::Marcha a, b;

@@ -33,19 +33,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         ini_ = dir_.filePath(QStringLiteral("settings.ini"));
-        QFile f(ini_);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(simulacion::Ajustes());
-        f.close();
+        QVERIFY(simulacion::EscribirAjustes(ini_));
         simulacion::Marcha a;
         QVERIFY(a.Escribir(dir_.filePath(QStringLiteral("-A.qx4")), QStringLiteral("dash")));
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.qx4")));
 #ifdef Q_OS_UNIX
         QCOMPARE(::mkfifo(QFile::encodeName(dir_.filePath(QStringLiteral("fifo.qx4"))).constData(), 0600), 0);
 #endif
-        QFile bad(dir_.filePath(QStringLiteral("teeth.ini")));
-        QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write(simulacion::Ajustes() + "\n[main]\ndientes=0\n");
+        QVERIFY(simulacion::EscribirAjustes(dir_.filePath(QStringLiteral("teeth.ini")),
+                                            simulacion::Ajustes() + "\n[main]\ndientes=0\n"));
     }
 
     void casos_data()

@@ -71,12 +71,9 @@ void TstQx4Report::initTestCase()
 {
     QVERIFY(QFileInfo::exists(QStringLiteral(QX4_BIN_DIR "/qx4")));
     ini_ = dir_.filePath(QStringLiteral("settings.ini"));
-    QFile f(ini_);
-    QVERIFY(f.open(QIODevice::WriteOnly));
     QByteArray ini = simulacion::Ajustes();
     ini.replace("[main]\n", "[main]\nbanco=ROLLER-7\ncolumn4=A\n");
-    f.write(ini + "logo=1\n");
-    f.close();
+    QVERIFY(simulacion::EscribirAjustes(ini_, ini + "logo=1\n"));
     QDir(dir_.path()).mkdir(QStringLiteral("runs"));
     a_ = dir_.filePath(QStringLiteral("runs/A.qx4"));
     b_ = dir_.filePath(QStringLiteral("runs/B.qx4"));

@@ -77,10 +77,7 @@ void TstQx4Tool::initTestCase()
     QVERIFY(QFileInfo::exists(QStringLiteral(QX4_BIN_DIR "/qx4")));
     ini_ = dir_.filePath(QStringLiteral("settings.ini"));
     ini_bytes_ = simulacion::Ajustes();
-    QFile f(ini_);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(ini_bytes_);
-    f.close();
+    QVERIFY(simulacion::EscribirAjustes(ini_, ini_bytes_));
     QDir(dir_.path()).mkdir(QStringLiteral("runs"));
     a_ = QStringLiteral("runs/A.qx4");
     b_ = QStringLiteral("runs/B.qx4");

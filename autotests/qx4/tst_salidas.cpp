@@ -94,10 +94,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         ini_ = dir_.filePath(QStringLiteral("settings.ini"));
-        QFile f(ini_);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(simulacion::Ajustes());
-        f.close();
+        QVERIFY(simulacion::EscribirAjustes(ini_));
         entrada_ = dir_.filePath(QStringLiteral("A.qx4"));
         simulacion::Marcha a;
         QVERIFY(a.Escribir(entrada_, QStringLiteral("first")));

@@ -116,4 +116,11 @@ inline QByteArray Ajustes()
            "[menu]\nnormas=0\ncilindrada=0\nperdidas=0\ncelula=0\n";
 }
 
+// A settings file for a program run by a test: these settings, by default the ones above.
+inline bool EscribirAjustes(const QString &ruta, const QByteArray &ini = Ajustes())
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(ini) == ini.size();
+}
+
 } // namespace simulacion

@@ -46,10 +46,12 @@ struct ProgramaPrueba {
         nucleo.reset();
         ajustes = std::make_unique<qx4::AlmacenAjustes>(ini);
         nucleo = std::make_unique<qx4::Nucleo>(programa, *ajustes);
-        nucleo->CargarTablas();
-        nucleo->g.path = dir.filePath(QStringLiteral("tests"));
-        QDir().mkpath(nucleo->g.path);
-        nucleo->PrepararSubsistemas(true);
+        qx4::Nucleo::Pasos pasos;
+        pasos.tras_tablas = [this] {
+            nucleo->g.path = dir.filePath(QStringLiteral("tests"));
+            QDir().mkpath(nucleo->g.path);
+        };
+        nucleo->Arrancar({}, pasos);
         nucleo->avisos->registro.clear();
     }
 

@@ -10,6 +10,7 @@
 #include "link/serial_link.h"
 #include "nucleo_fixture.h"
 #include "runs/test_table.h"
+#include "tipos_equipo.h"
 #include "ui/frm_main.h"
 #include "sim_pty.h"
 #include "ui_fixture.h"
@@ -112,13 +113,7 @@ private Q_SLOTS:
     // F5 opens the live screen; its dials follow the unit; F5 on it starts the run with the
     // running-test window; the simulator's pull and its button end it: a saved test in the
     // table with the model's peak power.
-    void pantallaYEnsayo_data()
-    {
-        QTest::addColumn<int>("tipo");
-        QTest::newRow("type 1") << 1;
-        QTest::newRow("type 3") << 3;
-        QTest::newRow("type 4") << 4;
-    }
+    void pantallaYEnsayo_data() { qx4test::FilasTipoEquipo(); }
     void pantallaYEnsayo()
     {
         QFETCH(int, tipo);

@@ -17,6 +17,7 @@
 #include "runs/test_table.h"
 
 #include <QDir>
+#include <utility>
 
 namespace qx4 {
 
@@ -104,15 +105,24 @@ void Nucleo::PrepararSubsistemas(bool carpeta_ensayos, const std::function<void(
     unidades->UnidadesTabla();
 }
 
-bool Nucleo::Arrancar(const Arranque &a, const PasosVentana &pasos)
+bool Nucleo::Arrancar(const Arranque &a, const Pasos &pasos)
 {
     if (!CargarTablas(a.programa))
         return false;
     if (pasos.tras_tablas)
         pasos.tras_tablas();
-    PrepararSubsistemas(a.carpeta_ensayos, pasos.antes_de_tabla);
-    if (a.carpeta_ensayos)
-        RecuperarEnsayos();
+    bool seguido = false;
+    const std::function<void()> seguir = [&] {
+        if (std::exchange(seguido, true))
+            return;
+        PrepararSubsistemas(a.carpeta_ensayos, pasos.antes_de_tabla);
+        if (a.carpeta_ensayos)
+            RecuperarEnsayos();
+    };
+    if (pasos.ajustar)
+        pasos.ajustar(seguir);
+    else
+        seguir();
     return true;
 }
 

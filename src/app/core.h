@@ -23,24 +23,33 @@ public:
 
     // --- start-up, as far as the core goes ---
     // The one start-up path of the program, the command-line tool, the benchmarks and the test
-    // fixtures: CargarTablas, then PrepararSubsistemas. False when the program cannot go on (the
-    // channel file is missing); the reason has been told through avisos.
+    // fixtures: CargarTablas, then PrepararSubsistemas, then the recovery of the runs a crash
+    // left in journals. False when the program cannot go on (the channel file is missing); the
+    // reason has been told through avisos.
     struct Arranque {
         QString programa;            // the executable's path: test files are registered with it
-        bool carpeta_ensayos = true; // make main/path the test folder (the fallback is created)
+        // Make main/path the test folder (the fallback is created) and recover its journals.
+        bool carpeta_ensayos = true;
     };
-    // The window's own steps, run in their places of the start-up order: after the tables and
-    // settings (its texts), and after the channel map, before the table's layout (its
-    // tooltips, drawing target, geometry and the serial link).
-    struct PasosVentana {
+    // The caller's own steps, run in their places of the start-up order:
+    // - tras_tablas: after the tables and settings (the window's texts, a test folder of a
+    //   test's own);
+    // - ajustar: then, for a caller that changes settings for its own run (the command-line
+    //   tool's options win over the settings file). It is handed the rest of the start-up and
+    //   calls it once its changes are made; when it does not (bad usage), the start-up ends
+    //   there;
+    // - antes_de_tabla: after the channel map, before the table's layout (the window's
+    //   tooltips, drawing target, geometry and the serial link).
+    struct Pasos {
         std::function<void()> tras_tablas;
+        std::function<void(const std::function<void()> &seguir)> ajustar;
         std::function<void()> antes_de_tabla;
     };
-    bool Arrancar(const Arranque &a, const PasosVentana &pasos = PasosVentana());
+    bool Arrancar(const Arranque &a, const Pasos &pasos = Pasos());
     bool Arrancar() { return Arrancar(Arranque{}); }
     // First half: presets, colours, the desktop registration of test files (when programa is
-    // given), inertia table, settings, channels and language, in the start-up order. A caller
-    // that overrides settings (the command-line tool's options) does so between the halves.
+    // given), inertia table, settings, channels and language, in the start-up order. Alone for
+    // a test of the tables.
     bool CargarTablas(const QString &programa = {});
     // Second half: units and corrections, the test folder (when carpeta_ensayos), the channel
     // map, the test table's layout and its unit headers.

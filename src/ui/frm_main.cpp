@@ -280,7 +280,7 @@ bool frmMain::Arrancar(const QStringList &ficheros)
     // the runs that a crash left in journals saved as tests (and the user told of them).
     Nucleo::Arranque a;
     a.programa = QApplication::applicationFilePath();
-    Nucleo::PasosVentana pasos;
+    Nucleo::Pasos pasos;
     pasos.tras_tablas = [this] {
         n.g.ocupado = -1;
         // 8: the window's texts.

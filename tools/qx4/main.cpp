@@ -371,6 +371,36 @@ QByteArray Comando(int argc, char **argv)
     return {};
 }
 
+// The command, run inside the core's start-up once the tables and the settings are read.
+int Orden(Herramienta &h, const QString &cmd, QStringList &args)
+{
+    if (cmd == u"info")
+        return ComandoInfo(h, args);
+    if (cmd == u"results")
+        return ComandoResults(h, args);
+    if (cmd == u"plot")
+        return ComandoPlot(h, args);
+    if (cmd == u"report" || cmd == u"channels") {
+        QString e;
+        if (!OpcionesEvaluacion(h, args, &e))
+            return Uso(h, e);
+        return cmd == u"report" ? ComandoReport(h, args) : ComandoChannels(h, args);
+    }
+    if (cmd == u"compare") {
+        QString e;
+        if (!OpcionesEvaluacion(h, args, &e))
+            return Uso(h, e);
+        return ComandoCompare(h, args);
+    }
+    if (cmd == u"program")
+        return ComandoProgram(h, args);
+    if (cmd == u"record") {
+        IniciarNucleo(h);
+        return ComandoRecord(h, args);
+    }
+    return ComandoExportar(h, cmd, args);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -425,31 +455,8 @@ int main(int argc, char **argv)
                                          QStringLiteral("compare")};
     if (!comandos.contains(cmd))
         return Uso(h, QStringLiteral("unknown command %1").arg(cmd));
-    if (!CrearNucleo(h))
+    int codigo = kSalidaEntrada;
+    if (!CrearNucleo(h, [&] { codigo = Orden(h, cmd, args); }))
         return kSalidaEntrada;
-    if (cmd == u"info")
-        return ComandoInfo(h, args);
-    if (cmd == u"results")
-        return ComandoResults(h, args);
-    if (cmd == u"plot")
-        return ComandoPlot(h, args);
-    if (cmd == u"report" || cmd == u"channels") {
-        QString e;
-        if (!OpcionesEvaluacion(h, args, &e))
-            return Uso(h, e);
-        return cmd == u"report" ? ComandoReport(h, args) : ComandoChannels(h, args);
-    }
-    if (cmd == u"compare") {
-        QString e;
-        if (!OpcionesEvaluacion(h, args, &e))
-            return Uso(h, e);
-        return ComandoCompare(h, args);
-    }
-    if (cmd == u"program")
-        return ComandoProgram(h, args);
-    if (cmd == u"record") {
-        IniciarNucleo(h);
-        return ComandoRecord(h, args);
-    }
-    return ComandoExportar(h, cmd, args);
+    return codigo;
 }

@@ -198,7 +198,7 @@ bool OpcionesComunes(Herramienta &h, QStringList &args)
     return true;
 }
 
-bool CrearNucleo(Herramienta &h)
+bool CrearNucleo(Herramienta &h, const std::function<void()> &orden)
 {
     h.ajustes = h.fichero_ajustes.isEmpty() ? std::make_unique<AlmacenAjustes>()
                                             : std::make_unique<AlmacenAjustes>(h.fichero_ajustes);
@@ -208,12 +208,26 @@ bool CrearNucleo(Herramienta &h)
     Avisos &a = h.avisos;
     a.registro.clear();
     h.n->avisos = &a;
-    const bool ok = h.n->CargarTablas();
-    for (const QString &m : std::as_const(a.registro))
-        h.err << "qx4: " << (ok ? "warning: " : "") << m << '\n';
-    a.registro.clear();
-    h.err.flush();
-    return ok;
+    // What the tables and the settings gave to say: warnings when the program goes on.
+    auto decir = [&](bool ok) {
+        for (const QString &m : std::as_const(a.registro))
+            h.err << "qx4: " << (ok ? "warning: " : "") << m << '\n';
+        a.registro.clear();
+        h.err.flush();
+    };
+    Nucleo::Pasos pasos;
+    pasos.ajustar = [&](const std::function<void()> &seguir) {
+        decir(true);
+        h.seguir_arranque = seguir;
+        orden();
+        h.seguir_arranque = nullptr;
+    };
+    // The tool works on the files it is given: no test folder of the user's is made current.
+    if (!h.n->Arrancar({QString(), false}, pasos)) {
+        decir(false);
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -223,8 +237,7 @@ template <typename Destino>
 void Iniciar(Herramienta &h, Destino destino)
 {
     Nucleo &n = *h.n;
-    // The tool works on the files it is given: no test folder of the user's is made current.
-    n.PrepararSubsistemas(false);
+    h.seguir_arranque();
     Lienzo *l = destino();
     n.graficos->curva = l;
     n.graficos->lienzo = l;

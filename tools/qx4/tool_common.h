@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 
 namespace qx4 {
@@ -38,6 +39,8 @@ struct Herramienta {
     std::unique_ptr<qx4::QtLienzo> lienzo;
     // Or, for a command that shows no picture, a target of the same size that paints nothing.
     std::unique_ptr<qx4::Lienzo> lienzo_nulo;
+    // While the command runs: the rest of the core's start-up, for IniciarNucleo.
+    std::function<void()> seguir_arranque;
 };
 
 // Exit codes: success, bad input (a file), bad usage.
@@ -54,12 +57,14 @@ bool QuedanOpciones(const QStringList &args, QString *error);
 // missing value.
 bool OpcionesComunes(Herramienta &h, QStringList &args);
 
-// Builds the store and the core and loads the tables and the settings (presets, colours,
-// inertia table, settings, channels, language). Options may then change settings for this run;
-// IniciarNucleo does the rest of the start-up. False when the program could not go on.
-bool CrearNucleo(Herramienta &h);
-// Units, the channel map, the drawing target (an image of ancho x alto pixels) and the table's
-// layout. The store is never written.
+// Builds the store and the core and starts it up through the core's start-up path: the tables
+// and the settings (presets, colours, inertia table, settings, channels, language), then
+// orden, the command, whose options may change settings for this run before it calls
+// IniciarNucleo for the rest of the start-up. False when the program could not go on (the
+// command has not run).
+bool CrearNucleo(Herramienta &h, const std::function<void()> &orden);
+// The rest of the start-up (units, the channel map and the table's layout), then the drawing
+// target (an image of ancho x alto pixels). The store is never written.
 void IniciarNucleo(Herramienta &h, int ancho = 1200, int alto = 800);
 // The same for a command whose redraws only fill the result columns (results): the target has
 // the size an image of 1200 x 800 pixels has at the offscreen display's 96 dpi, so the scales
