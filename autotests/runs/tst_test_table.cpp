@@ -45,6 +45,8 @@ private Q_SLOTS:
     void removeCurrent_data();
     void removeCurrent();
     void deleteCurrent();
+    void redrawsAsked_data();
+    void redrawsAsked();
 };
 
 void TstTestTable::columnNames()
@@ -445,6 +447,42 @@ void TstTestTable::deleteCurrent()
     QCOMPARE(t.num_ensayos, 1);
     QCOMPARE(b.n->avisos->registro.size(), antes + 1); // the question only
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("D3"));
+}
+
+void TstTestTable::redrawsAsked_data()
+{
+    QTest::addColumn<QString>("orden");
+    QTest::addColumn<int>("redibujos");
+    QTest::newRow("remove all") << "remove all" << 1;
+    QTest::newRow("remove current") << "remove current" << 1;
+    QTest::newRow("save tick") << "save tick" << 1;
+    QTest::newRow("save tick after a ratio edit") << "ratio edit" << 2;
+    QTest::newRow("automatic ratio") << "automatic ratio" << 2;
+}
+
+void TstTestTable::redrawsAsked()
+{
+    // The table has the curves redrawn through the hook the core sets, as often as before.
+    QFETCH(QString, orden);
+    QFETCH(int, redibujos);
+    Banco b;
+    TablaEnsayos &t = b.t();
+    t.AnadirEnsayo(b.Ruta(QStringLiteral("R1.qx4")));
+    t.AnadirEnsayo(b.Ruta(QStringLiteral("R2.qx4")));
+    int pedidos = 0;
+    b.n->ganchos_ensayos.redibujar = [&] { ++pedidos; };
+    if (orden == u"remove all")
+        t.QuitarTodos();
+    else if (orden == u"remove current")
+        t.QuitarActual();
+    else if (orden == u"save tick")
+        t.TickGuardado();
+    else if (orden == u"ratio edit") {
+        t.EditarDetalle(col_ratio, QStringLiteral("40"));
+        t.TickGuardado();
+    } else
+        t.RatioAutomatico();
+    QCOMPARE(pedidos, redibujos);
 }
 
 QTEST_GUILESS_MAIN(TstTestTable)

@@ -1,10 +1,9 @@
 #include "runs/test_table.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "compute/histogram.h"
 #include "compute/units.h"
-#include "plot/plot.h"
+#include "runs/piso_ensayos.h"
 #include "runs/test_file.h"
 
 #include <QDateTime>
@@ -39,7 +38,7 @@ private:
 
 } // namespace
 
-TablaEnsayos::TablaEnsayos(Nucleo &nucleo) : n(nucleo)
+TablaEnsayos::TablaEnsayos(PisoEnsayos &nucleo) : n(nucleo)
 {
     filas.resize(1);
     anchos.fill(kAnchoDefecto);
@@ -287,16 +286,14 @@ void TablaEnsayos::RatioAutomatico()
     if (!EsFila(r))
         return;
     ensayo_actual = r;
-    HistogramaRelacion h(n);
-    h.Calcular();
-    const QString texto = h.TextoRatioEstimado();
+    const QString texto = n.ganchos_ensayos.histograma_relacion().TextoRatioEstimado();
     Celda(r, col_ratio) = texto;
     txtEnsayo[col_ratio] = texto;
     MostrarDetalle();
     if (n.ficheros->GuardarEnsayo())
         Celda(r, col_modificado).clear();
-    n.graficos->RedibujarTodo();
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
+    n.Redibujar();
 }
 
 void TablaEnsayos::TickGuardado()
@@ -319,10 +316,10 @@ void TablaEnsayos::TickGuardado()
     }
     ensayo_actual = std::min(antes, num_ensayos);
     fila_actual = ensayo_actual;
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
     if (ratio_editado) {
         ratio_editado = false;
-        n.graficos->RedibujarTodo();
+        n.Redibujar();
     }
 }
 
@@ -351,7 +348,7 @@ void TablaEnsayos::QuitarTodos()
     ensayo_actual = 0;
     fila_actual = 0;
     fraDetalle_visible = false;
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
 }
 
 void TablaEnsayos::QuitarActual()
@@ -371,7 +368,7 @@ void TablaEnsayos::QuitarActual()
     num_ensayos -= 1;
     ensayo_actual = std::min(ensayo_actual, num_ensayos);
     ColorearFilas();
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
 }
 
 void TablaEnsayos::BorrarActual()
@@ -388,12 +385,12 @@ void TablaEnsayos::BorrarActual()
     QuitarActual();
 }
 
-bool SinRelacion(const Nucleo &n, int fila)
+bool SinRelacion(const PisoEnsayos &n, int fila)
 {
     return n.tabla->EsFila(fila) && Val(n.tabla->Celda(fila, col_ratio)) == 0;
 }
 
-QString NotaMuestras(const Nucleo &n, int fila)
+QString NotaMuestras(const PisoEnsayos &n, int fila)
 {
     if (!n.tabla->EsFila(fila))
         return {};
@@ -414,7 +411,7 @@ QString NotaMuestras(const Nucleo &n, int fila)
     return notas.join(u'\n');
 }
 
-QString NotasEnsayo(const Nucleo &n, int fila)
+QString NotasEnsayo(const PisoEnsayos &n, int fila)
 {
     if (!n.tabla->EsFila(fila))
         return {};

@@ -11,7 +11,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnsayos;
 
 enum Columna : int {
     col_sel = 0, col_nombre, col_pot_max, col_par_max, col_cc, col_ieq, col_max_vel, col_max_rpm,
@@ -48,7 +48,7 @@ struct FilaEnsayo {
 
 class TablaEnsayos {
 public:
-    explicit TablaEnsayos(Nucleo &n);
+    explicit TablaEnsayos(PisoEnsayos &n);
 
     std::vector<FilaEnsayo> filas;          // filas[0] is the header row
     std::vector<Muestras> MuestrasEnsayos;  // MuestrasEnsayos[k - 1] belongs to row k
@@ -97,15 +97,15 @@ public:
     void BorrarActual();
 
 private:
-    Nucleo &n;
+    PisoEnsayos &n;
 };
 
 // A test without a ratio has no engine speed: the values on the engine side (torque at
 // the engine, positions on the engine-rpm axis) are not available.
-bool SinRelacion(const Nucleo &n, int fila);
+bool SinRelacion(const PisoEnsayos &n, int fila);
 // What a row's evaluation left out or could not give, in plain English, one note a line.
-QString NotaMuestras(const Nucleo &n, int fila);
+QString NotaMuestras(const PisoEnsayos &n, int fila);
 // The same in the window's language, one note a line.
-QString NotasEnsayo(const Nucleo &n, int fila);
+QString NotasEnsayo(const PisoEnsayos &n, int fila);
 
 } // namespace qx4

@@ -432,7 +432,7 @@ void frmMain::AlPulsarCurva(double x, double y)
     if (!n.graficos->modo_corte)
         return;
     n.graficos->MoverCursor(x, y);
-    if (n.ficheros->CortarEnsayo())
+    if (n.ficheros->CortarEnsayo(n.graficos->x_cursor_valor))
         NotarFicheros();
     ActualizarVista();
 }
