@@ -453,9 +453,9 @@ void TstTestFile::renameReplacesOldFile()
     t.EditarDetalle(col_nombre, QStringLiteral("new name"));
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("NEW NAME"));
     QCOMPARE(b.Celda(1, col_modificado), QStringLiteral("*"));
-    QVERIFY(t.TmrSave_activo);
+    QVERIFY(t.guardado_pendiente);
     t.TickGuardado();
-    QVERIFY(!t.TmrSave_activo);
+    QVERIFY(!t.guardado_pendiente);
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
     QCOMPARE(QDir(b.carpeta).entryList(QDir::Files), QStringList{QStringLiteral("NEW NAME.qx4")});
 }
@@ -567,7 +567,6 @@ void TstTestFile::saveAs()
     QVERIFY(b.n->ficheros->GuardarComo(otra + QStringLiteral("/Second.QX4")));
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("Second"));
     QCOMPARE(b.t().txtEnsayo[col_nombre], QStringLiteral("Second"));
-    QVERIFY(b.t().nombre_detalle.isEmpty());
     QVERIFY(QFileInfo::exists(otra + QStringLiteral("/Second.qx4")));
     QVERIFY(QFileInfo::exists(f)); // the old file is left alone
     QCOMPARE(QDir::fromNativeSeparators(b.n->g.path), otra + u'/');

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void detailEdits_data();
     void detailEdits();
     void editsIgnored();
+    void setters_data();
+    void setters();
     void nameThatCannotBeAFile_data();
     void nameThatCannotBeAFile();
     void automaticRatio();
@@ -66,9 +68,7 @@ void TstTestTable::firstTest()
     Banco b("[main]\nratio=42.5\ncc3=125\nieq=0.05\ntemperatura=19\ndiametro=318\ninercia=3.2\n"
             "maxensayo=300\n[menu]\ncanales=01A\n");
     TablaEnsayos &t = b.t();
-    QVERIFY(!t.fraDetalle_visible);
     t.AnadirEnsayo(QStringLiteral("/some/where/run_7.qx4"));
-    QVERIFY(t.fraDetalle_visible);
     QCOMPARE(b.n->estado[1], QStringLiteral("1") + b.n->T(174));
     QCOMPARE(t.num_ensayos, 1);
     QCOMPARE(t.ensayo_actual, 1);
@@ -175,7 +175,6 @@ void TstTestTable::detailPanel()
     QCOMPARE(t.txtEnsayo[col_par_max], QStringLiteral("2.5 (2.9) / 40"));
     QCOMPARE(t.txtEnsayo[col_comentarios], QStringLiteral("note"));
     QVERIFY(t.txtEnsayo[col_max_rpm].isEmpty()); // box 7 does not exist
-    QCOMPARE(t.nombre_detalle, QStringLiteral("P1"));
     QVERIFY(b.n->g.perdidas);
     QVERIFY(!b.n->g.ocupado);
 }
@@ -222,7 +221,7 @@ void TstTestTable::detailEdits()
         QCOMPARE(b.Celda(1, otra), otro_valor);
     QCOMPARE(b.Celda(1, col_modificado), QStringLiteral("*"));
     QVERIFY(b.Celda(2, col_modificado).isEmpty());
-    QVERIFY(t.TmrSave_activo);
+    QVERIFY(t.guardado_pendiente);
     QCOMPARE(t.ratio_editado, caja == col_ratio);
 }
 
@@ -243,9 +242,61 @@ void TstTestTable::editsIgnored()
     QVERIFY(!t.detalle_editado);
     b.n->g.ocupado = 0;
     QVERIFY(b.Celda(1, col_comentarios).isEmpty());
-    QVERIFY(!t.TmrSave_activo);
+    QVERIFY(!t.guardado_pendiente);
     t.CambioDetalle();
     QVERIFY(t.detalle_editado);
+}
+
+void TstTestTable::setters_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("orden");
+    QTest::addColumn<int>("fila");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("esperado"); // null: the cell keeps what it had
+    QTest::addColumn<bool>("pendiente");
+    const QByteArray metrico, imperial("[menu]\nimperial=1\n");
+    QTest::newRow("ratio 250 as typed") << metrico << "ratio" << 1 << "250.0" << int(col_ratio) << "250.0" << true;
+    QTest::newRow("ratio keeps its text") << metrico << "ratio" << 1 << "52.50" << int(col_ratio) << "52.50" << true;
+    QTest::newRow("pressure from inHg") << imperial << "pressure" << 1 << "1" << int(col_presion) << "33.8638" << true;
+    QTest::newRow("temperature from F, body heat") << imperial << "temperature" << 1 << "98.6" << int(col_temp) << "37"
+                                                   << true;
+    QTest::newRow("refused name") << metrico << "name" << 1 << "a/b" << int(col_nombre) << QString() << false;
+    QTest::newRow("not a test row") << metrico << "text" << 2 << "12" << int(col_humedad) << QString() << false;
+    QTest::newRow("header row") << metrico << "text" << 0 << "12" << int(col_humedad) << QString() << false;
+}
+
+void TstTestTable::setters()
+{
+    // The typed edits of a row, each by its rule (the detail box edits go through them).
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, orden);
+    QFETCH(int, fila);
+    QFETCH(QString, valor);
+    QFETCH(int, col);
+    QFETCH(QString, esperado);
+    QFETCH(bool, pendiente);
+    Banco b(ini);
+    TablaEnsayos &t = b.t();
+    t.AnadirEnsayo(QStringLiteral("E1"));
+    const QString antes = b.Celda(1, col);
+    bool aceptado = true;
+    if (orden == u"ratio")
+        t.PonerRatio(fila, valor);
+    else if (orden == u"pressure")
+        t.PonerPresion(fila, Val(valor));
+    else if (orden == u"temperature")
+        t.PonerTemperatura(fila, Val(valor));
+    else if (orden == u"name")
+        aceptado = t.PonerNombre(fila, valor);
+    else
+        t.PonerTexto(fila, col, valor);
+    QCOMPARE(b.Celda(1, col), esperado.isNull() ? antes : esperado);
+    QCOMPARE(aceptado, orden != u"name" || pendiente);
+    QCOMPARE(t.guardado_pendiente, pendiente);
+    QCOMPARE(b.Celda(1, col_modificado).isEmpty(), !pendiente);
+    QCOMPARE(b.Celda(0, col_humedad), b.n->T(141)); // the header row is never a test's
 }
 
 void TstTestTable::nameThatCannotBeAFile_data()
@@ -269,7 +320,7 @@ void TstTestTable::nameThatCannotBeAFile()
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("KEEP"));
     QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("KEEP"));
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
-    QVERIFY(!t.TmrSave_activo);
+    QVERIFY(!t.guardado_pendiente);
     QCOMPARE(b.n->avisos->registro.size(), 1);
 }
 
@@ -326,11 +377,11 @@ void TstTestTable::clicks()
     t.PulsarCelda(1, col_comentarios);
     QCOMPARE(t.ensayo_actual, 1);
     QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("C1"));
-    QVERIFY(!t.TmrSave_activo);
+    QVERIFY(!t.guardado_pendiente);
     t.PulsarCelda(2, col_sel);
     QCOMPARE(t.ensayo_actual, 2);
     QVERIFY(!t.filas[2].seleccionado);
-    QVERIFY(t.TmrSave_activo);
+    QVERIFY(t.guardado_pendiente);
     t.PulsarCelda(2, col_sel);
     QVERIFY(t.filas[2].seleccionado);
     // The header row and clicks while busy do nothing.
@@ -409,8 +460,6 @@ void TstTestTable::removeCurrent()
     TablaEnsayos &t = b.t();
     t.ensayo_actual = actual;
     t.QuitarActual();
-    // Hidden by the removal; the redraw shows it again while a test is listed.
-    QCOMPARE(t.fraDetalle_visible, !quedan.isEmpty());
     QCOMPARE(t.num_ensayos, int(quedan.size()));
     QCOMPARE(t.filas.size(), size_t(quedan.size()) + 1);
     QCOMPARE(t.MuestrasEnsayos.size(), size_t(quedan.size()));

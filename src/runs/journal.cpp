@@ -389,10 +389,10 @@ QString Reevaluar(PisoEnsayos &n, const QString &carpeta, const QString &destino
     const QStringList registro = n.avisos->registro;
     if (n.ficheros->CargarEnsayo(destino) && t.num_ensayos == antes + 1) {
         t.ensayo_actual = t.num_ensayos;
-        if (CLng(Val(t.Celda(t.ensayo_actual, col_muestras))) != cuenta) {
+        if (t.filas[size_t(t.ensayo_actual)].NumMuestras() != cuenta) {
             sin_reevaluar = QStringLiteral("the test file does not read back with its %1 samples").arg(cuenta);
         } else {
-            if (Val(t.Celda(t.ensayo_actual, col_ratio)) == 0) {
+            if (t.filas[size_t(t.ensayo_actual)].Ratio() == 0) {
                 const HistogramaRelacion h = n.ganchos_ensayos.histograma_relacion();
                 if (h.ratio_moda > 0)
                     t.Celda(t.ensayo_actual, col_ratio) = FormatoDecimal(h.ratio_moda, 1);

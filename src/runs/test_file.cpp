@@ -328,7 +328,7 @@ bool FicherosEnsayo::GuardarEnsayo()
     // The channel map of this test, without touching the one the link uses.
     TablaCanales mapa = n.canal;
     MapaCanales(mapa, t.Celda(r, col_canales));
-    const int64_t cuenta = std::max<int64_t>(0, CLng(Val(t.Celda(r, col_muestras))));
+    const int64_t cuenta = t.filas[size_t(r)].NumMuestras();
 
     QSaveFile f(destino);
     if (!f.open(QIODevice::WriteOnly)) {
@@ -454,13 +454,13 @@ void CompletarFila(ClavesLeidas &e, FilaEnsayo &fila, const TablaInercias &inerc
     auto celda = [&](int col) -> QString & { return fila.celda[size_t(col)]; };
     fila.muestras_por_segundo = e.f0;
     celda(col_des) = TextoCorto(e.des);
-    if (Val(celda(col_cc)) == 0)
+    if (fila.Cilindrada() == 0)
         celda(col_cc) = QStringLiteral("0");
     // The engine inertia comes from the displacement only for files that leave it to the
     // displacement (no key, or older versions with "0"), and only for a displacement that is
     // known: a test saved with its own value, 0 included, evaluates as it did when recorded.
-    if (celda(col_ieq) == u"0" && (!e.con_ieq || e.version < 3) && Val(celda(col_cc)) > 0)
-        celda(col_ieq) = InerciaMotor(inercias, Val(celda(col_cc)));
+    if (celda(col_ieq) == u"0" && (!e.con_ieq || e.version < 3) && fila.Cilindrada() > 0)
+        celda(col_ieq) = InerciaMotor(inercias, fila.Cilindrada());
     if (!e.con_canales) {
         e.canales = QStringLiteral("0");
         celda(col_canales) = e.canales;
@@ -706,7 +706,6 @@ bool FicherosEnsayo::GuardarComo(const QString &fichero)
     const int r = t.ensayo_actual;
     t.Celda(r, col_nombre) = nombre;
     t.txtEnsayo[col_nombre] = nombre;
-    t.nombre_detalle.clear();
     // The old file stays as it is: this is a new one.
     t.Celda(r, col_fichero).clear();
     if (k >= 0)

@@ -62,6 +62,13 @@ const QString &TablaEnsayos::Celda(int fila, int col) const
     return filas[size_t(fila)].celda[size_t(col)];
 }
 
+double FilaEnsayo::Ratio() const { return Val(celda[col_ratio]); }
+double FilaEnsayo::Cilindrada() const { return Val(celda[col_cc]); }
+double FilaEnsayo::Temperatura() const { return Val(celda[col_temp]); }
+double FilaEnsayo::Presion() const { return Val(celda[col_presion]); }
+double FilaEnsayo::Inercia() const { return Val(celda[col_inercia]); }
+int64_t FilaEnsayo::NumMuestras() const { return std::max<int64_t>(0, CLng(Val(celda[col_muestras]))); }
+
 bool TablaEnsayos::CajaSoloLectura(int caja)
 {
     return caja == 2 || caja == 3 || caja == 6 || caja == 8 || caja == 14;
@@ -124,7 +131,6 @@ void TablaEnsayos::AnadirEnsayo(const QString &path)
     if (nombre.endsWith(QLatin1String(".QX4")))
         nombre.chop(4);
 
-    fraDetalle_visible = true;
     num_ensayos += 1;
     ensayo_actual = num_ensayos;
     filas.resize(size_t(num_ensayos) + 1);
@@ -202,8 +208,10 @@ void TablaEnsayos::MostrarDetalle()
         if (i != 7)
             txtEnsayo[size_t(i)] = Celda(r, i);
     if (n.g.imperial) {
-        const double t = Val(Celda(r, col_temp)) * n.unidades->factor_temperatura + n.unidades->offset_temperatura;
-        const double p = Val(Celda(r, col_presion)) * n.unidades->factor_presion;
+        static const FilaEnsayo vacia;
+        const FilaEnsayo &f = r >= 0 && r < int(filas.size()) ? filas[size_t(r)] : vacia;
+        const double t = f.Temperatura() * n.unidades->factor_temperatura + n.unidades->offset_temperatura;
+        const double p = f.Presion() * n.unidades->factor_presion;
         txtEnsayo[col_temp] = TextoCorto(std::round(t * 10) / 10);
         txtEnsayo[col_presion] = TextoCorto(std::round(p * 10) / 10);
     }
@@ -212,7 +220,6 @@ void TablaEnsayos::MostrarDetalle()
         txtEnsayo[col_pot_max].replace(u'/', u'(' + Celda(r, col_27) + QStringLiteral(") /"));
         txtEnsayo[col_par_max].replace(u'/', u'(' + Celda(r, col_28) + QStringLiteral(") /"));
     }
-    nombre_detalle = Celda(r, col_nombre);
     detalle_editado = false;
 }
 
@@ -229,55 +236,88 @@ void TablaEnsayos::EditarDetalle(int caja, const QString &texto)
     const int r = fila_actual;
     if (!EsFila(r))
         return;
-    QString valor = texto;
     switch (caja) {
-    case col_nombre: {
-        valor = texto.toUpper();
-        // The name is the file's name: one that cannot be is refused and the row keeps its old
-        // name (and its file).
-        const QString motivo = NombreNoValido(valor);
-        if (!motivo.isEmpty()) {
-            n.avisos->Mensaje(QStringLiteral("\"%1\" cannot be the name of a test: %2.").arg(texto, motivo),
-                              QStringLiteral("Veltramox"), Icono::Aviso);
+    case col_nombre:
+        if (!PonerNombre(r, texto))
             txtEnsayo[col_nombre] = Celda(r, col_nombre);
-            return;
-        }
-        break;
-    }
+        return;
     case col_ratio:
         if (Val(texto) == 0) {
             RatioAutomatico();
             return;
         }
-        if (Val(texto) > 250)
-            valor = QStringLiteral("250");
-        ratio_editado = true;
+        PonerRatio(r, texto);
         break;
-    case col_cc: {
-        const double cc = std::min(Val(texto), 30000.0);
-        valor = TextoCorto(cc);
-        Celda(r, col_ieq) = InerciaMotor(n.inercias, cc);
+    case col_cc:
+        PonerCilindrada(r, Val(texto));
         txtEnsayo[col_ieq] = Celda(r, col_ieq);
         break;
-    }
     case col_temp:
-        valor = TextoCorto(float((Val(texto) - n.unidades->offset_temperatura) / n.unidades->factor_temperatura));
-        break;
+        // The box keeps the user's units.
+        PonerTemperatura(r, Val(texto));
+        return;
     case col_presion:
-        valor = TextoCorto(float(Val(texto) / n.unidades->factor_presion));
-        break;
+        PonerPresion(r, Val(texto));
+        return;
     case col_peso:
-        valor = TextoCorto(float(Val(texto)));
+        PonerPeso(r, Val(texto));
         break;
     default:
+        PonerTexto(r, caja, texto);
         break;
     }
-    Celda(r, caja) = valor;
-    // The box shows what the row now holds (metric boxes keep the user's units).
-    if (caja != col_temp && caja != col_presion)
-        txtEnsayo[size_t(caja)] = valor;
-    Celda(r, col_modificado) = QStringLiteral("*");
-    TmrSave_activo = true;
+    // The box shows what the row now holds.
+    txtEnsayo[size_t(caja)] = Celda(r, caja);
+}
+
+bool TablaEnsayos::PonerNombre(int fila, const QString &nombre)
+{
+    const QString valor = nombre.toUpper();
+    // The name is the file's name: one that cannot be is refused and the row keeps its old
+    // name (and its file).
+    const QString motivo = NombreNoValido(valor);
+    if (!motivo.isEmpty()) {
+        n.avisos->Mensaje(QStringLiteral("\"%1\" cannot be the name of a test: %2.").arg(nombre, motivo),
+                          QStringLiteral("Veltramox"), Icono::Aviso);
+        return false;
+    }
+    PonerTexto(fila, col_nombre, valor);
+    return true;
+}
+
+void TablaEnsayos::PonerRatio(int fila, const QString &texto)
+{
+    ratio_editado = true;
+    PonerTexto(fila, col_ratio, Val(texto) > 250 ? QStringLiteral("250") : texto);
+}
+
+void TablaEnsayos::PonerCilindrada(int fila, double cc)
+{
+    cc = std::min(cc, 30000.0);
+    Celda(fila, col_ieq) = InerciaMotor(n.inercias, cc);
+    PonerTexto(fila, col_cc, TextoCorto(cc));
+}
+
+void TablaEnsayos::PonerTemperatura(int fila, double mostrada)
+{
+    PonerTexto(fila, col_temp,
+               TextoCorto(float((mostrada - n.unidades->offset_temperatura) / n.unidades->factor_temperatura)));
+}
+
+void TablaEnsayos::PonerPresion(int fila, double mostrada)
+{
+    PonerTexto(fila, col_presion, TextoCorto(float(mostrada / n.unidades->factor_presion)));
+}
+
+void TablaEnsayos::PonerPeso(int fila, double kg) { PonerTexto(fila, col_peso, TextoCorto(float(kg))); }
+
+void TablaEnsayos::PonerTexto(int fila, int col, const QString &texto)
+{
+    if (!EsFila(fila))
+        return;
+    Celda(fila, col) = texto;
+    Celda(fila, col_modificado) = QStringLiteral("*");
+    guardado_pendiente = true;
 }
 
 void TablaEnsayos::RatioAutomatico()
@@ -301,10 +341,10 @@ void TablaEnsayos::TickGuardado()
     // Saving takes each row's matrix into the working one, which a recording run is filling:
     // the marked rows keep their marks and the timer stays on until the run has stopped.
     if (n.g.grabando) {
-        TmrSave_activo = true;
+        guardado_pendiente = true;
         return;
     }
-    TmrSave_activo = false;
+    guardado_pendiente = false;
     const int antes = ensayo_actual;
     for (int r = 1; r <= num_ensayos; ++r) {
         if (Celda(r, col_modificado).isEmpty())
@@ -335,7 +375,7 @@ void TablaEnsayos::PulsarCelda(int fila, int col)
     }
     filas[size_t(fila)].seleccionado = !filas[size_t(fila)].seleccionado;
     // The curves follow a second later, through the save timer.
-    TmrSave_activo = true;
+    guardado_pendiente = true;
 }
 
 void TablaEnsayos::QuitarTodos()
@@ -347,13 +387,11 @@ void TablaEnsayos::QuitarTodos()
     filas.resize(1);
     ensayo_actual = 0;
     fila_actual = 0;
-    fraDetalle_visible = false;
     n.Redibujar();
 }
 
 void TablaEnsayos::QuitarActual()
 {
-    fraDetalle_visible = false;
     if (num_ensayos == 0)
         return;
     if (num_ensayos == 1) {
@@ -387,7 +425,7 @@ void TablaEnsayos::BorrarActual()
 
 bool SinRelacion(const PisoEnsayos &n, int fila)
 {
-    return n.tabla->EsFila(fila) && Val(n.tabla->Celda(fila, col_ratio)) == 0;
+    return n.tabla->EsFila(fila) && n.tabla->filas[size_t(fila)].Ratio() == 0;
 }
 
 QString NotaMuestras(const PisoEnsayos &n, int fila)

@@ -44,6 +44,15 @@ struct FilaEnsayo {
     int64_t rodillo_fuera = 0;
     // The sample count the file's header gave when the file held fewer (-1: it held them all).
     int64_t muestras_cabecera = -1;
+
+    // The header values as numbers. The cells keep the text as the file or the user gave it:
+    // that text is what the grid shows and what the file gets back.
+    double Ratio() const;
+    double Cilindrada() const;
+    double Temperatura() const; // degrees C
+    double Presion() const;     // mbar
+    double Inercia() const;     // of the bench, kg m2
+    int64_t NumMuestras() const; // never below 0
 };
 
 class TablaEnsayos {
@@ -59,10 +68,10 @@ public:
 
     // Detail panel: txtEnsayo[i] shows column i of the current row (1..15 without 7).
     std::array<QString, 16> txtEnsayo;
-    bool fraDetalle_visible = false;
-    QString nombre_detalle;
     bool detalle_editado = false;
-    bool TmrSave_activo = false;            // the one-second save timer is running
+    // Edits (or a marker click) wait to be saved and drawn: the window's save timer takes them
+    // a second later.
+    bool guardado_pendiente = false;
     bool ratio_editado = false;             // the pending save also redraws a second time
 
     QString &Celda(int fila, int col);
@@ -83,6 +92,19 @@ public:
     void MostrarDetalle();
     // A detail box lost the focus after a change: its text goes to the row by the edit rules.
     void EditarDetalle(int caja, const QString &texto);
+    // The edits of a row, each by its rule; every one marks the row modified and asks for a save.
+    // The name, in upper case; one that cannot be a file name is refused (false, with a message).
+    bool PonerNombre(int fila, const QString &nombre);
+    // The ratio as typed, at most 250; the save also redraws a second time.
+    void PonerRatio(int fila, const QString &texto);
+    // The displacement, at most 30000 cm3, with the engine inertia it gives.
+    void PonerCilindrada(int fila, double cc);
+    // Temperature and pressure in the units shown, kept in C and mbar.
+    void PonerTemperatura(int fila, double mostrada);
+    void PonerPresion(int fila, double mostrada);
+    void PonerPeso(int fila, double kg);
+    // Any other column, as typed.
+    void PonerTexto(int fila, int col, const QString &texto);
     // A detail box changed (the panel's edited flag; ignored while the program fills it).
     void CambioDetalle();
     // The ratio from the ratio histogram of the current test, written, saved and redrawn.

@@ -30,7 +30,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -361,7 +361,8 @@ void frmMain::ActualizarVista()
         n.tabla->MostrarDetalle();
     RefrescarTabla();
     MostrarDetalle();
-    fraDetalle_->setVisible(n.tabla->fraDetalle_visible || n.tabla->num_ensayos > 0);
+    // The panel is there while a test is listed.
+    fraDetalle_->setVisible(n.tabla->num_ensayos > 0);
     AplicarCaptions();
     curva_->update();
 }

@@ -19,7 +19,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QToolButton;
 
@@ -27,6 +27,7 @@ namespace qx4 {
 
 class AlmacenAjustes;
 class LienzoWidget;
+class ModeloEnsayos;
 class frmEscalas;
 
 class frmMain : public QMainWindow {
@@ -136,7 +137,8 @@ private:
     std::array<QLabel *, 5> paneles_{};
     QLabel *picConexion_ = nullptr;
     LienzoWidget *curva_ = nullptr;
-    QTableWidget *grd_ = nullptr;
+    QTableView *grd_ = nullptr;
+    ModeloEnsayos *modelo_ = nullptr;
     QGroupBox *fraDetalle_ = nullptr, *fraEjeX_ = nullptr, *fraEjeY_ = nullptr;
     std::array<QLineEdit *, 16> txtEnsayo_{};
     std::array<QLabel *, 16> lblEnsayo_{};

@@ -27,7 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
