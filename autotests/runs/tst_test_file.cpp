@@ -194,7 +194,7 @@ void TstTestFile::oldVersions()
     QCOMPARE(m.filas(), cuenta + 1);
     for (int k = 0; k + 2 < esperado.size(); k += 3)
         QCOMPARE(m.Leer(int(esperado[k]), int(esperado[k + 1])), esperado[k + 2]);
-    QCOMPARE(b.t().txtEnsayo[col_temp], b.Celda(r, col_temp)); // the panel shows the file's test
+    QCOMPARE(b.t().TextosDetalle(b.t().fila_detalle)[col_temp], b.Celda(r, col_temp)); // the panel shows the file's test
     if (fichero == u"v1_01A.qx4") {
         // Spanish keys, the inertia from the displacement when the file has none.
         QCOMPARE(b.Celda(r, col_temp), QStringLiteral("18"));
@@ -566,7 +566,7 @@ void TstTestFile::saveAs()
     QDir().mkpath(otra);
     QVERIFY(b.n->ficheros->GuardarComo(otra + QStringLiteral("/Second.QX4")));
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("Second"));
-    QCOMPARE(b.t().txtEnsayo[col_nombre], QStringLiteral("Second"));
+    QCOMPARE(b.t().TextosDetalle(b.t().fila_detalle)[col_nombre], QStringLiteral("Second"));
     QVERIFY(QFileInfo::exists(otra + QStringLiteral("/Second.qx4")));
     QVERIFY(QFileInfo::exists(f)); // the old file is left alone
     QCOMPARE(QDir::fromNativeSeparators(b.n->g.path), otra + u'/');

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void detailEdits_data();
     void detailEdits();
     void editsIgnored();
+    void boxesShownAgain_data();
+    void boxesShownAgain();
     void setters_data();
     void setters();
     void nameThatCannotBeAFile_data();
@@ -87,7 +89,7 @@ void TstTestTable::firstTest()
     QCOMPARE(b.Celda(1, col_fichero), QStringLiteral("/some/where/run_7.qx4"));
     QVERIFY(b.Celda(1, col_pot_max).isEmpty());
     QVERIFY(!b.Celda(1, col_fecha).isEmpty());
-    QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("RUN_7"));
+    QCOMPARE(t.TextosDetalle(t.fila_detalle)[col_nombre], QStringLiteral("RUN_7"));
     QCOMPARE(t.MuestrasEnsayos.size(), size_t(1));
     QCOMPARE(t.MuestrasEnsayos[0].filas(), 301);
     QCOMPARE(t.MuestrasEnsayos[0].columnas(), 4);
@@ -169,12 +171,13 @@ void TstTestTable::detailPanel()
     t.Celda(1, col_comentarios) = QStringLiteral("note");
     t.Celda(1, col_max_rpm) = QStringLiteral("7777");
     t.MostrarDetalle();
-    QCOMPARE(t.txtEnsayo[col_temp], QStringLiteral("77"));
-    QCOMPARE(t.txtEnsayo[col_presion], QStringLiteral("29.5"));
-    QCOMPARE(t.txtEnsayo[col_pot_max], QStringLiteral("12.3 (13.1) / 45.6"));
-    QCOMPARE(t.txtEnsayo[col_par_max], QStringLiteral("2.5 (2.9) / 40"));
-    QCOMPARE(t.txtEnsayo[col_comentarios], QStringLiteral("note"));
-    QVERIFY(t.txtEnsayo[col_max_rpm].isEmpty()); // box 7 does not exist
+    const std::array<QString, 16> txtEnsayo = t.TextosDetalle(t.fila_detalle);
+    QCOMPARE(txtEnsayo[col_temp], QStringLiteral("77"));
+    QCOMPARE(txtEnsayo[col_presion], QStringLiteral("29.5"));
+    QCOMPARE(txtEnsayo[col_pot_max], QStringLiteral("12.3 (13.1) / 45.6"));
+    QCOMPARE(txtEnsayo[col_par_max], QStringLiteral("2.5 (2.9) / 40"));
+    QCOMPARE(txtEnsayo[col_comentarios], QStringLiteral("note"));
+    QVERIFY(txtEnsayo[col_max_rpm].isEmpty()); // box 7 does not exist
     QVERIFY(b.n->g.perdidas);
     QVERIFY(!b.n->g.ocupado);
 }
@@ -247,6 +250,34 @@ void TstTestTable::editsIgnored()
     QVERIFY(t.detalle_editado);
 }
 
+void TstTestTable::boxesShownAgain_data()
+{
+    QTest::addColumn<int>("caja");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<std::vector<int>>("cajas");
+    QTest::newRow("name") << int(col_nombre) << "b2" << std::vector<int>{col_nombre};
+    QTest::newRow("ratio") << int(col_ratio) << "40" << std::vector<int>{col_ratio};
+    QTest::newRow("automatic ratio: the whole panel") << int(col_ratio) << "0" << std::vector<int>{};
+    QTest::newRow("cm3 and its inertia") << int(col_cc) << "126" << std::vector<int>{col_cc, col_ieq};
+    QTest::newRow("temperature keeps the user's units") << int(col_temp) << "30" << std::vector<int>{};
+    QTest::newRow("pressure keeps the user's units") << int(col_presion) << "990" << std::vector<int>{};
+    QTest::newRow("weight") << int(col_peso) << "80" << std::vector<int>{col_peso};
+    QTest::newRow("comments") << int(col_comentarios) << "x" << std::vector<int>{col_comentarios};
+    QTest::newRow("read-only result") << int(col_pot_max) << "1" << std::vector<int>{};
+}
+
+void TstTestTable::boxesShownAgain()
+{
+    // An edit tells the window which boxes now show the row's text again.
+    QFETCH(int, caja);
+    QFETCH(QString, texto);
+    QFETCH(std::vector<int>, cajas);
+    Banco b;
+    TablaEnsayos &t = b.t();
+    t.AnadirEnsayo(b.Ruta(QStringLiteral("B1.qx4")));
+    QCOMPARE(t.EditarDetalle(caja, texto), cajas);
+}
+
 void TstTestTable::setters_data()
 {
     QTest::addColumn<QByteArray>("ini");
@@ -316,9 +347,9 @@ void TstTestTable::nameThatCannotBeAFile()
     TablaEnsayos &t = b.t();
     t.AnadirEnsayo(QStringLiteral("KEEP"));
     b.n->avisos->registro.clear();
-    t.EditarDetalle(col_nombre, nombre);
+    // The box shows the row's name again.
+    QCOMPARE(t.EditarDetalle(col_nombre, nombre), std::vector<int>{col_nombre});
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("KEEP"));
-    QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("KEEP"));
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
     QVERIFY(!t.guardado_pendiente);
     QCOMPARE(b.n->avisos->registro.size(), 1);
@@ -340,7 +371,7 @@ void TstTestTable::automaticRatio()
     t.GuardarMuestras();
     t.EditarDetalle(col_ratio, QStringLiteral("0"));
     QCOMPARE(b.Celda(1, col_ratio), QStringLiteral("8.3"));
-    QCOMPARE(t.txtEnsayo[col_ratio], QStringLiteral("8.3"));
+    QCOMPARE(t.TextosDetalle(t.fila_detalle)[col_ratio], QStringLiteral("8.3"));
     QVERIFY(banco::Leer(b.Ruta(QStringLiteral("AUTO.qx4"))).contains("\r\nratio=8.3\r\n"));
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
 }
@@ -376,7 +407,7 @@ void TstTestTable::clicks()
     t.AnadirEnsayo(QStringLiteral("C2"));
     t.PulsarCelda(1, col_comentarios);
     QCOMPARE(t.ensayo_actual, 1);
-    QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("C1"));
+    QCOMPARE(t.TextosDetalle(t.fila_detalle)[col_nombre], QStringLiteral("C1"));
     QVERIFY(!t.guardado_pendiente);
     t.PulsarCelda(2, col_sel);
     QCOMPARE(t.ensayo_actual, 2);

@@ -705,7 +705,6 @@ bool FicherosEnsayo::GuardarComo(const QString &fichero)
         return false;
     const int r = t.ensayo_actual;
     t.Celda(r, col_nombre) = nombre;
-    t.txtEnsayo[col_nombre] = nombre;
     // The old file stays as it is: this is a new one.
     t.Celda(r, col_fichero).clear();
     if (k >= 0)

@@ -21,23 +21,6 @@ const char *const kNombresColumnas[kNumColumnas] = {
     "col_max_rpm2", "col_fichero",    "col_27",      "col_28",       "col_modificado",
 };
 
-namespace {
-
-// Sets the busy guard for the lifetime of the object and puts back what was there.
-class Ocupado {
-public:
-    explicit Ocupado(Flag &f) : f_(f), antes_(f) { f_ = -1; }
-    ~Ocupado() { f_ = antes_; }
-    Ocupado(const Ocupado &) = delete;
-    Ocupado &operator=(const Ocupado &) = delete;
-
-private:
-    Flag &f_;
-    Flag antes_;
-};
-
-} // namespace
-
 TablaEnsayos::TablaEnsayos(PisoEnsayos &nucleo) : n(nucleo)
 {
     filas.resize(1);
@@ -202,8 +185,15 @@ bool TablaEnsayos::CargarMuestras(int fila)
 
 void TablaEnsayos::MostrarDetalle()
 {
-    Ocupado guard(n.g.ocupado);
-    const int r = fila_actual;
+    fila_detalle = fila_actual;
+    ++detalle_mostrado;
+    n.g.perdidas = n.g.vehiculo;
+    detalle_editado = false;
+}
+
+std::array<QString, 16> TablaEnsayos::TextosDetalle(int r) const
+{
+    std::array<QString, 16> txtEnsayo;
     for (int i = 1; i <= 15; ++i)
         if (i != 7)
             txtEnsayo[size_t(i)] = Celda(r, i);
@@ -215,12 +205,11 @@ void TablaEnsayos::MostrarDetalle()
         txtEnsayo[col_temp] = TextoCorto(std::round(t * 10) / 10);
         txtEnsayo[col_presion] = TextoCorto(std::round(p * 10) / 10);
     }
-    n.g.perdidas = n.g.vehiculo;
     if (n.g.vehiculo) {
         txtEnsayo[col_pot_max].replace(u'/', u'(' + Celda(r, col_27) + QStringLiteral(") /"));
         txtEnsayo[col_par_max].replace(u'/', u'(' + Celda(r, col_28) + QStringLiteral(") /"));
     }
-    detalle_editado = false;
+    return txtEnsayo;
 }
 
 void TablaEnsayos::CambioDetalle()
@@ -229,36 +218,36 @@ void TablaEnsayos::CambioDetalle()
         detalle_editado = true;
 }
 
-void TablaEnsayos::EditarDetalle(int caja, const QString &texto)
+std::vector<int> TablaEnsayos::EditarDetalle(int caja, const QString &texto)
 {
     if (n.g.ocupado || caja < 1 || caja > 15 || caja == 7 || CajaSoloLectura(caja))
-        return;
+        return {};
     const int r = fila_actual;
     if (!EsFila(r))
-        return;
+        return {};
     switch (caja) {
     case col_nombre:
-        if (!PonerNombre(r, texto))
-            txtEnsayo[col_nombre] = Celda(r, col_nombre);
-        return;
+        // A refused name shows the row's own again.
+        PonerNombre(r, texto);
+        return {col_nombre};
     case col_ratio:
+        // The automatic ratio shows the whole panel afresh.
         if (Val(texto) == 0) {
             RatioAutomatico();
-            return;
+            return {};
         }
         PonerRatio(r, texto);
         break;
     case col_cc:
         PonerCilindrada(r, Val(texto));
-        txtEnsayo[col_ieq] = Celda(r, col_ieq);
-        break;
+        return {col_cc, col_ieq};
     case col_temp:
         // The box keeps the user's units.
         PonerTemperatura(r, Val(texto));
-        return;
+        return {};
     case col_presion:
         PonerPresion(r, Val(texto));
-        return;
+        return {};
     case col_peso:
         PonerPeso(r, Val(texto));
         break;
@@ -267,7 +256,7 @@ void TablaEnsayos::EditarDetalle(int caja, const QString &texto)
         break;
     }
     // The box shows what the row now holds.
-    txtEnsayo[size_t(caja)] = Celda(r, caja);
+    return {caja};
 }
 
 bool TablaEnsayos::PonerNombre(int fila, const QString &nombre)
@@ -328,7 +317,6 @@ void TablaEnsayos::RatioAutomatico()
     ensayo_actual = r;
     const QString texto = n.ganchos_ensayos.histograma_relacion().TextoRatioEstimado();
     Celda(r, col_ratio) = texto;
-    txtEnsayo[col_ratio] = texto;
     MostrarDetalle();
     if (n.ficheros->GuardarEnsayo())
         Celda(r, col_modificado).clear();

@@ -66,8 +66,10 @@ public:
     int ensayo_actual = 0;
     int fila_actual = 0;                    // the grid's current row
 
-    // Detail panel: txtEnsayo[i] shows column i of the current row (1..15 without 7).
-    std::array<QString, 16> txtEnsayo;
+    // The detail panel was shown afresh (from row fila_detalle) this many times: the window
+    // takes the row's texts again when it changes.
+    int detalle_mostrado = 0;
+    int fila_detalle = 0;
     bool detalle_editado = false;
     // Edits (or a marker click) wait to be saved and drawn: the window's save timer takes them
     // a second later.
@@ -89,9 +91,14 @@ public:
     void GuardarMuestras();
     // The stored matrix of a row copied into the working matrix; false when the row has none.
     bool CargarMuestras(int fila);
+    // The detail panel shows the current row afresh.
     void MostrarDetalle();
+    // What the detail boxes show of a row: box i column i (1..15 without 7), temperature and
+    // pressure in the units shown, the peaks with the vehicle's losses.
+    std::array<QString, 16> TextosDetalle(int fila) const;
     // A detail box lost the focus after a change: its text goes to the row by the edit rules.
-    void EditarDetalle(int caja, const QString &texto);
+    // Returns the boxes that show the row anew (the others keep their text).
+    std::vector<int> EditarDetalle(int caja, const QString &texto);
     // The edits of a row, each by its rule; every one marks the row modified and asks for a save.
     // The name, in upper case; one that cannot be a file name is refused (false, with a message).
     bool PonerNombre(int fila, const QString &nombre);

@@ -141,6 +141,11 @@ private:
     ModeloEnsayos *modelo_ = nullptr;
     QGroupBox *fraDetalle_ = nullptr, *fraEjeX_ = nullptr, *fraEjeY_ = nullptr;
     std::array<QLineEdit *, 16> txtEnsayo_{};
+    // What the detail boxes show: the row's texts when the table last showed the detail
+    // afresh (detalle_visto_ of its count), with the edits made since.
+    std::array<QString, 16> textos_detalle_;
+    int detalle_visto_ = 0;
+    void TomarDetalle();
     std::array<QLabel *, 16> lblEnsayo_{};
     QCheckBox *chkNorma_ = nullptr, *chkCilindrada_ = nullptr;
     std::array<QRadioButton *, 3> optX_{};

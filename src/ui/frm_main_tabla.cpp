@@ -244,16 +244,26 @@ void frmMain::AplicarCompensaciones()
         BloquearCampo(txtEnsayo_[col_ieq], false);
 }
 
+void frmMain::TomarDetalle()
+{
+    const TablaEnsayos &t = *n.tabla;
+    if (t.detalle_mostrado == detalle_visto_)
+        return;
+    detalle_visto_ = t.detalle_mostrado;
+    textos_detalle_ = t.TextosDetalle(t.fila_detalle);
+}
+
 void frmMain::MostrarDetalle()
 {
     const TablaEnsayos &t = *n.tabla;
+    TomarDetalle();
     for (int i = 1; i <= 15; ++i) {
         QLineEdit *e = txtEnsayo_[size_t(i)];
         if (!e || e->hasFocus())
             continue;
         const QSignalBlocker b(e);
-        if (e->text() != t.txtEnsayo[size_t(i)])
-            e->setText(t.txtEnsayo[size_t(i)]);
+        if (e->text() != textos_detalle_[size_t(i)])
+            e->setText(textos_detalle_[size_t(i)]);
         e->setCursorPosition(0);
     }
     lblEnsayo_[1]->setText(t.Celda(0, col_nombre));
@@ -277,10 +287,16 @@ void frmMain::EditarCaja(int caja)
         return;
     t.detalle_editado = false;
     const bool ratio_auto = caja == col_ratio && Val(e->text()) == 0;
-    t.EditarDetalle(caja, e->text());
+    const std::vector<int> cajas = t.EditarDetalle(caja, e->text());
+    TomarDetalle();
+    if (!cajas.empty()) {
+        const std::array<QString, 16> fila = t.TextosDetalle(t.fila_actual);
+        for (int c : cajas)
+            textos_detalle_[size_t(c)] = fila[size_t(c)];
+    }
     {
         const QSignalBlocker b(e);
-        e->setText(t.txtEnsayo[size_t(caja)]);
+        e->setText(textos_detalle_[size_t(caja)]);
     }
     if (ratio_auto) {
         NotarFicheros();
