@@ -238,16 +238,12 @@ void TstTestTable::editsIgnored()
     t.EditarDetalle(col_fecha, QStringLiteral("today"));
     QVERIFY(b.Celda(1, col_pot_max).isEmpty());
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
-    // Changes made while the program fills the boxes are not edits.
+    // Edits while the program fills the boxes are not taken.
     b.n->g.ocupado = -1;
-    t.EditarDetalle(col_comentarios, QStringLiteral("x"));
-    t.CambioDetalle();
-    QVERIFY(!t.detalle_editado);
+    QVERIFY(t.EditarDetalle(col_comentarios, QStringLiteral("x")).empty());
     b.n->g.ocupado = 0;
     QVERIFY(b.Celda(1, col_comentarios).isEmpty());
     QVERIFY(!t.guardado_pendiente);
-    t.CambioDetalle();
-    QVERIFY(t.detalle_editado);
 }
 
 void TstTestTable::boxesShownAgain_data()

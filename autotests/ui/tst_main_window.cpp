@@ -60,6 +60,7 @@ private Q_SLOTS:
     void filtroNumerico_data();
     void filtroNumerico();
     void nombreNoValido();
+    void tecleoMientrasSeRellena();
     void marcaYMenuEmergente();
     void quitarYBorrar();
     void guardarComo();
@@ -372,6 +373,28 @@ void tst_main_window::filtroNumerico()
     QCOMPARE(v.n->tabla->Celda(1, caja), celda);
     // Enter moved the focus on.
     QVERIFY(!Caja(v, caja)->hasFocus());
+}
+
+void tst_main_window::tecleoMientrasSeRellena()
+{
+    // What is typed while the program fills the boxes is no edit: leaving the box stores
+    // nothing. Typed afterwards, it is stored.
+    Ventana v;
+    QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("LLENO.qx4"))}));
+    v.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v.w.get()));
+    const QString antes = v.n->tabla->Celda(1, col_humedad);
+    QLineEdit *e = Caja(v, col_humedad);
+    e->setFocus();
+    e->selectAll();
+    v.n->g.ocupado = -1;
+    QTest::keyClicks(e, QStringLiteral("33"));
+    v.n->g.ocupado = 0;
+    QTest::keyClick(e, Qt::Key_Return);
+    QCOMPARE(v.n->tabla->Celda(1, col_humedad), antes);
+    QVERIFY(v.n->tabla->Celda(1, col_modificado).isEmpty());
+    Teclear(v, col_humedad, QStringLiteral("44"));
+    QCOMPARE(v.n->tabla->Celda(1, col_humedad), QStringLiteral("44"));
 }
 
 void tst_main_window::nombreNoValido()

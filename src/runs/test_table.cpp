@@ -188,7 +188,6 @@ void TablaEnsayos::MostrarDetalle()
     fila_detalle = fila_actual;
     ++detalle_mostrado;
     n.g.perdidas = n.g.vehiculo;
-    detalle_editado = false;
 }
 
 std::array<QString, 16> TablaEnsayos::TextosDetalle(int r) const
@@ -210,12 +209,6 @@ std::array<QString, 16> TablaEnsayos::TextosDetalle(int r) const
         txtEnsayo[col_par_max].replace(u'/', u'(' + Celda(r, col_28) + QStringLiteral(") /"));
     }
     return txtEnsayo;
-}
-
-void TablaEnsayos::CambioDetalle()
-{
-    if (!n.g.ocupado)
-        detalle_editado = true;
 }
 
 std::vector<int> TablaEnsayos::EditarDetalle(int caja, const QString &texto)

@@ -70,7 +70,6 @@ public:
     // takes the row's texts again when it changes.
     int detalle_mostrado = 0;
     int fila_detalle = 0;
-    bool detalle_editado = false;
     // Edits (or a marker click) wait to be saved and drawn: the window's save timer takes them
     // a second later.
     bool guardado_pendiente = false;
@@ -112,8 +111,6 @@ public:
     void PonerPeso(int fila, double kg);
     // Any other column, as typed.
     void PonerTexto(int fila, int col, const QString &texto);
-    // A detail box changed (the panel's edited flag; ignored while the program fills it).
-    void CambioDetalle();
     // The ratio from the ratio histogram of the current test, written, saved and redrawn.
     void RatioAutomatico();
     // The save timer fired: every marked row is saved, then the curves are redrawn.

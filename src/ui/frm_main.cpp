@@ -357,7 +357,8 @@ void frmMain::ActualizarVista()
 {
     // The detail panel follows the row's results as a redraw writes them, unless an edit is
     // under way in it.
-    if (!n.tabla->detalle_editado && n.tabla->EsFila(n.tabla->fila_actual))
+    TomarDetalle();
+    if (!detalle_editado_ && n.tabla->EsFila(n.tabla->fila_actual))
         n.tabla->MostrarDetalle();
     RefrescarTabla();
     MostrarDetalle();

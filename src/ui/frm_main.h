@@ -145,7 +145,11 @@ private:
     // afresh (detalle_visto_ of its count), with the edits made since.
     std::array<QString, 16> textos_detalle_;
     int detalle_visto_ = 0;
+    // A box was typed into since the detail was last shown afresh.
+    bool detalle_editado_ = false;
     void TomarDetalle();
+    // A detail box changed (ignored while the program fills the boxes).
+    void CambioDetalle();
     std::array<QLabel *, 16> lblEnsayo_{};
     QCheckBox *chkNorma_ = nullptr, *chkCilindrada_ = nullptr;
     std::array<QRadioButton *, 3> optX_{};

@@ -224,7 +224,7 @@ void frmMain::CrearDetalle()
         // Every box but the name, the comment and the date takes numbers only.
         if (i != col_nombre && i != col_comentarios && i != col_fecha)
             FiltroTeclaNumerica(t);
-        connect(t, &QLineEdit::textEdited, this, [this] { n.tabla->CambioDetalle(); });
+        connect(t, &QLineEdit::textEdited, this, [this] { CambioDetalle(); });
         connect(t, &QLineEdit::editingFinished, this, [this, i] { EditarCaja(i); });
     }
 }
@@ -251,6 +251,13 @@ void frmMain::TomarDetalle()
         return;
     detalle_visto_ = t.detalle_mostrado;
     textos_detalle_ = t.TextosDetalle(t.fila_detalle);
+    detalle_editado_ = false;
+}
+
+void frmMain::CambioDetalle()
+{
+    if (!n.g.ocupado)
+        detalle_editado_ = true;
 }
 
 void frmMain::MostrarDetalle()
@@ -283,9 +290,10 @@ void frmMain::EditarCaja(int caja)
 {
     QLineEdit *e = txtEnsayo_[size_t(caja)];
     TablaEnsayos &t = *n.tabla;
-    if (n.g.ocupado || !e || e->isReadOnly() || !t.detalle_editado || !t.EsFila(t.fila_actual))
+    TomarDetalle();
+    if (n.g.ocupado || !e || e->isReadOnly() || !detalle_editado_ || !t.EsFila(t.fila_actual))
         return;
-    t.detalle_editado = false;
+    detalle_editado_ = false;
     const bool ratio_auto = caja == col_ratio && Val(e->text()) == 0;
     const std::vector<int> cajas = t.EditarDetalle(caja, e->text());
     TomarDetalle();
@@ -398,7 +406,7 @@ void frmMain::cmdComments_Click()
         texto.replace(u'\n', u'|');
         if (texto != caja->text()) {
             caja->setText(texto);
-            t.CambioDetalle();
+            CambioDetalle();
         }
     }
     // Stored as a detail edit, as Enter in the box would store it.
