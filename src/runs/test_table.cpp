@@ -192,23 +192,23 @@ void TablaEnsayos::MostrarDetalle()
 
 std::array<QString, 16> TablaEnsayos::TextosDetalle(int r) const
 {
-    std::array<QString, 16> txtEnsayo;
+    std::array<QString, 16> textos;
     for (int i = 1; i <= 15; ++i)
         if (i != 7)
-            txtEnsayo[size_t(i)] = Celda(r, i);
+            textos[size_t(i)] = Celda(r, i);
     if (n.g.imperial) {
         static const FilaEnsayo vacia;
         const FilaEnsayo &f = r >= 0 && r < int(filas.size()) ? filas[size_t(r)] : vacia;
         const double t = f.Temperatura() * n.unidades->factor_temperatura + n.unidades->offset_temperatura;
         const double p = f.Presion() * n.unidades->factor_presion;
-        txtEnsayo[col_temp] = TextoCorto(std::round(t * 10) / 10);
-        txtEnsayo[col_presion] = TextoCorto(std::round(p * 10) / 10);
+        textos[col_temp] = TextoCorto(std::round(t * 10) / 10);
+        textos[col_presion] = TextoCorto(std::round(p * 10) / 10);
     }
     if (n.g.vehiculo) {
-        txtEnsayo[col_pot_max].replace(u'/', u'(' + Celda(r, col_27) + QStringLiteral(") /"));
-        txtEnsayo[col_par_max].replace(u'/', u'(' + Celda(r, col_28) + QStringLiteral(") /"));
+        textos[col_pot_max].replace(u'/', u'(' + Celda(r, col_27) + QStringLiteral(") /"));
+        textos[col_par_max].replace(u'/', u'(' + Celda(r, col_28) + QStringLiteral(") /"));
     }
-    return txtEnsayo;
+    return textos;
 }
 
 std::vector<int> TablaEnsayos::EditarDetalle(int caja, const QString &texto)

@@ -1,5 +1,5 @@
 // The test table: one row per listed test (row 0 holds the headers), 30 text columns, the
-// per-test sample store beside it and the detail panel's data.
+// per-test sample store beside it, the typed edits and what the detail panel shows of a row.
 #pragma once
 
 #include "base/samples.h"
