@@ -73,7 +73,7 @@ private:
         TablaEnsayos &t = *b.n->tabla;
         t.Celda(1, col_comentarios) = QStringLiteral("edited");
         t.Celda(1, col_modificado) = QStringLiteral("*");
-        t.TmrSave_activo = true;
+        t.guardado_pendiente = true;
 
         b.Pulsar(); // the live screen
         b.Pulsar(); // recording
@@ -140,7 +140,7 @@ private Q_SLOTS:
             if (accion == 2) {
                 // The edited row waits, marked, for the tick after the run.
                 QCOMPARE(n.tabla->Celda(1, col_modificado), QStringLiteral("*"));
-                QVERIFY(n.tabla->TmrSave_activo);
+                QVERIFY(n.tabla->guardado_pendiente);
             } else {
                 QVERIFY(n.graficos->redibujo_pendiente);
             }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(t.Celda(1, col_modificado), QStringLiteral("*"));
         t.TickGuardado();
         QVERIFY(t.Celda(1, col_modificado).isEmpty());
-        QVERIFY(!t.TmrSave_activo);
+        QVERIFY(!t.guardado_pendiente);
     }
 };
 

@@ -211,7 +211,6 @@ void TstCanales::lectura()
 void TstCanales::impresion()
 {
     const int fila = Ensayo(10);
-    b->n.tabla->txtEnsayo[1] = b->n.tabla->Celda(fila, col_nombre);
     v->ElegirCanal(2);
     b->n.g.ancho_pagina = 11900;
     b->n.g.alto_pagina = 16800;

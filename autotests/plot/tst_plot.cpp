@@ -616,7 +616,6 @@ void TstPlot::estado()
     QCOMPARE(b->n.estado[1], "2" + b->n.T(174));
     QVERIFY(b->n.estado[3].startsWith(b->n.T(175)));
     QVERIFY(b->n.estado[3].endsWith(" s"));
-    QVERIFY(b->n.tabla->fraDetalle_visible);
 }
 
 void TstPlot::impresion()

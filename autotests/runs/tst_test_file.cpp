@@ -194,7 +194,7 @@ void TstTestFile::oldVersions()
     QCOMPARE(m.filas(), cuenta + 1);
     for (int k = 0; k + 2 < esperado.size(); k += 3)
         QCOMPARE(m.Leer(int(esperado[k]), int(esperado[k + 1])), esperado[k + 2]);
-    QCOMPARE(b.t().txtEnsayo[col_temp], b.Celda(r, col_temp)); // the panel shows the file's test
+    QCOMPARE(b.t().TextosDetalle(b.t().fila_detalle)[col_temp], b.Celda(r, col_temp)); // the panel shows the file's test
     if (fichero == u"v1_01A.qx4") {
         // Spanish keys, the inertia from the displacement when the file has none.
         QCOMPARE(b.Celda(r, col_temp), QStringLiteral("18"));
@@ -453,9 +453,9 @@ void TstTestFile::renameReplacesOldFile()
     t.EditarDetalle(col_nombre, QStringLiteral("new name"));
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("NEW NAME"));
     QCOMPARE(b.Celda(1, col_modificado), QStringLiteral("*"));
-    QVERIFY(t.TmrSave_activo);
+    QVERIFY(t.guardado_pendiente);
     t.TickGuardado();
-    QVERIFY(!t.TmrSave_activo);
+    QVERIFY(!t.guardado_pendiente);
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
     QCOMPARE(QDir(b.carpeta).entryList(QDir::Files), QStringList{QStringLiteral("NEW NAME.qx4")});
 }
@@ -566,8 +566,7 @@ void TstTestFile::saveAs()
     QDir().mkpath(otra);
     QVERIFY(b.n->ficheros->GuardarComo(otra + QStringLiteral("/Second.QX4")));
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("Second"));
-    QCOMPARE(b.t().txtEnsayo[col_nombre], QStringLiteral("Second"));
-    QVERIFY(b.t().nombre_detalle.isEmpty());
+    QCOMPARE(b.t().TextosDetalle(b.t().fila_detalle)[col_nombre], QStringLiteral("Second"));
     QVERIFY(QFileInfo::exists(otra + QStringLiteral("/Second.qx4")));
     QVERIFY(QFileInfo::exists(f)); // the old file is left alone
     QCOMPARE(QDir::fromNativeSeparators(b.n->g.path), otra + u'/');

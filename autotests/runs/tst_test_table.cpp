@@ -35,6 +35,10 @@ private Q_SLOTS:
     void detailEdits_data();
     void detailEdits();
     void editsIgnored();
+    void boxesShownAgain_data();
+    void boxesShownAgain();
+    void setters_data();
+    void setters();
     void nameThatCannotBeAFile_data();
     void nameThatCannotBeAFile();
     void automaticRatio();
@@ -45,6 +49,8 @@ private Q_SLOTS:
     void removeCurrent_data();
     void removeCurrent();
     void deleteCurrent();
+    void redrawsAsked_data();
+    void redrawsAsked();
 };
 
 void TstTestTable::columnNames()
@@ -64,9 +70,7 @@ void TstTestTable::firstTest()
     Banco b("[main]\nratio=42.5\ncc3=125\nieq=0.05\ntemperatura=19\ndiametro=318\ninercia=3.2\n"
             "maxensayo=300\n[menu]\ncanales=01A\n");
     TablaEnsayos &t = b.t();
-    QVERIFY(!t.fraDetalle_visible);
     t.AnadirEnsayo(QStringLiteral("/some/where/run_7.qx4"));
-    QVERIFY(t.fraDetalle_visible);
     QCOMPARE(b.n->estado[1], QStringLiteral("1") + b.n->T(174));
     QCOMPARE(t.num_ensayos, 1);
     QCOMPARE(t.ensayo_actual, 1);
@@ -85,7 +89,7 @@ void TstTestTable::firstTest()
     QCOMPARE(b.Celda(1, col_fichero), QStringLiteral("/some/where/run_7.qx4"));
     QVERIFY(b.Celda(1, col_pot_max).isEmpty());
     QVERIFY(!b.Celda(1, col_fecha).isEmpty());
-    QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("RUN_7"));
+    QCOMPARE(t.TextosDetalle(t.fila_detalle)[col_nombre], QStringLiteral("RUN_7"));
     QCOMPARE(t.MuestrasEnsayos.size(), size_t(1));
     QCOMPARE(t.MuestrasEnsayos[0].filas(), 301);
     QCOMPARE(t.MuestrasEnsayos[0].columnas(), 4);
@@ -167,13 +171,13 @@ void TstTestTable::detailPanel()
     t.Celda(1, col_comentarios) = QStringLiteral("note");
     t.Celda(1, col_max_rpm) = QStringLiteral("7777");
     t.MostrarDetalle();
-    QCOMPARE(t.txtEnsayo[col_temp], QStringLiteral("77"));
-    QCOMPARE(t.txtEnsayo[col_presion], QStringLiteral("29.5"));
-    QCOMPARE(t.txtEnsayo[col_pot_max], QStringLiteral("12.3 (13.1) / 45.6"));
-    QCOMPARE(t.txtEnsayo[col_par_max], QStringLiteral("2.5 (2.9) / 40"));
-    QCOMPARE(t.txtEnsayo[col_comentarios], QStringLiteral("note"));
-    QVERIFY(t.txtEnsayo[col_max_rpm].isEmpty()); // box 7 does not exist
-    QCOMPARE(t.nombre_detalle, QStringLiteral("P1"));
+    const std::array<QString, 16> txtEnsayo = t.TextosDetalle(t.fila_detalle);
+    QCOMPARE(txtEnsayo[col_temp], QStringLiteral("77"));
+    QCOMPARE(txtEnsayo[col_presion], QStringLiteral("29.5"));
+    QCOMPARE(txtEnsayo[col_pot_max], QStringLiteral("12.3 (13.1) / 45.6"));
+    QCOMPARE(txtEnsayo[col_par_max], QStringLiteral("2.5 (2.9) / 40"));
+    QCOMPARE(txtEnsayo[col_comentarios], QStringLiteral("note"));
+    QVERIFY(txtEnsayo[col_max_rpm].isEmpty()); // box 7 does not exist
     QVERIFY(b.n->g.perdidas);
     QVERIFY(!b.n->g.ocupado);
 }
@@ -220,7 +224,7 @@ void TstTestTable::detailEdits()
         QCOMPARE(b.Celda(1, otra), otro_valor);
     QCOMPARE(b.Celda(1, col_modificado), QStringLiteral("*"));
     QVERIFY(b.Celda(2, col_modificado).isEmpty());
-    QVERIFY(t.TmrSave_activo);
+    QVERIFY(t.guardado_pendiente);
     QCOMPARE(t.ratio_editado, caja == col_ratio);
 }
 
@@ -234,16 +238,92 @@ void TstTestTable::editsIgnored()
     t.EditarDetalle(col_fecha, QStringLiteral("today"));
     QVERIFY(b.Celda(1, col_pot_max).isEmpty());
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
-    // Changes made while the program fills the boxes are not edits.
+    // Edits while the program fills the boxes are not taken.
     b.n->g.ocupado = -1;
-    t.EditarDetalle(col_comentarios, QStringLiteral("x"));
-    t.CambioDetalle();
-    QVERIFY(!t.detalle_editado);
+    QVERIFY(t.EditarDetalle(col_comentarios, QStringLiteral("x")).empty());
     b.n->g.ocupado = 0;
     QVERIFY(b.Celda(1, col_comentarios).isEmpty());
-    QVERIFY(!t.TmrSave_activo);
-    t.CambioDetalle();
-    QVERIFY(t.detalle_editado);
+    QVERIFY(!t.guardado_pendiente);
+}
+
+void TstTestTable::boxesShownAgain_data()
+{
+    QTest::addColumn<int>("caja");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<std::vector<int>>("cajas");
+    QTest::newRow("name") << int(col_nombre) << "b2" << std::vector<int>{col_nombre};
+    QTest::newRow("ratio") << int(col_ratio) << "40" << std::vector<int>{col_ratio};
+    QTest::newRow("automatic ratio: the whole panel") << int(col_ratio) << "0" << std::vector<int>{};
+    QTest::newRow("cm3 and its inertia") << int(col_cc) << "126" << std::vector<int>{col_cc, col_ieq};
+    QTest::newRow("temperature keeps the user's units") << int(col_temp) << "30" << std::vector<int>{};
+    QTest::newRow("pressure keeps the user's units") << int(col_presion) << "990" << std::vector<int>{};
+    QTest::newRow("weight") << int(col_peso) << "80" << std::vector<int>{col_peso};
+    QTest::newRow("comments") << int(col_comentarios) << "x" << std::vector<int>{col_comentarios};
+    QTest::newRow("read-only result") << int(col_pot_max) << "1" << std::vector<int>{};
+}
+
+void TstTestTable::boxesShownAgain()
+{
+    // An edit tells the window which boxes now show the row's text again.
+    QFETCH(int, caja);
+    QFETCH(QString, texto);
+    QFETCH(std::vector<int>, cajas);
+    Banco b;
+    TablaEnsayos &t = b.t();
+    t.AnadirEnsayo(b.Ruta(QStringLiteral("B1.qx4")));
+    QCOMPARE(t.EditarDetalle(caja, texto), cajas);
+}
+
+void TstTestTable::setters_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("orden");
+    QTest::addColumn<int>("fila");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("esperado"); // null: the cell keeps what it had
+    QTest::addColumn<bool>("pendiente");
+    const QByteArray metrico, imperial("[menu]\nimperial=1\n");
+    QTest::newRow("ratio 250 as typed") << metrico << "ratio" << 1 << "250.0" << int(col_ratio) << "250.0" << true;
+    QTest::newRow("ratio keeps its text") << metrico << "ratio" << 1 << "52.50" << int(col_ratio) << "52.50" << true;
+    QTest::newRow("pressure from inHg") << imperial << "pressure" << 1 << "1" << int(col_presion) << "33.8638" << true;
+    QTest::newRow("temperature from F, body heat") << imperial << "temperature" << 1 << "98.6" << int(col_temp) << "37"
+                                                   << true;
+    QTest::newRow("refused name") << metrico << "name" << 1 << "a/b" << int(col_nombre) << QString() << false;
+    QTest::newRow("not a test row") << metrico << "text" << 2 << "12" << int(col_humedad) << QString() << false;
+    QTest::newRow("header row") << metrico << "text" << 0 << "12" << int(col_humedad) << QString() << false;
+}
+
+void TstTestTable::setters()
+{
+    // The typed edits of a row, each by its rule (the detail box edits go through them).
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, orden);
+    QFETCH(int, fila);
+    QFETCH(QString, valor);
+    QFETCH(int, col);
+    QFETCH(QString, esperado);
+    QFETCH(bool, pendiente);
+    Banco b(ini);
+    TablaEnsayos &t = b.t();
+    t.AnadirEnsayo(QStringLiteral("E1"));
+    const QString antes = b.Celda(1, col);
+    bool aceptado = true;
+    if (orden == u"ratio")
+        t.PonerRatio(fila, valor);
+    else if (orden == u"pressure")
+        t.PonerPresion(fila, Val(valor));
+    else if (orden == u"temperature")
+        t.PonerTemperatura(fila, Val(valor));
+    else if (orden == u"name")
+        aceptado = t.PonerNombre(fila, valor);
+    else
+        t.PonerTexto(fila, col, valor);
+    QCOMPARE(b.Celda(1, col), esperado.isNull() ? antes : esperado);
+    QCOMPARE(aceptado, orden != u"name" || pendiente);
+    QCOMPARE(t.guardado_pendiente, pendiente);
+    QCOMPARE(b.Celda(1, col_modificado).isEmpty(), !pendiente);
+    QCOMPARE(b.Celda(0, col_humedad), b.n->T(141)); // the header row is never a test's
 }
 
 void TstTestTable::nameThatCannotBeAFile_data()
@@ -263,11 +343,11 @@ void TstTestTable::nameThatCannotBeAFile()
     TablaEnsayos &t = b.t();
     t.AnadirEnsayo(QStringLiteral("KEEP"));
     b.n->avisos->registro.clear();
-    t.EditarDetalle(col_nombre, nombre);
+    // The box shows the row's name again.
+    QCOMPARE(t.EditarDetalle(col_nombre, nombre), std::vector<int>{col_nombre});
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("KEEP"));
-    QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("KEEP"));
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
-    QVERIFY(!t.TmrSave_activo);
+    QVERIFY(!t.guardado_pendiente);
     QCOMPARE(b.n->avisos->registro.size(), 1);
 }
 
@@ -287,7 +367,7 @@ void TstTestTable::automaticRatio()
     t.GuardarMuestras();
     t.EditarDetalle(col_ratio, QStringLiteral("0"));
     QCOMPARE(b.Celda(1, col_ratio), QStringLiteral("8.3"));
-    QCOMPARE(t.txtEnsayo[col_ratio], QStringLiteral("8.3"));
+    QCOMPARE(t.TextosDetalle(t.fila_detalle)[col_ratio], QStringLiteral("8.3"));
     QVERIFY(banco::Leer(b.Ruta(QStringLiteral("AUTO.qx4"))).contains("\r\nratio=8.3\r\n"));
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
 }
@@ -323,12 +403,12 @@ void TstTestTable::clicks()
     t.AnadirEnsayo(QStringLiteral("C2"));
     t.PulsarCelda(1, col_comentarios);
     QCOMPARE(t.ensayo_actual, 1);
-    QCOMPARE(t.txtEnsayo[col_nombre], QStringLiteral("C1"));
-    QVERIFY(!t.TmrSave_activo);
+    QCOMPARE(t.TextosDetalle(t.fila_detalle)[col_nombre], QStringLiteral("C1"));
+    QVERIFY(!t.guardado_pendiente);
     t.PulsarCelda(2, col_sel);
     QCOMPARE(t.ensayo_actual, 2);
     QVERIFY(!t.filas[2].seleccionado);
-    QVERIFY(t.TmrSave_activo);
+    QVERIFY(t.guardado_pendiente);
     t.PulsarCelda(2, col_sel);
     QVERIFY(t.filas[2].seleccionado);
     // The header row and clicks while busy do nothing.
@@ -407,8 +487,6 @@ void TstTestTable::removeCurrent()
     TablaEnsayos &t = b.t();
     t.ensayo_actual = actual;
     t.QuitarActual();
-    // Hidden by the removal; the redraw shows it again while a test is listed.
-    QCOMPARE(t.fraDetalle_visible, !quedan.isEmpty());
     QCOMPARE(t.num_ensayos, int(quedan.size()));
     QCOMPARE(t.filas.size(), size_t(quedan.size()) + 1);
     QCOMPARE(t.MuestrasEnsayos.size(), size_t(quedan.size()));
@@ -445,6 +523,42 @@ void TstTestTable::deleteCurrent()
     QCOMPARE(t.num_ensayos, 1);
     QCOMPARE(b.n->avisos->registro.size(), antes + 1); // the question only
     QCOMPARE(b.Celda(1, col_nombre), QStringLiteral("D3"));
+}
+
+void TstTestTable::redrawsAsked_data()
+{
+    QTest::addColumn<QString>("orden");
+    QTest::addColumn<int>("redibujos");
+    QTest::newRow("remove all") << "remove all" << 1;
+    QTest::newRow("remove current") << "remove current" << 1;
+    QTest::newRow("save tick") << "save tick" << 1;
+    QTest::newRow("save tick after a ratio edit") << "ratio edit" << 2;
+    QTest::newRow("automatic ratio") << "automatic ratio" << 2;
+}
+
+void TstTestTable::redrawsAsked()
+{
+    // The table has the curves redrawn through the hook the core sets, as often as before.
+    QFETCH(QString, orden);
+    QFETCH(int, redibujos);
+    Banco b;
+    TablaEnsayos &t = b.t();
+    t.AnadirEnsayo(b.Ruta(QStringLiteral("R1.qx4")));
+    t.AnadirEnsayo(b.Ruta(QStringLiteral("R2.qx4")));
+    int pedidos = 0;
+    b.n->ganchos_ensayos.redibujar = [&] { ++pedidos; };
+    if (orden == u"remove all")
+        t.QuitarTodos();
+    else if (orden == u"remove current")
+        t.QuitarActual();
+    else if (orden == u"save tick")
+        t.TickGuardado();
+    else if (orden == u"ratio edit") {
+        t.EditarDetalle(col_ratio, QStringLiteral("40"));
+        t.TickGuardado();
+    } else
+        t.RatioAutomatico();
+    QCOMPARE(pedidos, redibujos);
 }
 
 QTEST_GUILESS_MAIN(TstTestTable)

@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +36,13 @@
 
 using namespace qx4;
 using qx4test::Ventana;
+
+namespace {
+
+// The text a grid cell shows (grid row 0 is the first test).
+QString Texto(QTableView *grd, int fila, int col) { return grd->model()->index(fila, col).data().toString(); }
+
+} // namespace
 
 class tst_main_window : public QObject {
     Q_OBJECT
@@ -53,6 +60,7 @@ private Q_SLOTS:
     void filtroNumerico_data();
     void filtroNumerico();
     void nombreNoValido();
+    void tecleoMientrasSeRellena();
     void marcaYMenuEmergente();
     void quitarYBorrar();
     void guardarComo();
@@ -84,11 +92,11 @@ void tst_main_window::arranqueYSalida()
     QVERIFY(v.w->windowTitle().endsWith(v.carpeta.chopped(1)) || v.w->windowTitle().endsWith(v.carpeta));
     QCOMPARE(QDir::cleanPath(v.n->g.path), QDir::cleanPath(v.carpeta));
     QCOMPARE(v.n->graficos->curva, static_cast<LienzoWidget *>(v.w->Curva())->lienzo());
-    auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+    auto *grd = v.w->findChild<QTableView *>(QStringLiteral("grd"));
     QVERIFY(grd);
-    QCOMPARE(grd->columnCount(), 30);
-    QCOMPARE(grd->horizontalHeaderItem(col_nombre)->text(), v.n->T(14));
-    QCOMPARE(grd->horizontalHeaderItem(col_pot_max)->text(), QStringLiteral("CV/KMH"));
+    QCOMPARE(grd->model()->columnCount(), 30);
+    QCOMPARE(grd->model()->headerData(col_nombre, Qt::Horizontal).toString(), v.n->T(14));
+    QCOMPARE(grd->model()->headerData(col_pot_max, Qt::Horizontal).toString(), QStringLiteral("CV/KMH"));
     QVERIFY(grd->isColumnHidden(col_des));
     QVERIFY(!v.w->findChild<QGroupBox *>(QStringLiteral("fraDetalle"))->isVisible());
     // The texts of the language file are on the menus.
@@ -169,7 +177,7 @@ void tst_main_window::botones()
     v.w->RefrescarTextos();
     QCOMPARE(v.w->Accion(QStringLiteral("mnAbrir"))->text(), QStringLiteral("&Load runs"));
     QCOMPARE(v.w->Accion(QStringLiteral("cmdMenu1"))->toolTip(), QStringLiteral("Load runsLoad dyno runs"));
-    QCOMPARE(v.w->findChild<QTableWidget *>(QStringLiteral("grd"))->horizontalHeaderItem(col_nombre)->text(),
+    QCOMPARE(v.w->findChild<QTableView *>(QStringLiteral("grd"))->model()->headerData(col_nombre, Qt::Horizontal).toString(),
              QStringLiteral("Run"));
     // Button 3 with an empty table arms nothing.
     v.w->Accion(QStringLiteral("cmdMenu3"))->trigger();
@@ -198,10 +206,10 @@ void tst_main_window::lineaDeComandos()
     const QString texto = QDir(otra).filePath(QStringLiteral("notas.txt"));
     QVERIFY(v.Arrancar({a, roto, texto, b}));
     QCOMPARE(v.n->tabla->num_ensayos, 2);
-    auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
-    QCOMPARE(grd->rowCount(), 2);
-    QCOMPARE(grd->item(0, col_nombre)->text(), QStringLiteral("UNO"));
-    QCOMPARE(grd->item(1, col_nombre)->text(), QStringLiteral("DOS"));
+    auto *grd = v.w->findChild<QTableView *>(QStringLiteral("grd"));
+    QCOMPARE(grd->model()->rowCount(), 2);
+    QCOMPARE(Texto(grd, 0, col_nombre), QStringLiteral("UNO"));
+    QCOMPARE(Texto(grd, 1, col_nombre), QStringLiteral("DOS"));
     QVERIFY(v.w->findChild<QGroupBox *>(QStringLiteral("fraDetalle"))->isVisible());
     const QString aviso = v.avisos().registro.join(u'\n');
     QVERIFY2(aviso.contains(QStringLiteral("ROTO.qx4")) && aviso.contains(QStringLiteral("notas.txt")), qPrintable(aviso));
@@ -209,8 +217,8 @@ void tst_main_window::lineaDeComandos()
     QVERIFY(v.w->windowTitle().endsWith(QDir::toNativeSeparators(b)));
     QCOMPARE(v.w->findChild<QLabel *>(QStringLiteral("estado1"))->text(), QStringLiteral("2") + v.n->T(174));
     // The results of the drawn tests are in the table.
-    QVERIFY(!grd->item(0, col_pot_max)->text().isEmpty());
-    QCOMPARE(grd->item(0, col_pot_max)->background().color().rgb() & 0xffffff,
+    QVERIFY(!Texto(grd, 0, col_pot_max).isEmpty());
+    QCOMPARE(grd->model()->index(0, col_pot_max).data(Qt::BackgroundRole).value<QColor>().rgb() & 0xffffff,
              QColor(ColorEnsayo(v.n->colores, 1, 0) & 0xff, (ColorEnsayo(v.n->colores, 1, 0) >> 8) & 0xff,
                     (ColorEnsayo(v.n->colores, 1, 0) >> 16) & 0xff).rgb() & 0xffffff);
 }
@@ -367,6 +375,28 @@ void tst_main_window::filtroNumerico()
     QVERIFY(!Caja(v, caja)->hasFocus());
 }
 
+void tst_main_window::tecleoMientrasSeRellena()
+{
+    // What is typed while the program fills the boxes is no edit: leaving the box stores
+    // nothing. Typed afterwards, it is stored.
+    Ventana v;
+    QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("LLENO.qx4"))}));
+    v.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v.w.get()));
+    const QString antes = v.n->tabla->Celda(1, col_humedad);
+    QLineEdit *e = Caja(v, col_humedad);
+    e->setFocus();
+    e->selectAll();
+    v.n->g.ocupado = -1;
+    QTest::keyClicks(e, QStringLiteral("33"));
+    v.n->g.ocupado = 0;
+    QTest::keyClick(e, Qt::Key_Return);
+    QCOMPARE(v.n->tabla->Celda(1, col_humedad), antes);
+    QVERIFY(v.n->tabla->Celda(1, col_modificado).isEmpty());
+    Teclear(v, col_humedad, QStringLiteral("44"));
+    QCOMPARE(v.n->tabla->Celda(1, col_humedad), QStringLiteral("44"));
+}
+
 void tst_main_window::nombreNoValido()
 {
     Ventana v;
@@ -388,16 +418,16 @@ void tst_main_window::marcaYMenuEmergente()
 {
     Ventana v;
     QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("M1.qx4")), v.Escribir(QStringLiteral("M2.qx4"))}));
-    auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+    auto *grd = v.w->findChild<QTableView *>(QStringLiteral("grd"));
     // A click in column 0 takes the test off the curves; the redraw follows through the timer.
-    const QRect celda = grd->visualItemRect(grd->item(0, col_sel));
+    const QRect celda = grd->visualRect(grd->model()->index(0, col_sel));
     QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, celda.center());
     QVERIFY(!v.n->tabla->filas[1].seleccionado);
-    QVERIFY(grd->item(0, col_sel)->icon().isNull());
+    QVERIFY(grd->model()->index(0, col_sel).data(Qt::DecorationRole).value<QIcon>().isNull());
     QVERIFY(v.w->TmrSave->isActive());
-    QVERIFY(!grd->item(1, col_sel)->icon().isNull());
+    QVERIFY(!grd->model()->index(1, col_sel).data(Qt::DecorationRole).value<QIcon>().isNull());
     // A click elsewhere makes the row current and fills the detail panel.
-    QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualItemRect(grd->item(0, col_nombre)).center());
+    QTest::mouseClick(grd->viewport(), Qt::LeftButton, {}, grd->visualRect(grd->model()->index(0, col_nombre)).center());
     QCOMPARE(v.n->tabla->ensayo_actual, 1);
     QCOMPARE(Caja(v, col_nombre)->text(), QStringLiteral("M1"));
     // The right button opens "Ensayo" without the run entries.
@@ -409,7 +439,7 @@ void tst_main_window::marcaYMenuEmergente()
         if (m)
             m->close();
     });
-    const QPoint p = grd->visualItemRect(grd->item(1, col_nombre)).center();
+    const QPoint p = grd->visualRect(grd->model()->index(1, col_nombre)).center();
     QContextMenuEvent ev(QContextMenuEvent::Mouse, p, grd->viewport()->mapToGlobal(p));
     QApplication::sendEvent(grd->viewport(), &ev);
     QVERIFY(abierto);
@@ -424,26 +454,26 @@ void tst_main_window::quitarYBorrar()
     const QString a = v.Escribir(QStringLiteral("Q1.qx4")), b = v.Escribir(QStringLiteral("Q2.qx4")),
                   c = v.Escribir(QStringLiteral("Q3.qx4"));
     QVERIFY(v.Arrancar({a, b, c}));
-    auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+    auto *grd = v.w->findChild<QTableView *>(QStringLiteral("grd"));
     // Removing the last row of three makes row 2 current.
     v.w->Accion(QStringLiteral("mnQuitar"))->trigger();
-    QCOMPARE(grd->rowCount(), 2);
+    QCOMPARE(grd->model()->rowCount(), 2);
     QCOMPARE(v.n->tabla->ensayo_actual, 2);
     QVERIFY(QFileInfo::exists(c));
     // Delete with No keeps the file; with Yes it goes with its row.
     grd->setFocus();
     v.avisos().respuesta = false;
     QTest::keyClick(grd, Qt::Key_Delete);
-    QCOMPARE(grd->rowCount(), 2);
+    QCOMPARE(grd->model()->rowCount(), 2);
     QVERIFY(v.avisos().registro.last().endsWith(v.n->T(144)));
     v.avisos().respuesta = true;
     QTest::keyClick(grd, Qt::Key_Delete);
-    QCOMPARE(grd->rowCount(), 1);
+    QCOMPARE(grd->model()->rowCount(), 1);
     QVERIFY(!QFileInfo::exists(b));
     QVERIFY(QFileInfo::exists(a));
     // Remove all (Ctrl+N): the table is empty and the detail panel hidden.
     QTest::keyClick(v.w.get(), Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(grd->rowCount(), 0);
+    QCOMPARE(grd->model()->rowCount(), 0);
     QCOMPARE(v.n->tabla->num_ensayos, 0);
     QVERIFY(!v.w->findChild<QGroupBox *>(QStringLiteral("fraDetalle"))->isVisible());
 }
@@ -655,14 +685,14 @@ void tst_main_window::ejeXYCursor()
 {
     Ventana v;
     QVERIFY(v.Arrancar({v.Escribir(QStringLiteral("EJE.qx4"))}));
-    auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+    auto *grd = v.w->findChild<QTableView *>(QStringLiteral("grd"));
     // The detail panel shows the results the redraw wrote into the row.
-    const QString par = grd->item(0, col_par_max)->text();
+    const QString par = Texto(grd, 0, col_par_max);
     QVERIFY(!par.isEmpty());
     QCOMPARE(Caja(v, col_par_max)->text().section(u' ', 0, 0), par.section(u' ', 0, 0));
     v.w->findChild<QRadioButton *>(QStringLiteral("optX2"))->click();
     QCOMPARE(v.n->g.optX, 2);
-    QCOMPARE(grd->horizontalHeaderItem(col_pot_max)->text(), QStringLiteral("CV/rpm"));
+    QCOMPARE(grd->model()->headerData(col_pot_max, Qt::Horizontal).toString(), QStringLiteral("CV/rpm"));
     QCOMPARE(v.w->findChild<QLabel *>(QStringLiteral("lblPOT"))->text(), QStringLiteral("CV/rpm"));
     QVERIFY(!v.w->Accion(QStringLiteral("cmdMenu3"))->isEnabled());
     auto *curva = v.w->Curva();
@@ -837,7 +867,7 @@ void tst_main_window::f9DuranteUnaGrabacion()
     auto *tmr = v.w->findChild<QTimer *>(QStringLiteral("TmrSave"));
     QVERIFY(tmr);
     v.n->tabla->Celda(1, col_modificado) = QStringLiteral("*");
-    v.n->tabla->TmrSave_activo = true;
+    v.n->tabla->guardado_pendiente = true;
     tmr->start();
     QTest::qWait(1300);
     QCOMPARE(v.n->tabla->Celda(1, col_modificado), QStringLiteral("*"));

@@ -30,7 +30,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -591,12 +591,12 @@ private Q_SLOTS:
         QVERIFY(parado[0][0].toBool());
         QTRY_VERIFY(!ventanas->ensayo);
         const QJsonObject verdad = sim.Terminar();
-        auto *grd = v.w->findChild<QTableWidget *>(QStringLiteral("grd"));
+        auto *grd = v.w->findChild<QTableView *>(QStringLiteral("grd"));
         QVERIFY(grd);
         QCOMPARE(n.tabla->num_ensayos, 1);
-        QCOMPARE(grd->rowCount(), 1); // the grid shows test rows from 0
-        QCOMPARE(grd->item(0, col_nombre)->text(), n.tabla->Celda(1, col_nombre));
-        QCOMPARE(grd->item(0, col_pot_max)->text(), n.tabla->Celda(1, col_pot_max));
+        QCOMPARE(grd->model()->rowCount(), 1); // the grid shows test rows from 0
+        QCOMPARE(grd->model()->index(0, col_nombre).data().toString(), n.tabla->Celda(1, col_nombre));
+        QCOMPARE(grd->model()->index(0, col_pot_max).data().toString(), n.tabla->Celda(1, col_pot_max));
         QVERIFY(QFileInfo::exists(n.control->fichero_guardado));
         QCOMPARE(QFileInfo(n.control->fichero_guardado).absolutePath(), QFileInfo(v.carpeta).absolutePath());
         const double pot = Val(n.tabla->Celda(1, col_pot_max)) * 1000;

@@ -38,6 +38,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <QTest>
@@ -247,6 +248,12 @@ void MirarVentana(Visto &v, const QSet<QString> &voc, QWidget *ventana)
                 for (int c = 0; c < t->columnCount(); ++c)
                     if (t->horizontalHeaderItem(c) && !t->isColumnHidden(c) && t->horizontalHeader()->isVisible())
                         MirarTexto(v, voc, w, QStringLiteral("header"), t->horizontalHeaderItem(c)->text());
+            }
+            else if (auto *t = qobject_cast<QTableView *>(w)) {
+                for (int c = 0; c < t->model()->columnCount(); ++c)
+                    if (!t->isColumnHidden(c) && t->horizontalHeader()->isVisible())
+                        MirarTexto(v, voc, w, QStringLiteral("header"),
+                                   t->model()->headerData(c, Qt::Horizontal).toString());
             }
             MirarTexto(v, voc, w, QStringLiteral("tooltip"), w->toolTip());
             for (QAction *a : w->actions())

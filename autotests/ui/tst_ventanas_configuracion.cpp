@@ -22,12 +22,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <iterator>
 
 using namespace qx4;
 
 namespace {
+
+// The tip of a cell of the main window's grid (grid row 0 is the first test).
+QString Consejo(QTableView *grd, int col) { return grd->model()->index(0, col).data(Qt::ToolTipRole).toString(); }
 
 struct Programa {
     ProgramaPrueba p;
@@ -136,10 +139,10 @@ void tst_ventanas_configuracion::normaYCeroRetardo()
     const QString f = pr.Ensayo();
     QVERIFY(pr.Abrir({f}));
     QCOMPARE(pr.p.n().tabla->num_ensayos, 1);
-    auto *grd = pr.w->findChild<QTableWidget *>(QStringLiteral("grd"));
-    QVERIFY(grd && grd->item(0, col_pot_max));
-    QVERIFY2(grd->item(0, col_pot_max)->toolTip().contains(NombreNorma(antes)),
-             qPrintable(grd->item(0, col_pot_max)->toolTip()));
+    auto *grd = pr.w->findChild<QTableView *>(QStringLiteral("grd"));
+    QVERIFY(grd && grd->model()->rowCount() == 1);
+    QVERIFY2(Consejo(grd, col_pot_max).contains(NombreNorma(antes)),
+             qPrintable(Consejo(grd, col_pot_max)));
 
     pr.w->Accion(QStringLiteral("mnConfiguracion"))->trigger();
     auto *d = pr.Ventana<frmConfiguracion>();
@@ -154,8 +157,7 @@ void tst_ventanas_configuracion::normaYCeroRetardo()
     // The redraw after the dialog: the result cells and the detail boxes name the standard and
     // the factor of the test's air (25 C, 1000 mbar, 60 %), and say which evaluation found the peaks.
     const QString factor = FormatoDecimal(FactorNorma(elegida, 25, 1000, 60), 4);
-    QVERIFY(grd->item(0, col_par_max));
-    for (const QString &consejo : {grd->item(0, col_pot_max)->toolTip(), grd->item(0, col_par_max)->toolTip(),
+        for (const QString &consejo : {Consejo(grd, col_pot_max), Consejo(grd, col_par_max),
                                    pr.w->findChild<QLineEdit *>(QStringLiteral("txtEnsayo2"))->toolTip(),
                                    pr.w->findChild<QLineEdit *>(QStringLiteral("txtEnsayo3"))->toolTip()}) {
         QVERIFY2(consejo.contains(NombreNorma(elegida) + u' ' + factor), qPrintable(consejo + u'/' + factor));
@@ -168,8 +170,8 @@ void tst_ventanas_configuracion::normaYCeroRetardo()
     chkNorma->setFocus();
     QTest::keyClick(chkNorma, Qt::Key_Space);
     QCOMPARE(pr.p.n().g.chkNorma, int16_t(0));
-    QVERIFY2(grd->item(0, col_pot_max)->toolTip().contains(QStringLiteral(" off")), qPrintable(grd->item(0, col_pot_max)->toolTip()));
-    QVERIFY(!grd->item(0, col_pot_max)->toolTip().contains(NombreNorma(elegida)));
+    QVERIFY2(Consejo(grd, col_pot_max).contains(QStringLiteral(" off")), qPrintable(Consejo(grd, col_pot_max)));
+    QVERIFY(!Consejo(grd, col_pot_max).contains(NombreNorma(elegida)));
 
     // Both are still there after a restart on the same store, and the dialog shows them.
     QVERIFY(pr.Reiniciar());

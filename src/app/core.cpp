@@ -6,6 +6,7 @@
 #include "base/settings_store.h"
 #include "base/textos.h"
 #include "base/validacion_ajustes.h"
+#include "compute/histogram.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"
@@ -32,6 +33,18 @@ Nucleo::Nucleo(const QString &carpeta, AlmacenAjustes &a)
     enlace = std::make_unique<Enlace>(*this);
     decodificador = std::make_unique<Decodificador>(*this);
     control = std::make_unique<ControlEnsayo>(*this);
+
+    // The tests floor has the curves redrawn, the cut mode read and the ratio histogram worked
+    // out through these.
+    ganchos_ensayos.redibujar = [this] { graficos->RedibujarTodo(); };
+    ganchos_ensayos.corte_armado = [this] { return graficos->modo_corte; };
+    ganchos_ensayos.desarmar_corte = [this] { graficos->modo_corte = false; };
+    ganchos_ensayos.histograma_relacion = [this] {
+        HistogramaRelacion h(*this);
+        h.Calcular();
+        return h;
+    };
+    ganchos_ensayos.nombre_siguiente = NombreSiguiente;
 }
 
 Nucleo::~Nucleo()

@@ -292,7 +292,9 @@ void VistaCanales::ImprimirCanales(Lienzo &pagina)
     lienzo = antes;
 
     const auto &t = *n.tabla;
-    const QString nombre = !t.txtEnsayo[1].isEmpty() ? t.txtEnsayo[1] : CeldaDe(n, t.ensayo_actual, col_nombre);
+    // The name the detail panel shows, else the current test's.
+    const QString detalle = FilaValida(n, t.fila_detalle) ? CeldaDe(n, t.fila_detalle, col_nombre) : QString();
+    const QString nombre = !detalle.isEmpty() ? detalle : CeldaDe(n, t.ensayo_actual, col_nombre);
     pagina.EstiloLinea(0);
     pagina.AnchoLinea(1);
     pagina.ColorTinta(0);

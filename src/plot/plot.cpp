@@ -196,8 +196,6 @@ void Graficos::RedibujarTodo()
         return;
     }
     redibujo_pendiente = false;
-    if (n.tabla->num_ensayos > 0)
-        n.tabla->fraDetalle_visible = true;
     n.avisos->Reloj(true);
 
     int32_t rejilla = kColorRejillaImpresa;

@@ -1,13 +1,12 @@
 #include "runs/journal.h"
 
-#include "app/core.h"
 #include "base/channel_table.h"
 #include "base/salida_segura.h"
 #include "base/numbers.h"
 #include "base/samples.h"
 #include "base/text_files.h"
 #include "compute/histogram.h"
-#include "link/run_control.h"
+#include "runs/piso_ensayos.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 
@@ -297,20 +296,218 @@ Repaso Repasar(QFile &f, qint64 inicio, int columnas)
 }
 
 // The test file's name for the journal's run: its own, or the next one no file holds.
-QString NombreDestino(const QDir &dir, QString nombre)
+QString NombreDestino(const PisoEnsayos &n, const QDir &dir, QString nombre)
 {
     auto ocupado = [&](const QString &s) {
         const QFileInfo fi(dir.filePath(s + QStringLiteral(".qx4")));
         return fi.exists() || fi.isSymLink();
     };
-    for (int i = 0; i < 100000 && ocupado(nombre); ++i)
-        nombre = NombreSiguiente(nombre);
+    for (int i = 0; i < 100000 && ocupado(nombre) && n.ganchos_ensayos.nombre_siguiente; ++i)
+        nombre = n.ganchos_ensayos.nombre_siguiente(nombre);
     return ocupado(nombre) ? QString() : nombre;
+}
+
+// The cells of the journal as they were last written, the roller count where the roller row
+// stood after its last sample. False when the matrix cannot hold them.
+bool Reproducir(QFile &f, qint64 inicio, const Repaso &rep, int columnas, Muestras &m, int64_t &cuenta)
+{
+    if (!m.Redimensionar(rep.max_fila + 1, columnas))
+        return false;
+    cuenta = 0;
+    f.seek(inicio);
+    for (qint64 hechos = 0; hechos < rep.validos;) {
+        const qint64 cuantos = std::min<qint64>(rep.validos - hechos, kTrozo / Diario::kBytesRegistro);
+        const QByteArray b = f.read(cuantos * Diario::kBytesRegistro);
+        if (b.size() != cuantos * Diario::kBytesRegistro)
+            break;
+        for (qint64 i = 0; i < cuantos; ++i) {
+            const Registro g = Leer(b.constData() + i * Diario::kBytesRegistro);
+            float v;
+            std::memcpy(&v, &g.bits, sizeof v);
+            m(g.fila, g.col) = v;
+            if (g.col == 0)
+                cuenta = int64_t(g.fila) + 1;
+        }
+        hechos += cuantos;
+    }
+    return true;
+}
+
+// The test file: the header the run started with, its length, the channel blocks.
+QByteArray FicheroDeDiario(const QString &real, qint64 inicio, int64_t cuenta, const TablaCanales &mapa,
+                           const Muestras &m)
+{
+    QByteArray cabecera;
+    bool con_largo = false;
+    QFile fc;
+    QByteArray texto;
+    QString e;
+    if (AbrirLectura(fc, real, &e))
+        texto = fc.read(inicio > 0 ? inicio - 1 : 0);
+    for (QByteArray l : texto.split('\n')) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        if (l.isEmpty())
+            continue;
+        if (l.startsWith("lenght=")) {
+            l = QByteArray("lenght=") + QByteArray::number(qint64(cuenta));
+            con_largo = true;
+        }
+        cabecera += l + "\r\n";
+    }
+    // A journal whose header lost its length still has its samples.
+    if (!con_largo)
+        cabecera += QByteArray("lenght=") + QByteArray::number(qint64(cuenta)) + "\r\n";
+    cabecera += '#';
+    for (int ch = 0; ch <= std::min(mapa.num_canales, kMaxCanales - 1); ++ch) {
+        if (ch != 0 && !mapa.canal_presente[size_t(ch)])
+            continue;
+        const int col = ch == 0 ? 0 : mapa.columna_canal[size_t(ch)];
+        QByteArray bloque(qsizetype(cuenta) * 4, Qt::Uninitialized);
+        for (int64_t i = 0; i < cuenta; ++i) {
+            quint32 u;
+            const float v = m.Leer(i, col);
+            std::memcpy(&u, &v, sizeof u);
+            qToLittleEndian(u, bloque.data() + i * 4);
+        }
+        cabecera += bloque;
+    }
+    return cabecera;
+}
+
+// What the stop would have written into the header: the test is evaluated as an opened one is
+// (its results into the row), a missing ratio comes from the histogram, and the file is
+// written again from its row. Empty when that was done, else why not.
+QString Reevaluar(PisoEnsayos &n, const QString &carpeta, const QString &destino, int64_t cuenta)
+{
+    QString sin_reevaluar;
+    TablaEnsayos &t = *n.tabla;
+    const int antes = t.num_ensayos;
+    const int actual = t.ensayo_actual;
+    const QString path_antes = n.g.path;
+    n.g.path = carpeta;
+    const QStringList registro = n.avisos->registro;
+    if (n.ficheros->CargarEnsayo(destino) && t.num_ensayos == antes + 1) {
+        t.ensayo_actual = t.num_ensayos;
+        if (t.filas[size_t(t.ensayo_actual)].NumMuestras() != cuenta) {
+            sin_reevaluar = QStringLiteral("the test file does not read back with its %1 samples").arg(cuenta);
+        } else {
+            if (t.filas[size_t(t.ensayo_actual)].Ratio() == 0) {
+                const HistogramaRelacion h = n.ganchos_ensayos.histograma_relacion();
+                if (h.ratio_moda > 0)
+                    t.Celda(t.ensayo_actual, col_ratio) = FormatoDecimal(h.ratio_moda, 1);
+            }
+            if (!n.ficheros->GuardarEnsayo())
+                sin_reevaluar = n.ficheros->ultimo_error;
+        }
+        t.ensayo_actual = t.num_ensayos;
+        t.QuitarActual();
+    } else {
+        sin_reevaluar = n.ficheros->ultimo_error.isEmpty() ? QStringLiteral("the test file does not read back")
+                                                           : n.ficheros->ultimo_error;
+    }
+    t.ensayo_actual = std::min(actual, t.num_ensayos);
+    n.g.path = path_antes;
+    // The load's own messages are summed up in the one about this journal.
+    n.avisos->registro = registro;
+    return sin_reevaluar;
+}
+
+// One journal of the folder turned into a test file; false when another running program
+// still records it (nothing to report).
+bool RecuperarDiario(PisoEnsayos &n, const QDir &dir, const QString &carpeta, const QString &nombre_diario,
+                     Recuperado &r)
+{
+    r.diario = dir.filePath(nombre_diario);
+    auto fallo = [&](const QString &motivo) {
+        r.error = motivo;
+        return true;
+    };
+    QLockFile cerrojo(r.diario + QStringLiteral(".lock"));
+    cerrojo.setStaleLockTime(0);
+    if (!cerrojo.tryLock(0)) {
+        qint64 pid = 0;
+        QString maquina, programa;
+        if (cerrojo.error() == QLockFile::LockFailedError && cerrojo.getLockInfo(&pid, &maquina, &programa))
+            return false; // still being recorded
+        return fallo(cerrojo.error() == QLockFile::LockFailedError
+                         ? QStringLiteral("its lock %1.lock cannot be read").arg(QDir::toNativeSeparators(r.diario))
+                         : QStringLiteral("the test folder does not take new files (%1)").arg(CausaSistema()));
+    }
+    QString real;
+    const QString no = NoLegible(dir, r.diario, &real);
+    if (!no.isEmpty())
+        return fallo(no);
+    QFile f;
+    QString e;
+    if (!AbrirLectura(f, real, &e))
+        return fallo(e);
+    const CabeceraFichero c = LeerCabecera(real);
+    if (!c.ok)
+        return fallo(c.error);
+    QString canales = QStringLiteral("0");
+    for (const auto &[k, v] : c.claves)
+        if (k == u"channels")
+            canales = v;
+    TablaCanales mapa = n.canal;
+    const int columnas = MapaCanales(mapa, canales);
+    if (columnas < 1)
+        return fallo(QStringLiteral("its channel list \"%1\" names no channel").arg(canales));
+
+    const qint64 inicio = c.inicio_datos;
+    const Repaso rep = Repasar(f, inicio, columnas);
+    Muestras m;
+    int64_t cuenta = 0;
+    if (!Reproducir(f, inicio, rep, columnas, m, cuenta))
+        return fallo(QStringLiteral("the journal is too large"));
+    const qint64 tam = f.size();
+    f.close();
+    r.muestras = cuenta;
+    if (cuenta == 0) {
+        // A run that had not recorded a sample yet leaves nothing to keep; anything else
+        // that gives no sample is not this program's journal and stays as it is.
+        if (tam == inicio && rep.validos == 0) {
+            QFile::remove(r.diario);
+            r.diario_borrado = true;
+            r.error = QStringLiteral("it holds no sample; the run had not started recording");
+            return true;
+        }
+        return fallo(QStringLiteral("it holds no sample this program can read"));
+    }
+
+    const QByteArray fichero = FicheroDeDiario(real, inicio, cuenta, mapa, m);
+
+    // The name the test would have had (in upper case, as a saved run has it), or the
+    // next one that no file holds; a link of that name counts as taken, so the test is
+    // never written through it to somewhere else.
+    const QString base = nombre_diario.left(nombre_diario.size() - Diario::Extension().size()).toUpper();
+    const QString nombre = NombreDestino(n, dir, base);
+    if (nombre.isEmpty())
+        return fallo(QStringLiteral("every test name after %1 is taken in the folder").arg(base));
+    const QString destino = QDir::toNativeSeparators(dir.filePath(nombre + QStringLiteral(".qx4")));
+    QSaveFile s(destino);
+    errno = 0;
+    if (!s.open(QIODevice::WriteOnly) || s.write(fichero) != fichero.size() || !s.commit()) {
+        const QString causa = s.error() != QFileDevice::NoError ? s.errorString() : CausaSistema();
+        s.cancelWriting();
+        return fallo(destino + QStringLiteral(": ") + causa);
+    }
+    r.fichero = destino;
+    const QString sin_reevaluar = Reevaluar(n, carpeta, destino, cuenta);
+    if (!sin_reevaluar.isEmpty()) {
+        r.error = QStringLiteral("its results could not be written into the test (%1)").arg(sin_reevaluar);
+    } else if (!rep.cola_limpia) {
+        r.error = QStringLiteral("after %1 records it holds data this program cannot read").arg(rep.validos);
+    } else {
+        QFile::remove(r.diario);
+        r.diario_borrado = true;
+    }
+    return true;
 }
 
 } // namespace
 
-std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta)
+std::vector<Recuperado> RecuperarDiarios(PisoEnsayos &n, const QString &carpeta)
 {
     std::vector<Recuperado> out;
     if (carpeta.isEmpty())
@@ -321,194 +518,8 @@ std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta)
                                               QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     for (const QString &nombre_diario : diarios) {
         Recuperado r;
-        r.diario = dir.filePath(nombre_diario);
-        auto fallo = [&](const QString &motivo) {
-            r.error = motivo;
+        if (RecuperarDiario(n, dir, carpeta, nombre_diario, r))
             out.push_back(r);
-        };
-        QLockFile cerrojo(r.diario + QStringLiteral(".lock"));
-        cerrojo.setStaleLockTime(0);
-        if (!cerrojo.tryLock(0)) {
-            qint64 pid = 0;
-            QString maquina, programa;
-            if (cerrojo.error() == QLockFile::LockFailedError && cerrojo.getLockInfo(&pid, &maquina, &programa))
-                continue; // still being recorded
-            fallo(cerrojo.error() == QLockFile::LockFailedError
-                      ? QStringLiteral("its lock %1.lock cannot be read").arg(QDir::toNativeSeparators(r.diario))
-                      : QStringLiteral("the test folder does not take new files (%1)").arg(CausaSistema()));
-            continue;
-        }
-        QString real;
-        const QString no = NoLegible(dir, r.diario, &real);
-        if (!no.isEmpty()) {
-            fallo(no);
-            continue;
-        }
-        QFile f;
-        QString e;
-        if (!AbrirLectura(f, real, &e)) {
-            fallo(e);
-            continue;
-        }
-        const CabeceraFichero c = LeerCabecera(real);
-        if (!c.ok) {
-            fallo(c.error);
-            continue;
-        }
-        QString canales = QStringLiteral("0");
-        for (const auto &[k, v] : c.claves)
-            if (k == u"channels")
-                canales = v;
-        TablaCanales mapa = n.canal;
-        const int columnas = MapaCanales(mapa, canales);
-        if (columnas < 1) {
-            fallo(QStringLiteral("its channel list \"%1\" names no channel").arg(canales));
-            continue;
-        }
-
-        // Replay: the cells as they were last written, the roller count where the roller row
-        // stood after its last sample.
-        const qint64 inicio = c.inicio_datos;
-        const Repaso rep = Repasar(f, inicio, columnas);
-        Muestras m;
-        if (!m.Redimensionar(rep.max_fila + 1, columnas)) {
-            fallo(QStringLiteral("the journal is too large"));
-            continue;
-        }
-        int64_t cuenta = 0;
-        f.seek(inicio);
-        for (qint64 hechos = 0; hechos < rep.validos;) {
-            const qint64 cuantos = std::min<qint64>(rep.validos - hechos, kTrozo / Diario::kBytesRegistro);
-            const QByteArray b = f.read(cuantos * Diario::kBytesRegistro);
-            if (b.size() != cuantos * Diario::kBytesRegistro)
-                break;
-            for (qint64 i = 0; i < cuantos; ++i) {
-                const Registro g = Leer(b.constData() + i * Diario::kBytesRegistro);
-                float v;
-                std::memcpy(&v, &g.bits, sizeof v);
-                m(g.fila, g.col) = v;
-                if (g.col == 0)
-                    cuenta = int64_t(g.fila) + 1;
-            }
-            hechos += cuantos;
-        }
-        const qint64 tam = f.size();
-        f.close();
-        r.muestras = cuenta;
-        if (cuenta == 0) {
-            // A run that had not recorded a sample yet leaves nothing to keep; anything else
-            // that gives no sample is not this program's journal and stays as it is.
-            if (tam == inicio && rep.validos == 0) {
-                QFile::remove(r.diario);
-                r.diario_borrado = true;
-                r.error = QStringLiteral("it holds no sample; the run had not started recording");
-                out.push_back(r);
-            } else {
-                fallo(QStringLiteral("it holds no sample this program can read"));
-            }
-            continue;
-        }
-
-        // The test file: the header the run started with, its length, the channel blocks.
-        QByteArray cabecera;
-        bool con_largo = false;
-        QFile fc;
-        QByteArray texto;
-        if (AbrirLectura(fc, real, &e))
-            texto = fc.read(inicio > 0 ? inicio - 1 : 0);
-        for (QByteArray l : texto.split('\n')) {
-            if (l.endsWith('\r'))
-                l.chop(1);
-            if (l.isEmpty())
-                continue;
-            if (l.startsWith("lenght=")) {
-                l = QByteArray("lenght=") + QByteArray::number(qint64(cuenta));
-                con_largo = true;
-            }
-            cabecera += l + "\r\n";
-        }
-        // A journal whose header lost its length still has its samples.
-        if (!con_largo)
-            cabecera += QByteArray("lenght=") + QByteArray::number(qint64(cuenta)) + "\r\n";
-        cabecera += '#';
-        for (int ch = 0; ch <= std::min(mapa.num_canales, kMaxCanales - 1); ++ch) {
-            if (ch != 0 && !mapa.canal_presente[size_t(ch)])
-                continue;
-            const int col = ch == 0 ? 0 : mapa.columna_canal[size_t(ch)];
-            QByteArray bloque(qsizetype(cuenta) * 4, Qt::Uninitialized);
-            for (int64_t i = 0; i < cuenta; ++i) {
-                quint32 u;
-                const float v = m.Leer(i, col);
-                std::memcpy(&u, &v, sizeof u);
-                qToLittleEndian(u, bloque.data() + i * 4);
-            }
-            cabecera += bloque;
-        }
-
-        // The name the test would have had (in upper case, as a saved run has it), or the
-        // next one that no file holds; a link of that name counts as taken, so the test is
-        // never written through it to somewhere else.
-        const QString base = nombre_diario.left(nombre_diario.size() - Diario::Extension().size()).toUpper();
-        const QString nombre = NombreDestino(dir, base);
-        if (nombre.isEmpty()) {
-            fallo(QStringLiteral("every test name after %1 is taken in the folder").arg(base));
-            continue;
-        }
-        const QString destino = QDir::toNativeSeparators(dir.filePath(nombre + QStringLiteral(".qx4")));
-        QSaveFile s(destino);
-        errno = 0;
-        if (!s.open(QIODevice::WriteOnly) || s.write(cabecera) != cabecera.size() || !s.commit()) {
-            const QString causa = s.error() != QFileDevice::NoError ? s.errorString() : CausaSistema();
-            s.cancelWriting();
-            fallo(destino + QStringLiteral(": ") + causa);
-            continue;
-        }
-        r.fichero = destino;
-        // What the stop would have written into the header: the test is evaluated as an opened
-        // one is (its results into the row), a missing ratio comes from the histogram, and
-        // the file is written again from its row.
-        QString sin_reevaluar;
-        {
-            TablaEnsayos &t = *n.tabla;
-            const int antes = t.num_ensayos;
-            const int actual = t.ensayo_actual;
-            const QString path_antes = n.g.path;
-            n.g.path = carpeta;
-            const QStringList registro = n.avisos->registro;
-            if (n.ficheros->CargarEnsayo(destino) && t.num_ensayos == antes + 1) {
-                t.ensayo_actual = t.num_ensayos;
-                if (CLng(Val(t.Celda(t.ensayo_actual, col_muestras))) != cuenta) {
-                    sin_reevaluar = QStringLiteral("the test file does not read back with its %1 samples").arg(cuenta);
-                } else {
-                    if (Val(t.Celda(t.ensayo_actual, col_ratio)) == 0) {
-                        HistogramaRelacion h(n);
-                        h.Calcular();
-                        if (h.ratio_moda > 0)
-                            t.Celda(t.ensayo_actual, col_ratio) = FormatoDecimal(h.ratio_moda, 1);
-                    }
-                    if (!n.ficheros->GuardarEnsayo())
-                        sin_reevaluar = n.ficheros->ultimo_error;
-                }
-                t.ensayo_actual = t.num_ensayos;
-                t.QuitarActual();
-            } else {
-                sin_reevaluar = n.ficheros->ultimo_error.isEmpty() ? QStringLiteral("the test file does not read back")
-                                                                   : n.ficheros->ultimo_error;
-            }
-            t.ensayo_actual = std::min(actual, t.num_ensayos);
-            n.g.path = path_antes;
-            // The load's own messages are summed up in the one about this journal.
-            n.avisos->registro = registro;
-        }
-        if (!sin_reevaluar.isEmpty()) {
-            r.error = QStringLiteral("its results could not be written into the test (%1)").arg(sin_reevaluar);
-        } else if (!rep.cola_limpia) {
-            r.error = QStringLiteral("after %1 records it holds data this program cannot read").arg(rep.validos);
-        } else {
-            QFile::remove(r.diario);
-            r.diario_borrado = true;
-        }
-        out.push_back(r);
     }
     return out;
 }

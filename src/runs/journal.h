@@ -16,7 +16,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnsayos;
 
 class Diario : public QObject {
     Q_OBJECT
@@ -86,7 +86,7 @@ struct Recuperado {
 // input: only plain files of the folder are read, records are checked against the header,
 // memory follows the records present. The journal is removed only once the test holds all it
 // had; one that cannot be used (wholly or in part) is kept and reported.
-std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta);
+std::vector<Recuperado> RecuperarDiarios(PisoEnsayos &n, const QString &carpeta);
 
 // What the user is told about one recovery.
 QString TextoRecuperado(const Recuperado &r);

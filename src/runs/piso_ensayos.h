@@ -5,12 +5,27 @@
 
 #include "compute/piso_calculo.h"
 
+#include <functional>
 #include <memory>
 
 namespace qx4 {
 
 class TablaEnsayos;
 class FicherosEnsayo;
+class HistogramaRelacion;
+
+// What the tests floor has done above it; the core sets them when it wires the floors together.
+// An empty hook does nothing (nothing redrawn, no cut armed, no next name), but the histogram
+// has to be set before a ratio is worked out.
+struct GanchosEnsayos {
+    std::function<void()> redibujar;       // every listed test drawn again
+    std::function<bool()> corte_armado;    // the cut mode waits for a cursor position
+    std::function<void()> desarmar_corte;  // the cut mode ends
+    // The ratio histogram of the current test (row ensayo_actual), worked out.
+    std::function<HistogramaRelacion()> histograma_relacion;
+    // The run name that follows a taken one, as the recording names its runs.
+    std::function<QString(const QString &)> nombre_siguiente;
+};
 
 class PisoEnsayos : public PisoCalculo {
 public:
@@ -18,6 +33,14 @@ public:
 
     std::unique_ptr<TablaEnsayos> tabla;
     std::unique_ptr<FicherosEnsayo> ficheros;
+    GanchosEnsayos ganchos_ensayos;
+
+    void Redibujar() const
+    {
+        if (ganchos_ensayos.redibujar)
+            ganchos_ensayos.redibujar();
+    }
+    bool CorteArmado() const { return ganchos_ensayos.corte_armado && ganchos_ensayos.corte_armado(); }
 
 protected:
     ~PisoEnsayos();

@@ -1,13 +1,12 @@
 #include "runs/test_file.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "base/salida_segura.h"
 #include "base/version.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
-#include "plot/plot.h"
+#include "runs/piso_ensayos.h"
 #include "runs/test_table.h"
 
 #include <QDateTime>
@@ -110,6 +109,47 @@ void PonerSingle(char *p, float f)
     qToLittleEndian(u, p);
 }
 
+// The header and the channel blocks into the file. A short write is no error to the device (a
+// full disk fills it up to the last byte), so every count is checked: a test on disk is either
+// complete or not replaced at all. Empty when all was written, else why not.
+QString EscribirEnsayo(QSaveFile &f, const QByteArray &cabecera, const TablaCanales &mapa, const Muestras &m,
+                       int64_t cuenta)
+{
+    bool completo = true;
+    int causa = 0; // errno of the write that failed: the device's own text can be "Unknown error"
+    auto escribir = [&](const QByteArray &b) {
+        errno = 0;
+        if (completo && f.write(b) != b.size()) {
+            completo = false;
+            causa = errno;
+        }
+    };
+    escribir(cabecera);
+    QByteArray bloque;
+    const int ultimo = std::min(mapa.num_canales, kMaxCanales - 1);
+    for (int c = 0; c <= ultimo && completo; ++c) {
+        if (c != 0 && !mapa.canal_presente[size_t(c)])
+            continue;
+        const int col = c == 0 ? 0 : mapa.columna_canal[size_t(c)];
+        bloque.resize(qsizetype(cuenta) * 4);
+        char *p = bloque.data();
+        for (int64_t i = 0; i < cuenta; ++i, p += 4)
+            PonerSingle(p, m.Leer(i, col));
+        escribir(bloque);
+    }
+    if (completo) {
+        errno = 0;
+        completo = f.flush() && f.error() == QFileDevice::NoError;
+        causa = errno;
+    }
+    if (completo)
+        return QString();
+    return causa != 0 ? TextoErrorSistema(causa)
+           : f.error() != QFileDevice::NoError
+               ? f.errorString()
+               : QStringLiteral("not all of the test could be written (is the disk full?)");
+}
+
 } // namespace
 
 qsizetype UltimoSeparador(const QString &path)
@@ -189,7 +229,7 @@ CabeceraFichero LeerCabecera(const QString &path)
     return c;
 }
 
-FicherosEnsayo::FicherosEnsayo(Nucleo &nucleo) : n(nucleo) {}
+FicherosEnsayo::FicherosEnsayo(PisoEnsayos &nucleo) : n(nucleo) {}
 
 void FicherosEnsayo::Fallo(const QString &titulo, const QString &texto)
 {
@@ -288,49 +328,17 @@ bool FicherosEnsayo::GuardarEnsayo()
     // The channel map of this test, without touching the one the link uses.
     TablaCanales mapa = n.canal;
     MapaCanales(mapa, t.Celda(r, col_canales));
-    const int64_t cuenta = std::max<int64_t>(0, CLng(Val(t.Celda(r, col_muestras))));
+    const int64_t cuenta = t.filas[size_t(r)].NumMuestras();
 
     QSaveFile f(destino);
     if (!f.open(QIODevice::WriteOnly)) {
         Fallo(kTituloEscritura, destino + QStringLiteral(": ") + f.errorString());
         return false;
     }
-    // A short write is no error to the device (a full disk fills it up to the last byte), so
-    // every count is checked: a test on disk is either complete or not replaced at all.
-    bool completo = true;
-    int causa = 0; // errno of the write that failed: the device's own text can be "Unknown error"
-    auto escribir = [&](const QByteArray &b) {
-        errno = 0;
-        if (completo && f.write(b) != b.size()) {
-            completo = false;
-            causa = errno;
-        }
-    };
-    escribir(CabeceraEnsayo().toLatin1() + '#');
-    QByteArray bloque;
-    const int ultimo = std::min(mapa.num_canales, kMaxCanales - 1);
-    for (int c = 0; c <= ultimo && completo; ++c) {
-        if (c != 0 && !mapa.canal_presente[size_t(c)])
-            continue;
-        const int col = c == 0 ? 0 : mapa.columna_canal[size_t(c)];
-        bloque.resize(qsizetype(cuenta) * 4);
-        char *p = bloque.data();
-        for (int64_t i = 0; i < cuenta; ++i, p += 4)
-            PonerSingle(p, n.muestras.Leer(i, col));
-        escribir(bloque);
-    }
-    if (completo) {
-        errno = 0;
-        completo = f.flush() && f.error() == QFileDevice::NoError;
-        causa = errno;
-    }
-    if (!completo) {
-        const QString motivo = causa != 0 ? TextoErrorSistema(causa)
-                               : f.error() != QFileDevice::NoError
-                                   ? f.errorString()
-                                   : QStringLiteral("not all of the test could be written (is the disk full?)");
+    const QString incompleto = EscribirEnsayo(f, CabeceraEnsayo().toLatin1() + '#', mapa, n.muestras, cuenta);
+    if (!incompleto.isEmpty()) {
         f.cancelWriting();
-        Fallo(kTituloEscritura, destino + QStringLiteral(": ") + motivo);
+        Fallo(kTituloEscritura, destino + QStringLiteral(": ") + incompleto);
         return false;
     }
     if (!f.commit()) {
@@ -359,6 +367,199 @@ bool FicherosEnsayo::CargarEnsayo(const QString &path)
     }
     return Cargar(ruta);
 }
+
+namespace {
+
+// What a header says beyond the cells of its row.
+struct ClavesLeidas {
+    int64_t cuenta = 0;
+    float des = 1.07f;
+    double version = 1;
+    bool con_canales = false;
+    bool con_ieq = false;
+    QString canales;
+    int16_t f0 = 50;
+};
+
+// The header's keys (old and new names alike) into the cells of the row.
+ClavesLeidas LeerClaves(const std::vector<Linea> &lineas, FilaEnsayo &fila, const GlobalState &g)
+{
+    auto celda = [&](int col) -> QString & { return fila.celda[size_t(col)]; };
+    ClavesLeidas e;
+    int max_rpm_leidos = 0, max_rpm_total = 0;
+    for (const Linea &l : lineas)
+        max_rpm_total += l.clave == u"max_rpm";
+    for (const Linea &l : lineas) {
+        const QString &k = l.clave;
+        const QString &v = l.valor;
+        if (k == u"version")
+            e.version = Val(v);
+        else if (k == u"f0") {
+            // A rate the computation cannot divide by keeps the usual one.
+            const double hz = Val(v);
+            e.f0 = (hz >= 1 && hz <= 32767) ? CInt(hz) : int16_t(50);
+        } else if (k == u"max_kmh" || k == u"max_speed_rpm")
+            celda(col_max_vel) = v;
+        else if (k == u"min_rpm")
+            celda(col_min_rpm) = v;
+        else if (k == u"max_rpm") {
+            // Files of engine tests written before the speed had its own key carry "max_rpm"
+            // twice: the speed first, then the engine speed.
+            if (max_rpm_total > 1 && max_rpm_leidos++ == 0)
+                celda(col_max_vel) = v;
+            else
+                celda(col_max_rpm) = v;
+        }
+        else if (k == u"max_rpm_motor" || k == u"max_rpm_engine")
+            celda(col_max_rpm_motor) = v;
+        else if (k == u"inercia" || k == u"inertia")
+            celda(col_inercia) = Val(v) == 0 ? TextoCorto(g.inercia_banco) : v;
+        else if (k == u"diametro" || k == u"diameter")
+            celda(col_diametro) = v;
+        else if (k == u"relacion" || k == u"ratio")
+            celda(col_ratio) = v;
+        else if (k == u"cilindrada" || k == u"cm3")
+            celda(col_cc) = v;
+        else if (k == u"inerciaeq" || k == u"eqinertia") {
+            celda(col_ieq) = v;
+            e.con_ieq = true;
+        }
+        else if (k == u"des" || k == u"dis")
+            e.des = float(Val(v));
+        else if (k == u"temperatura" || k == u"temp")
+            celda(col_temp) = v;
+        else if (k == u"humedad" || k == u"humidity")
+            celda(col_humedad) = v;
+        else if (k == u"presion" || k == u"pressure")
+            celda(col_presion) = v;
+        else if (k == u"comentarios" || k == u"comments")
+            celda(col_comentarios) = v;
+        else if (k == u"canales" || k == u"channels") {
+            celda(col_canales) = v;
+            e.canales = v;
+            e.con_canales = true;
+        } else if (k == u"datetime")
+            celda(col_fecha) = v;
+        else if (k == u"weight")
+            celda(col_peso) = v;
+        else if (k == u"longitud" || k == u"lenght" || k == u"length")
+            e.cuenta = CLng(Val(v));
+    }
+    return e;
+}
+
+// What the header leaves out, as the row takes it; resto is the bytes after the header.
+void CompletarFila(ClavesLeidas &e, FilaEnsayo &fila, const TablaInercias &inercias, qint64 resto)
+{
+    auto celda = [&](int col) -> QString & { return fila.celda[size_t(col)]; };
+    fila.muestras_por_segundo = e.f0;
+    celda(col_des) = TextoCorto(e.des);
+    if (fila.Cilindrada() == 0)
+        celda(col_cc) = QStringLiteral("0");
+    // The engine inertia comes from the displacement only for files that leave it to the
+    // displacement (no key, or older versions with "0"), and only for a displacement that is
+    // known: a test saved with its own value, 0 included, evaluates as it did when recorded.
+    if (celda(col_ieq) == u"0" && (!e.con_ieq || e.version < 3) && fila.Cilindrada() > 0)
+        celda(col_ieq) = InerciaMotor(inercias, fila.Cilindrada());
+    if (!e.con_canales) {
+        e.canales = QStringLiteral("0");
+        celda(col_canales) = e.canales;
+        e.cuenta = CLng(double(resto) / 2);
+        if (e.version == 1)
+            e.cuenta = CLng(double(e.cuenta) / 4);
+    }
+}
+
+// Never more samples than the file can hold. A length that leaves the last channel without
+// any of its block is cut to what the bytes hold for every channel (else channel 0 would
+// swallow the others' blocks); a last block that only ends short (a file cut off while it
+// was written) keeps the length, and its tail reads as 0.
+int64_t CuentaLegible(PisoEnsayos &n, const QString &ruta, int64_t cuenta, qint64 resto, int s0, int sx,
+                      int columnas_mapa, FilaEnsayo &fila)
+{
+    cuenta = std::max<int64_t>(cuenta, 0);
+    const int64_t extra = columnas_mapa - 1;
+    const int64_t por_muestra = s0 + extra * sx;
+    if (cuenta > 0 && (extra > 0 ? resto <= cuenta * (por_muestra - sx) : resto < cuenta * s0)) {
+        const int64_t cabe = resto / por_muestra;
+        n.avisos->Mensaje(QStringLiteral("%1: the header gives %2 samples, the file holds %3 for each channel: %3 "
+                                         "are read.")
+                              .arg(ruta)
+                              .arg(cuenta)
+                              .arg(cabe),
+                          kTituloLectura, Icono::Aviso);
+        fila.muestras_cabecera = cuenta;
+        cuenta = cabe;
+    }
+    if (cuenta > resto / s0) {
+        if (fila.muestras_cabecera < 0)
+            fila.muestras_cabecera = cuenta;
+        cuenta = resto / s0;
+    }
+    return cuenta;
+}
+
+// The tests held (each in the store and, the current one, in the working matrix) stay within
+// the memory budget: why the new one would not (empty when it fits).
+QString FueraDePresupuesto(const PisoEnsayos &n, const QString &ruta, int64_t cuenta, int64_t columnas)
+{
+    int64_t tenidos = 0;
+    for (const Muestras &m : n.tabla->MuestrasEnsayos)
+        tenidos += int64_t(m.datos().size()) * int64_t(sizeof(float));
+    const int64_t nuevo = (cuenta + 1) * columnas * int64_t(sizeof(float)) * 2;
+    const int64_t presupuesto = int64_t(std::max(n.g.memoria_mb, 1)) << 20;
+    if (tenidos + nuevo <= presupuesto)
+        return QString();
+    return QStringLiteral("%1: not opened: with it the tests held would take %2 MB, beyond the "
+                          "memory budget of %3 MB (setting main/memoria_mb)")
+        .arg(ruta)
+        .arg((tenidos + nuevo) >> 20)
+        .arg(n.g.memoria_mb);
+}
+
+// The roller block (channel 0) into column 0; samples past the end of a short file stay 0, as
+// the new matrix has them.
+void LeerRodillo(QFile &f, Muestras &m, int64_t cuenta, int s0, double version, float escala0)
+{
+    const QByteArray b = f.read(cuenta * s0);
+    const char *p = b.constData();
+    const int64_t legibles = std::min<int64_t>(cuenta, b.size() / s0);
+    if (version >= 3) {
+        for (int64_t i = 0; i < legibles; ++i)
+            m(i, 0) = Single(p + i * s0);
+    } else if (version >= 1) {
+        for (int64_t i = 0; i < legibles; ++i)
+            m(i, 0) = Entero16(p + i * s0) * escala0;
+    } else {
+        for (int64_t i = 0; i < legibles; ++i) {
+            const char *q = p + i * s0;
+            m(i, 0) = (Entero16(q) + Entero16(q + 2) + Entero16(q + 4) + Entero16(q + 6)) / 4;
+        }
+    }
+}
+
+// The blocks of the other channels present, in channel order, into their columns.
+void LeerOtrosCanales(QFile &f, Muestras &m, const TablaCanales &canal, int64_t cuenta, int sx, double version)
+{
+    const int ultimo = std::min(canal.num_canales, kMaxCanales - 1);
+    for (int c = 1; c <= ultimo; ++c) {
+        if (!canal.canal_presente[size_t(c)])
+            continue;
+        const int col = canal.columna_canal[size_t(c)];
+        const QByteArray b = f.read(cuenta * sx);
+        const float escala = canal.factor_canal[size_t(c)];
+        // Rows 0..cuenta-1 are all in the matrix: only the column can be missing.
+        if (!m.Dentro(0, col))
+            continue;
+        const int64_t legibles = std::min<int64_t>(cuenta, b.size() / sx);
+        for (int64_t i = 0; i < legibles; ++i) {
+            const char *q = b.constData() + i * sx;
+            m(i, col) = version >= 3 ? Single(q) : Entero16(q) * escala;
+        }
+    }
+}
+
+} // namespace
 
 bool FicherosEnsayo::Cargar(const QString &ruta)
 {
@@ -393,133 +594,23 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     auto celda = [&](int col) -> QString & { return fila.celda[size_t(col)]; };
     celda(col_fecha) = QFileInfo(f).lastModified().toString(kFormatoFecha);
     celda(col_ieq) = QStringLiteral("0");
-    int64_t cuenta = 0;
-    float des_ensayo = 1.07f;
-    double version = 1;
-    bool con_canales = false;
-    bool con_ieq = false;
-    int max_rpm_leidos = 0, max_rpm_total = 0;
-    QString canales;
-    int16_t f0 = 50;
-
-    for (const Linea &l : lineas)
-        max_rpm_total += l.clave == u"max_rpm";
-    for (const Linea &l : lineas) {
-        const QString &k = l.clave;
-        const QString &v = l.valor;
-        if (k == u"version")
-            version = Val(v);
-        else if (k == u"f0") {
-            // A rate the computation cannot divide by keeps the usual one.
-            const double hz = Val(v);
-            f0 = (hz >= 1 && hz <= 32767) ? CInt(hz) : int16_t(50);
-        } else if (k == u"max_kmh" || k == u"max_speed_rpm")
-            celda(col_max_vel) = v;
-        else if (k == u"min_rpm")
-            celda(col_min_rpm) = v;
-        else if (k == u"max_rpm") {
-            // Files of engine tests written before the speed had its own key carry "max_rpm"
-            // twice: the speed first, then the engine speed.
-            if (max_rpm_total > 1 && max_rpm_leidos++ == 0)
-                celda(col_max_vel) = v;
-            else
-                celda(col_max_rpm) = v;
-        }
-        else if (k == u"max_rpm_motor" || k == u"max_rpm_engine")
-            celda(col_max_rpm_motor) = v;
-        else if (k == u"inercia" || k == u"inertia")
-            celda(col_inercia) = Val(v) == 0 ? TextoCorto(n.g.inercia_banco) : v;
-        else if (k == u"diametro" || k == u"diameter")
-            celda(col_diametro) = v;
-        else if (k == u"relacion" || k == u"ratio")
-            celda(col_ratio) = v;
-        else if (k == u"cilindrada" || k == u"cm3")
-            celda(col_cc) = v;
-        else if (k == u"inerciaeq" || k == u"eqinertia") {
-            celda(col_ieq) = v;
-            con_ieq = true;
-        }
-        else if (k == u"des" || k == u"dis")
-            des_ensayo = float(Val(v));
-        else if (k == u"temperatura" || k == u"temp")
-            celda(col_temp) = v;
-        else if (k == u"humedad" || k == u"humidity")
-            celda(col_humedad) = v;
-        else if (k == u"presion" || k == u"pressure")
-            celda(col_presion) = v;
-        else if (k == u"comentarios" || k == u"comments")
-            celda(col_comentarios) = v;
-        else if (k == u"canales" || k == u"channels") {
-            celda(col_canales) = v;
-            canales = v;
-            con_canales = true;
-        } else if (k == u"datetime")
-            celda(col_fecha) = v;
-        else if (k == u"weight")
-            celda(col_peso) = v;
-        else if (k == u"longitud" || k == u"lenght" || k == u"length")
-            cuenta = CLng(Val(v));
-    }
-    fila.muestras_por_segundo = f0;
-    celda(col_des) = TextoCorto(des_ensayo);
-    if (Val(celda(col_cc)) == 0)
-        celda(col_cc) = QStringLiteral("0");
-    // The engine inertia comes from the displacement only for files that leave it to the
-    // displacement (no key, or older versions with "0"), and only for a displacement that is
-    // known: a test saved with its own value, 0 included, evaluates as it did when recorded.
-    if (celda(col_ieq) == u"0" && (!con_ieq || version < 3) && Val(celda(col_cc)) > 0)
-        celda(col_ieq) = InerciaMotor(n.inercias, Val(celda(col_cc)));
-    if (!con_canales) {
-        canales = QStringLiteral("0");
-        celda(col_canales) = canales;
-        cuenta = CLng(double(resto) / 2);
-        if (version == 1)
-            cuenta = CLng(double(cuenta) / 4);
-    }
+    ClavesLeidas e = LeerClaves(lineas, fila, n.g);
+    CompletarFila(e, fila, n.inercias, resto);
+    const double version = e.version;
+    const QString &canales = e.canales;
+    const int16_t f0 = e.f0;
 
     // Bytes per sample of channel 0 and of the other channels, by the file's version.
     const int s0 = version >= 3 ? 4 : (version >= 1 ? 2 : 8);
     const int sx = version >= 3 ? 4 : 2;
     const int columnas_mapa = MapaCanales(n.canal, canales);
-    // Never more samples than the file can hold. A length that leaves the last channel without
-    // any of its block is cut to what the bytes hold for every channel (else channel 0 would
-    // swallow the others' blocks); a last block that only ends short (a file cut off while it
-    // was written) keeps the length, and its tail reads as 0.
-    cuenta = std::max<int64_t>(cuenta, 0);
-    const int64_t extra = columnas_mapa - 1;
-    const int64_t por_muestra = s0 + extra * sx;
-    if (cuenta > 0 && (extra > 0 ? resto <= cuenta * (por_muestra - sx) : resto < cuenta * s0)) {
-        const int64_t cabe = resto / por_muestra;
-        n.avisos->Mensaje(QStringLiteral("%1: the header gives %2 samples, the file holds %3 for each channel: %3 "
-                                         "are read.")
-                              .arg(ruta)
-                              .arg(cuenta)
-                              .arg(cabe),
-                          kTituloLectura, Icono::Aviso);
-        fila.muestras_cabecera = cuenta;
-        cuenta = cabe;
-    }
-    if (cuenta > resto / s0) {
-        if (fila.muestras_cabecera < 0)
-            fila.muestras_cabecera = cuenta;
-        cuenta = resto / s0;
-    }
+    const int64_t cuenta = CuentaLegible(n, ruta, e.cuenta, resto, s0, sx, columnas_mapa, fila);
 
     const int64_t columnas = std::max<int64_t>(columnas_mapa, std::min<int64_t>(canales.size(), kMaxCanales) + 1);
-    // The tests held (each in the store and, the current one, in the working matrix) stay
-    // within the memory budget.
-    int64_t tenidos = 0;
-    for (const Muestras &m : t.MuestrasEnsayos)
-        tenidos += int64_t(m.datos().size()) * int64_t(sizeof(float));
-    const int64_t nuevo = (cuenta + 1) * columnas * int64_t(sizeof(float)) * 2;
-    const int64_t presupuesto = int64_t(std::max(n.g.memoria_mb, 1)) << 20;
-    if (tenidos + nuevo > presupuesto) {
+    const QString sin_memoria = FueraDePresupuesto(n, ruta, cuenta, columnas);
+    if (!sin_memoria.isEmpty()) {
         t.QuitarActual();
-        Fallo(kTituloLectura, QStringLiteral("%1: not opened: with it the tests held would take %2 MB, beyond the "
-                                             "memory budget of %3 MB (setting main/memoria_mb)")
-                                  .arg(ruta)
-                                  .arg((tenidos + nuevo) >> 20)
-                                  .arg(n.g.memoria_mb));
+        Fallo(kTituloLectura, sin_memoria);
         return false;
     }
     if (!n.muestras.Redimensionar(cuenta + 1, columnas)) {
@@ -533,25 +624,7 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
 
     f.seek(datos);
     n.computo->InicioProceso();
-    {
-        const QByteArray b = f.read(cuenta * s0);
-        const char *p = b.constData();
-        const float escala0 = n.canal.factor_canal[0];
-        // Samples past the end of a short file stay 0, as the new matrix has them.
-        const int64_t legibles = std::min<int64_t>(cuenta, b.size() / s0);
-        if (version >= 3) {
-            for (int64_t i = 0; i < legibles; ++i)
-                n.muestras(i, 0) = Single(p + i * s0);
-        } else if (version >= 1) {
-            for (int64_t i = 0; i < legibles; ++i)
-                n.muestras(i, 0) = Entero16(p + i * s0) * escala0;
-        } else {
-            for (int64_t i = 0; i < legibles; ++i) {
-                const char *q = p + i * s0;
-                n.muestras(i, 0) = (Entero16(q) + Entero16(q + 2) + Entero16(q + 4) + Entero16(q + 6)) / 4;
-            }
-        }
-    }
+    LeerRodillo(f, n.muestras, cuenta, s0, version, n.canal.factor_canal[0]);
     // A damaged sample (NaN, 3e38) is left out of the evaluation and counted, never rewritten.
     fila.rodillo_fuera = ContarImposibles(n.muestras, cuenta, n.canal.vmax_canal[0]);
     // The load pass: every sample drawn, the engine rpm taken as twice the roller.
@@ -562,22 +635,7 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     n.computo->ProcesoTramo(tramo);
     n.computo->ResultadosEnsayo();
 
-    const int ultimo = std::min(n.canal.num_canales, kMaxCanales - 1);
-    for (int c = 1; c <= ultimo; ++c) {
-        if (!n.canal.canal_presente[size_t(c)])
-            continue;
-        const int col = n.canal.columna_canal[size_t(c)];
-        const QByteArray b = f.read(cuenta * sx);
-        const float escala = n.canal.factor_canal[size_t(c)];
-        // Rows 0..cuenta-1 are all in the matrix: only the column can be missing.
-        if (!n.muestras.Dentro(0, col))
-            continue;
-        const int64_t legibles = std::min<int64_t>(cuenta, b.size() / sx);
-        for (int64_t i = 0; i < legibles; ++i) {
-            const char *q = b.constData() + i * sx;
-            n.muestras(i, col) = version >= 3 ? Single(q) : Entero16(q) * escala;
-        }
-    }
+    LeerOtrosCanales(f, n.muestras, n.canal, cuenta, sx, version);
     // Old units sent the first thermocouple in tenths with a 1024 limit.
     if (version == 1 && canales.contains(u'A')) {
         for (int64_t i = 0; i < n.muestras.filas(); ++i)
@@ -631,7 +689,7 @@ void FicherosEnsayo::AbrirEnsayo(const QString &texto)
         Cargar(QDir(n.g.path).filePath(nombre));
     }
     n.tabla->ensayo_actual = n.tabla->num_ensayos;
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
 }
 
 bool FicherosEnsayo::GuardarComo(const QString &fichero)
@@ -647,8 +705,6 @@ bool FicherosEnsayo::GuardarComo(const QString &fichero)
         return false;
     const int r = t.ensayo_actual;
     t.Celda(r, col_nombre) = nombre;
-    t.txtEnsayo[col_nombre] = nombre;
-    t.nombre_detalle.clear();
     // The old file stays as it is: this is a new one.
     t.Celda(r, col_fichero).clear();
     if (k >= 0)
@@ -656,15 +712,14 @@ bool FicherosEnsayo::GuardarComo(const QString &fichero)
     return GuardarEnsayo();
 }
 
-bool FicherosEnsayo::CortarEnsayo() { return CortarEnsayo(n.graficos->x_cursor_valor); }
-
 bool FicherosEnsayo::CortarEnsayo(double segundos)
 {
-    if (!n.graficos->modo_corte)
+    if (!n.CorteArmado())
         return false;
     if (!n.Preguntar(147, Icono::Aviso))
         return false;
-    n.graficos->modo_corte = false;
+    if (n.ganchos_ensayos.desarmar_corte)
+        n.ganchos_ensayos.desarmar_corte();
     TablaEnsayos &t = *n.tabla;
     const int r = t.ensayo_actual;
     if (!t.EsFila(r))
@@ -681,11 +736,11 @@ bool FicherosEnsayo::CortarEnsayo(double segundos)
         t.filas[size_t(r)].rodillo_fuera = ContarImposibles(n.muestras, cuenta, n.canal.vmax_canal[0]);
     // What the cut changes (the maxima of speed and engine rpm, the peaks) is worked out from
     // the samples kept before the header is written, and the scales follow them.
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
     t.ensayo_actual = r;
     // The row that was cut is the one written.
     const bool ok = GuardarEnsayo();
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
     return ok;
 }
 

@@ -7,7 +7,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnsayos;
 
 // Position of the last folder separator of a path ("/" everywhere, "\" as well on Windows).
 qsizetype UltimoSeparador(const QString &path);
@@ -33,7 +33,7 @@ CabeceraFichero LeerCabecera(const QString &path);
 
 class FicherosEnsayo {
 public:
-    explicit FicherosEnsayo(Nucleo &n);
+    explicit FicherosEnsayo(PisoEnsayos &n);
 
     // Largest header the reader looks through for the "#" that ends it.
     static constexpr qint64 kMaxCabecera = qint64(1) << 20;
@@ -47,10 +47,9 @@ public:
     void AbrirEnsayo(const QString &texto);
     // Save as: the current test under the name (and in the folder) of the chosen file.
     bool GuardarComo(const QString &fichero);
-    // Cut the current test at the cursor's time (seconds) while the cut mode is armed.
+    // Cut the current test at the cursor's time (seconds: the X value of the last cursor
+    // read-out) while the cut mode is armed.
     bool CortarEnsayo(double segundos);
-    // The same at the X value of the last cursor read-out.
-    bool CortarEnsayo();
 
     // The file name of a test in the current test folder.
     QString RutaEnsayo(const QString &nombre) const;
@@ -61,7 +60,7 @@ public:
 private:
     bool Cargar(const QString &path);
     void Fallo(const QString &titulo, const QString &texto);
-    Nucleo &n;
+    PisoEnsayos &n;
 };
 
 } // namespace qx4

@@ -1,10 +1,9 @@
 #include "runs/test_table.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "compute/histogram.h"
 #include "compute/units.h"
-#include "plot/plot.h"
+#include "runs/piso_ensayos.h"
 #include "runs/test_file.h"
 
 #include <QDateTime>
@@ -22,24 +21,7 @@ const char *const kNombresColumnas[kNumColumnas] = {
     "col_max_rpm2", "col_fichero",    "col_27",      "col_28",       "col_modificado",
 };
 
-namespace {
-
-// Sets the busy guard for the lifetime of the object and puts back what was there.
-class Ocupado {
-public:
-    explicit Ocupado(Flag &f) : f_(f), antes_(f) { f_ = -1; }
-    ~Ocupado() { f_ = antes_; }
-    Ocupado(const Ocupado &) = delete;
-    Ocupado &operator=(const Ocupado &) = delete;
-
-private:
-    Flag &f_;
-    Flag antes_;
-};
-
-} // namespace
-
-TablaEnsayos::TablaEnsayos(Nucleo &nucleo) : n(nucleo)
+TablaEnsayos::TablaEnsayos(PisoEnsayos &nucleo) : n(nucleo)
 {
     filas.resize(1);
     anchos.fill(kAnchoDefecto);
@@ -62,6 +44,13 @@ const QString &TablaEnsayos::Celda(int fila, int col) const
         return vacio;
     return filas[size_t(fila)].celda[size_t(col)];
 }
+
+double FilaEnsayo::Ratio() const { return Val(celda[col_ratio]); }
+double FilaEnsayo::Cilindrada() const { return Val(celda[col_cc]); }
+double FilaEnsayo::Temperatura() const { return Val(celda[col_temp]); }
+double FilaEnsayo::Presion() const { return Val(celda[col_presion]); }
+double FilaEnsayo::Inercia() const { return Val(celda[col_inercia]); }
+int64_t FilaEnsayo::NumMuestras() const { return std::max<int64_t>(0, CLng(Val(celda[col_muestras]))); }
 
 bool TablaEnsayos::CajaSoloLectura(int caja)
 {
@@ -125,7 +114,6 @@ void TablaEnsayos::AnadirEnsayo(const QString &path)
     if (nombre.endsWith(QLatin1String(".QX4")))
         nombre.chop(4);
 
-    fraDetalle_visible = true;
     num_ensayos += 1;
     ensayo_actual = num_ensayos;
     filas.resize(size_t(num_ensayos) + 1);
@@ -197,88 +185,121 @@ bool TablaEnsayos::CargarMuestras(int fila)
 
 void TablaEnsayos::MostrarDetalle()
 {
-    Ocupado guard(n.g.ocupado);
-    const int r = fila_actual;
+    fila_detalle = fila_actual;
+    ++detalle_mostrado;
+    n.g.perdidas = n.g.vehiculo;
+}
+
+std::array<QString, 16> TablaEnsayos::TextosDetalle(int r) const
+{
+    std::array<QString, 16> textos;
     for (int i = 1; i <= 15; ++i)
         if (i != 7)
-            txtEnsayo[size_t(i)] = Celda(r, i);
+            textos[size_t(i)] = Celda(r, i);
     if (n.g.imperial) {
-        const double t = Val(Celda(r, col_temp)) * n.unidades->factor_temperatura + n.unidades->offset_temperatura;
-        const double p = Val(Celda(r, col_presion)) * n.unidades->factor_presion;
-        txtEnsayo[col_temp] = TextoCorto(std::round(t * 10) / 10);
-        txtEnsayo[col_presion] = TextoCorto(std::round(p * 10) / 10);
+        static const FilaEnsayo vacia;
+        const FilaEnsayo &f = r >= 0 && r < int(filas.size()) ? filas[size_t(r)] : vacia;
+        const double t = f.Temperatura() * n.unidades->factor_temperatura + n.unidades->offset_temperatura;
+        const double p = f.Presion() * n.unidades->factor_presion;
+        textos[col_temp] = TextoCorto(std::round(t * 10) / 10);
+        textos[col_presion] = TextoCorto(std::round(p * 10) / 10);
     }
-    n.g.perdidas = n.g.vehiculo;
     if (n.g.vehiculo) {
-        txtEnsayo[col_pot_max].replace(u'/', u'(' + Celda(r, col_27) + QStringLiteral(") /"));
-        txtEnsayo[col_par_max].replace(u'/', u'(' + Celda(r, col_28) + QStringLiteral(") /"));
+        textos[col_pot_max].replace(u'/', u'(' + Celda(r, col_27) + QStringLiteral(") /"));
+        textos[col_par_max].replace(u'/', u'(' + Celda(r, col_28) + QStringLiteral(") /"));
     }
-    nombre_detalle = Celda(r, col_nombre);
-    detalle_editado = false;
+    return textos;
 }
 
-void TablaEnsayos::CambioDetalle()
-{
-    if (!n.g.ocupado)
-        detalle_editado = true;
-}
-
-void TablaEnsayos::EditarDetalle(int caja, const QString &texto)
+std::vector<int> TablaEnsayos::EditarDetalle(int caja, const QString &texto)
 {
     if (n.g.ocupado || caja < 1 || caja > 15 || caja == 7 || CajaSoloLectura(caja))
-        return;
+        return {};
     const int r = fila_actual;
     if (!EsFila(r))
-        return;
-    QString valor = texto;
+        return {};
     switch (caja) {
-    case col_nombre: {
-        valor = texto.toUpper();
-        // The name is the file's name: one that cannot be is refused and the row keeps its old
-        // name (and its file).
-        const QString motivo = NombreNoValido(valor);
-        if (!motivo.isEmpty()) {
-            n.avisos->Mensaje(QStringLiteral("\"%1\" cannot be the name of a test: %2.").arg(texto, motivo),
-                              QStringLiteral("Veltramox"), Icono::Aviso);
-            txtEnsayo[col_nombre] = Celda(r, col_nombre);
-            return;
-        }
-        break;
-    }
+    case col_nombre:
+        // A refused name shows the row's own again.
+        PonerNombre(r, texto);
+        return {col_nombre};
     case col_ratio:
+        // The automatic ratio shows the whole panel afresh.
         if (Val(texto) == 0) {
             RatioAutomatico();
-            return;
+            return {};
         }
-        if (Val(texto) > 250)
-            valor = QStringLiteral("250");
-        ratio_editado = true;
+        PonerRatio(r, texto);
         break;
-    case col_cc: {
-        const double cc = std::min(Val(texto), 30000.0);
-        valor = TextoCorto(cc);
-        Celda(r, col_ieq) = InerciaMotor(n.inercias, cc);
-        txtEnsayo[col_ieq] = Celda(r, col_ieq);
-        break;
-    }
+    case col_cc:
+        PonerCilindrada(r, Val(texto));
+        return {col_cc, col_ieq};
     case col_temp:
-        valor = TextoCorto(float((Val(texto) - n.unidades->offset_temperatura) / n.unidades->factor_temperatura));
-        break;
+        // The box keeps the user's units.
+        PonerTemperatura(r, Val(texto));
+        return {};
     case col_presion:
-        valor = TextoCorto(float(Val(texto) / n.unidades->factor_presion));
-        break;
+        PonerPresion(r, Val(texto));
+        return {};
     case col_peso:
-        valor = TextoCorto(float(Val(texto)));
+        PonerPeso(r, Val(texto));
         break;
     default:
+        PonerTexto(r, caja, texto);
         break;
     }
-    Celda(r, caja) = valor;
-    // The box shows what the row now holds (metric boxes keep the user's units).
-    if (caja != col_temp && caja != col_presion)
-        txtEnsayo[size_t(caja)] = valor;
-    Celda(r, col_modificado) = QStringLiteral("*");
-    TmrSave_activo = true;
+    // The box shows what the row now holds.
+    return {caja};
+}
+
+bool TablaEnsayos::PonerNombre(int fila, const QString &nombre)
+{
+    const QString valor = nombre.toUpper();
+    // The name is the file's name: one that cannot be is refused and the row keeps its old
+    // name (and its file).
+    const QString motivo = NombreNoValido(valor);
+    if (!motivo.isEmpty()) {
+        n.avisos->Mensaje(QStringLiteral("\"%1\" cannot be the name of a test: %2.").arg(nombre, motivo),
+                          QStringLiteral("Veltramox"), Icono::Aviso);
+        return false;
+    }
+    PonerTexto(fila, col_nombre, valor);
+    return true;
+}
+
+void TablaEnsayos::PonerRatio(int fila, const QString &texto)
+{
+    ratio_editado = true;
+    PonerTexto(fila, col_ratio, Val(texto) > 250 ? QStringLiteral("250") : texto);
+}
+
+void TablaEnsayos::PonerCilindrada(int fila, double cc)
+{
+    cc = std::min(cc, 30000.0);
+    Celda(fila, col_ieq) = InerciaMotor(n.inercias, cc);
+    PonerTexto(fila, col_cc, TextoCorto(cc));
+}
+
+void TablaEnsayos::PonerTemperatura(int fila, double mostrada)
+{
+    PonerTexto(fila, col_temp,
+               TextoCorto(float((mostrada - n.unidades->offset_temperatura) / n.unidades->factor_temperatura)));
+}
+
+void TablaEnsayos::PonerPresion(int fila, double mostrada)
+{
+    PonerTexto(fila, col_presion, TextoCorto(float(mostrada / n.unidades->factor_presion)));
+}
+
+void TablaEnsayos::PonerPeso(int fila, double kg) { PonerTexto(fila, col_peso, TextoCorto(float(kg))); }
+
+void TablaEnsayos::PonerTexto(int fila, int col, const QString &texto)
+{
+    if (!EsFila(fila))
+        return;
+    Celda(fila, col) = texto;
+    Celda(fila, col_modificado) = QStringLiteral("*");
+    guardado_pendiente = true;
 }
 
 void TablaEnsayos::RatioAutomatico()
@@ -287,16 +308,13 @@ void TablaEnsayos::RatioAutomatico()
     if (!EsFila(r))
         return;
     ensayo_actual = r;
-    HistogramaRelacion h(n);
-    h.Calcular();
-    const QString texto = h.TextoRatioEstimado();
+    const QString texto = n.ganchos_ensayos.histograma_relacion().TextoRatioEstimado();
     Celda(r, col_ratio) = texto;
-    txtEnsayo[col_ratio] = texto;
     MostrarDetalle();
     if (n.ficheros->GuardarEnsayo())
         Celda(r, col_modificado).clear();
-    n.graficos->RedibujarTodo();
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
+    n.Redibujar();
 }
 
 void TablaEnsayos::TickGuardado()
@@ -304,10 +322,10 @@ void TablaEnsayos::TickGuardado()
     // Saving takes each row's matrix into the working one, which a recording run is filling:
     // the marked rows keep their marks and the timer stays on until the run has stopped.
     if (n.g.grabando) {
-        TmrSave_activo = true;
+        guardado_pendiente = true;
         return;
     }
-    TmrSave_activo = false;
+    guardado_pendiente = false;
     const int antes = ensayo_actual;
     for (int r = 1; r <= num_ensayos; ++r) {
         if (Celda(r, col_modificado).isEmpty())
@@ -319,10 +337,10 @@ void TablaEnsayos::TickGuardado()
     }
     ensayo_actual = std::min(antes, num_ensayos);
     fila_actual = ensayo_actual;
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
     if (ratio_editado) {
         ratio_editado = false;
-        n.graficos->RedibujarTodo();
+        n.Redibujar();
     }
 }
 
@@ -338,7 +356,7 @@ void TablaEnsayos::PulsarCelda(int fila, int col)
     }
     filas[size_t(fila)].seleccionado = !filas[size_t(fila)].seleccionado;
     // The curves follow a second later, through the save timer.
-    TmrSave_activo = true;
+    guardado_pendiente = true;
 }
 
 void TablaEnsayos::QuitarTodos()
@@ -350,13 +368,11 @@ void TablaEnsayos::QuitarTodos()
     filas.resize(1);
     ensayo_actual = 0;
     fila_actual = 0;
-    fraDetalle_visible = false;
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
 }
 
 void TablaEnsayos::QuitarActual()
 {
-    fraDetalle_visible = false;
     if (num_ensayos == 0)
         return;
     if (num_ensayos == 1) {
@@ -371,7 +387,7 @@ void TablaEnsayos::QuitarActual()
     num_ensayos -= 1;
     ensayo_actual = std::min(ensayo_actual, num_ensayos);
     ColorearFilas();
-    n.graficos->RedibujarTodo();
+    n.Redibujar();
 }
 
 void TablaEnsayos::BorrarActual()
@@ -388,12 +404,12 @@ void TablaEnsayos::BorrarActual()
     QuitarActual();
 }
 
-bool SinRelacion(const Nucleo &n, int fila)
+bool SinRelacion(const PisoEnsayos &n, int fila)
 {
-    return n.tabla->EsFila(fila) && Val(n.tabla->Celda(fila, col_ratio)) == 0;
+    return n.tabla->EsFila(fila) && n.tabla->filas[size_t(fila)].Ratio() == 0;
 }
 
-QString NotaMuestras(const Nucleo &n, int fila)
+QString NotaMuestras(const PisoEnsayos &n, int fila)
 {
     if (!n.tabla->EsFila(fila))
         return {};
@@ -414,7 +430,7 @@ QString NotaMuestras(const Nucleo &n, int fila)
     return notas.join(u'\n');
 }
 
-QString NotasEnsayo(const Nucleo &n, int fila)
+QString NotasEnsayo(const PisoEnsayos &n, int fila)
 {
     if (!n.tabla->EsFila(fila))
         return {};

@@ -1,5 +1,5 @@
 // The test table: one row per listed test (row 0 holds the headers), 30 text columns, the
-// per-test sample store beside it and the detail panel's data.
+// per-test sample store beside it, the typed edits and what the detail panel shows of a row.
 #pragma once
 
 #include "base/samples.h"
@@ -11,7 +11,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnsayos;
 
 enum Columna : int {
     col_sel = 0, col_nombre, col_pot_max, col_par_max, col_cc, col_ieq, col_max_vel, col_max_rpm,
@@ -44,11 +44,20 @@ struct FilaEnsayo {
     int64_t rodillo_fuera = 0;
     // The sample count the file's header gave when the file held fewer (-1: it held them all).
     int64_t muestras_cabecera = -1;
+
+    // The header values as numbers. The cells keep the text as the file or the user gave it:
+    // that text is what the grid shows and what the file gets back.
+    double Ratio() const;
+    double Cilindrada() const;
+    double Temperatura() const; // degrees C
+    double Presion() const;     // mbar
+    double Inercia() const;     // of the bench, kg m2
+    int64_t NumMuestras() const; // never below 0
 };
 
 class TablaEnsayos {
 public:
-    explicit TablaEnsayos(Nucleo &n);
+    explicit TablaEnsayos(PisoEnsayos &n);
 
     std::vector<FilaEnsayo> filas;          // filas[0] is the header row
     std::vector<Muestras> MuestrasEnsayos;  // MuestrasEnsayos[k - 1] belongs to row k
@@ -57,12 +66,13 @@ public:
     int ensayo_actual = 0;
     int fila_actual = 0;                    // the grid's current row
 
-    // Detail panel: txtEnsayo[i] shows column i of the current row (1..15 without 7).
-    std::array<QString, 16> txtEnsayo;
-    bool fraDetalle_visible = false;
-    QString nombre_detalle;
-    bool detalle_editado = false;
-    bool TmrSave_activo = false;            // the one-second save timer is running
+    // The detail panel was shown afresh (from row fila_detalle) this many times: the window
+    // takes the row's texts again when it changes.
+    int detalle_mostrado = 0;
+    int fila_detalle = 0;
+    // Edits (or a marker click) wait to be saved and drawn: the window's save timer takes them
+    // a second later.
+    bool guardado_pendiente = false;
     bool ratio_editado = false;             // the pending save also redraws a second time
 
     QString &Celda(int fila, int col);
@@ -80,11 +90,27 @@ public:
     void GuardarMuestras();
     // The stored matrix of a row copied into the working matrix; false when the row has none.
     bool CargarMuestras(int fila);
+    // The detail panel shows the current row afresh.
     void MostrarDetalle();
+    // What the detail boxes show of a row: box i column i (1..15 without 7), temperature and
+    // pressure in the units shown, the peaks with the vehicle's losses.
+    std::array<QString, 16> TextosDetalle(int fila) const;
     // A detail box lost the focus after a change: its text goes to the row by the edit rules.
-    void EditarDetalle(int caja, const QString &texto);
-    // A detail box changed (the panel's edited flag; ignored while the program fills it).
-    void CambioDetalle();
+    // Returns the boxes that show the row anew (the others keep their text).
+    std::vector<int> EditarDetalle(int caja, const QString &texto);
+    // The edits of a row, each by its rule; every one marks the row modified and asks for a save.
+    // The name, in upper case; one that cannot be a file name is refused (false, with a message).
+    bool PonerNombre(int fila, const QString &nombre);
+    // The ratio as typed, at most 250; the save also redraws a second time.
+    void PonerRatio(int fila, const QString &texto);
+    // The displacement, at most 30000 cm3, with the engine inertia it gives.
+    void PonerCilindrada(int fila, double cc);
+    // Temperature and pressure in the units shown, kept in C and mbar.
+    void PonerTemperatura(int fila, double mostrada);
+    void PonerPresion(int fila, double mostrada);
+    void PonerPeso(int fila, double kg);
+    // Any other column, as typed.
+    void PonerTexto(int fila, int col, const QString &texto);
     // The ratio from the ratio histogram of the current test, written, saved and redrawn.
     void RatioAutomatico();
     // The save timer fired: every marked row is saved, then the curves are redrawn.
@@ -97,15 +123,15 @@ public:
     void BorrarActual();
 
 private:
-    Nucleo &n;
+    PisoEnsayos &n;
 };
 
 // A test without a ratio has no engine speed: the values on the engine side (torque at
 // the engine, positions on the engine-rpm axis) are not available.
-bool SinRelacion(const Nucleo &n, int fila);
+bool SinRelacion(const PisoEnsayos &n, int fila);
 // What a row's evaluation left out or could not give, in plain English, one note a line.
-QString NotaMuestras(const Nucleo &n, int fila);
+QString NotaMuestras(const PisoEnsayos &n, int fila);
 // The same in the window's language, one note a line.
-QString NotasEnsayo(const Nucleo &n, int fila);
+QString NotasEnsayo(const PisoEnsayos &n, int fila);
 
 } // namespace qx4

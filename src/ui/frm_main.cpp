@@ -31,7 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -358,11 +358,13 @@ void frmMain::ActualizarVista()
 {
     // The detail panel follows the row's results as a redraw writes them, unless an edit is
     // under way in it.
-    if (!n.tabla->detalle_editado && n.tabla->EsFila(n.tabla->fila_actual))
+    TomarDetalle();
+    if (!detalle_editado_ && n.tabla->EsFila(n.tabla->fila_actual))
         n.tabla->MostrarDetalle();
     RefrescarTabla();
     MostrarDetalle();
-    fraDetalle_->setVisible(n.tabla->fraDetalle_visible || n.tabla->num_ensayos > 0);
+    // The panel is there while a test is listed.
+    fraDetalle_->setVisible(n.tabla->num_ensayos > 0);
     AplicarCaptions();
     curva_->update();
 }
@@ -433,7 +435,7 @@ void frmMain::AlPulsarCurva(double x, double y)
     if (!n.graficos->modo_corte)
         return;
     n.graficos->MoverCursor(x, y);
-    if (n.ficheros->CortarEnsayo())
+    if (n.ficheros->CortarEnsayo(n.graficos->x_cursor_valor))
         NotarFicheros();
     ActualizarVista();
 }

@@ -19,7 +19,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QToolButton;
 
@@ -27,6 +27,7 @@ namespace qx4 {
 
 class AlmacenAjustes;
 class LienzoWidget;
+class ModeloEnsayos;
 class frmEscalas;
 
 class frmMain : public QMainWindow {
@@ -136,9 +137,19 @@ private:
     std::array<QLabel *, 5> paneles_{};
     QLabel *picConexion_ = nullptr;
     LienzoWidget *curva_ = nullptr;
-    QTableWidget *grd_ = nullptr;
+    QTableView *grd_ = nullptr;
+    ModeloEnsayos *modelo_ = nullptr;
     QGroupBox *fraDetalle_ = nullptr, *fraEjeX_ = nullptr, *fraEjeY_ = nullptr;
     std::array<QLineEdit *, 16> txtEnsayo_{};
+    // What the detail boxes show: the row's texts when the table last showed the detail
+    // afresh (detalle_visto_ of its count), with the edits made since.
+    std::array<QString, 16> textos_detalle_;
+    int detalle_visto_ = 0;
+    // A box was typed into since the detail was last shown afresh.
+    bool detalle_editado_ = false;
+    void TomarDetalle();
+    // A detail box changed (ignored while the program fills the boxes).
+    void CambioDetalle();
     std::array<QLabel *, 16> lblEnsayo_{};
     QCheckBox *chkNorma_ = nullptr, *chkCilindrada_ = nullptr;
     std::array<QRadioButton *, 3> optX_{};

@@ -28,7 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 

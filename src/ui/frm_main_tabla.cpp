@@ -12,6 +12,7 @@
 #include "runs/test_table.h"
 #include "ui/frm_comment.h"
 #include "ui/iconos.h"
+#include "ui/modelo_ensayos.h"
 #include "ui/numeric_filter.h"
 
 #include <QAction>
@@ -24,15 +25,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
 namespace qx4 {
 
 namespace {
-
-QColor ColorClasico(int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 
 // Twips of the table's layout to pixels of this screen's type size.
 int AnchoPx(int twips) { return twips * 4 / 45; } // 1/15 px per twip, a third wider for the type
@@ -76,7 +75,9 @@ QString ConsejoCorreccion(const Nucleo &n, int fila)
 
 void frmMain::CrearTabla()
 {
-    grd_ = new QTableWidget(0, kNumColumnas, this);
+    modelo_ = new ModeloEnsayos(*n.tabla, [this](int fila) { return ConsejoCorreccion(n, fila); }, this);
+    grd_ = new QTableView(this);
+    grd_->setModel(modelo_);
     grd_->setObjectName(QStringLiteral("grd"));
     grd_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grd_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -90,8 +91,9 @@ void frmMain::CrearTabla()
     QFont f = grd_->font();
     f.setPointSizeF(f.pointSizeF() + 0.5);
     grd_->setFont(f);
-    connect(grd_, &QTableWidget::cellClicked, this, [this](int r, int c) { AlPulsarCelda(r + 1, c); });
-    connect(grd_, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
+    connect(grd_, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &i) { AlPulsarCelda(i.row() + 1, i.column()); });
+    connect(grd_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) {
         TmrSave->stop();
         if (QAction *a = Accion(QStringLiteral("mnVerCanales")))
             a->trigger();
@@ -114,10 +116,7 @@ void frmMain::RefrescarTabla()
     const TablaEnsayos &t = *n.tabla;
     const QSignalBlocker b(grd_);
     grd_->setUpdatesEnabled(false);
-    QStringList cab;
-    for (int c = 0; c < kNumColumnas; ++c)
-        cab << t.Celda(0, c);
-    grd_->setHorizontalHeaderLabels(cab);
+    modelo_->Refrescar();
     // The layout's widths are applied when they change (start-up, configuration), so that a
     // column the operator widened stays as it is between refreshes.
     QStringList anchos;
@@ -130,31 +129,6 @@ void frmMain::RefrescarTabla()
             grd_->setColumnHidden(c, w == 0);
             if (w > 0)
                 grd_->setColumnWidth(c, std::max(AnchoPx(w), c == col_sel ? 26 : 0));
-        }
-    }
-    grd_->setRowCount(t.num_ensayos);
-    static const QIcon marca(PicSeleccion(18));
-    for (int r = 1; r <= t.num_ensayos; ++r) {
-        const FilaEnsayo &fila = t.filas[size_t(r)];
-        const QString consejo = ConsejoCorreccion(n, r);
-        for (int c = 0; c < kNumColumnas; ++c) {
-            QTableWidgetItem *it = grd_->item(r - 1, c);
-            if (!it) {
-                it = new QTableWidgetItem;
-                grd_->setItem(r - 1, c, it);
-            }
-            if (c == col_sel) {
-                it->setIcon(fila.seleccionado ? marca : QIcon());
-                continue;
-            }
-            if (it->text() != fila.celda[size_t(c)])
-                it->setText(fila.celda[size_t(c)]);
-            if (c == col_pot_max || c == col_par_max) {
-                const QColor fondo = ColorClasico(c == col_pot_max ? fila.color_pot : fila.color_par);
-                it->setBackground(fondo);
-                it->setForeground(fondo.lightness() < 110 ? Qt::white : Qt::black);
-                it->setToolTip(consejo);
-            }
         }
     }
     if (t.EsFila(t.fila_actual))
@@ -251,7 +225,7 @@ void frmMain::CrearDetalle()
         // Every box but the name, the comment and the date takes numbers only.
         if (i != col_nombre && i != col_comentarios && i != col_fecha)
             FiltroTeclaNumerica(t);
-        connect(t, &QLineEdit::textEdited, this, [this] { n.tabla->CambioDetalle(); });
+        connect(t, &QLineEdit::textEdited, this, [this] { CambioDetalle(); });
         connect(t, &QLineEdit::editingFinished, this, [this, i] { EditarCaja(i); });
     }
 }
@@ -271,16 +245,33 @@ void frmMain::AplicarCompensaciones()
         BloquearCampo(txtEnsayo_[col_ieq], false);
 }
 
+void frmMain::TomarDetalle()
+{
+    const TablaEnsayos &t = *n.tabla;
+    if (t.detalle_mostrado == detalle_visto_)
+        return;
+    detalle_visto_ = t.detalle_mostrado;
+    textos_detalle_ = t.TextosDetalle(t.fila_detalle);
+    detalle_editado_ = false;
+}
+
+void frmMain::CambioDetalle()
+{
+    if (!n.g.ocupado)
+        detalle_editado_ = true;
+}
+
 void frmMain::MostrarDetalle()
 {
     const TablaEnsayos &t = *n.tabla;
+    TomarDetalle();
     for (int i = 1; i <= 15; ++i) {
         QLineEdit *e = txtEnsayo_[size_t(i)];
         if (!e || e->hasFocus())
             continue;
         const QSignalBlocker b(e);
-        if (e->text() != t.txtEnsayo[size_t(i)])
-            e->setText(t.txtEnsayo[size_t(i)]);
+        if (e->text() != textos_detalle_[size_t(i)])
+            e->setText(textos_detalle_[size_t(i)]);
         e->setCursorPosition(0);
     }
     lblEnsayo_[1]->setText(t.Celda(0, col_nombre));
@@ -300,28 +291,35 @@ void frmMain::EditarCaja(int caja)
 {
     QLineEdit *e = txtEnsayo_[size_t(caja)];
     TablaEnsayos &t = *n.tabla;
-    if (n.g.ocupado || !e || e->isReadOnly() || !t.detalle_editado || !t.EsFila(t.fila_actual))
+    TomarDetalle();
+    if (n.g.ocupado || !e || e->isReadOnly() || !detalle_editado_ || !t.EsFila(t.fila_actual))
         return;
-    t.detalle_editado = false;
+    detalle_editado_ = false;
     const bool ratio_auto = caja == col_ratio && Val(e->text()) == 0;
-    t.EditarDetalle(caja, e->text());
+    const std::vector<int> cajas = t.EditarDetalle(caja, e->text());
+    TomarDetalle();
+    if (!cajas.empty()) {
+        const std::array<QString, 16> fila = t.TextosDetalle(t.fila_actual);
+        for (int c : cajas)
+            textos_detalle_[size_t(c)] = fila[size_t(c)];
+    }
     {
         const QSignalBlocker b(e);
-        e->setText(t.txtEnsayo[size_t(caja)]);
+        e->setText(textos_detalle_[size_t(caja)]);
     }
     if (ratio_auto) {
         NotarFicheros();
         ActualizarVista();
         return;
     }
-    if (t.TmrSave_activo)
+    if (t.guardado_pendiente)
         ArrancarTmrSave();
     RefrescarTabla();
 }
 
 void frmMain::ArrancarTmrSave()
 {
-    n.tabla->TmrSave_activo = true;
+    n.tabla->guardado_pendiente = true;
     TmrSave->start();
 }
 
@@ -388,7 +386,7 @@ void frmMain::AlPulsarCelda(int fila, int col)
     if (marca)
         TmrSave->stop();
     n.tabla->PulsarCelda(fila, col);
-    if (marca && n.tabla->TmrSave_activo)
+    if (marca && n.tabla->guardado_pendiente)
         ArrancarTmrSave();
     ActualizarVista();
 }
@@ -409,7 +407,7 @@ void frmMain::cmdComments_Click()
         texto.replace(u'\n', u'|');
         if (texto != caja->text()) {
             caja->setText(texto);
-            t.CambioDetalle();
+            CambioDetalle();
         }
     }
     // Stored as a detail edit, as Enter in the box would store it.

@@ -113,7 +113,7 @@ void frmTools::Cargar()
     sfiltrov->setValue(int(std::lround(n.g.filtrov)));
     lblFiltrov->setText(TextoCorto(n.g.filtrov));
     const TablaEnsayos &t = *n.tabla;
-    txtInertia->setText(t.EsFila(t.fila_actual) ? TextoCorto(Val(t.Celda(t.fila_actual, col_inercia))) : QString());
+    txtInertia->setText(t.EsFila(t.fila_actual) ? TextoCorto(t.filas[size_t(t.fila_actual)].Inercia()) : QString());
     txtInertia->setModified(false);
     cargando = false;
 }
