@@ -64,6 +64,22 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     CrearTabla();
     CrearDetalle();
 
+    Disponer();
+    CrearTemporizadores();
+    ConectarCurvas();
+    ConectarEnlace();
+
+    n.al_estado = [this](int panel, const QString &texto) { MostrarEstado(panel, texto); };
+    qApp->installEventFilter(this);
+
+    InstalarVentanasEnsayo(*this);
+    InstalarVentanasInforme(*this);
+    InstalarVentanasConfiguracion(*this);
+}
+
+// The controls on the left, the curve area taking the rest.
+void frmMain::Disponer()
+{
     auto *izquierda = new QWidget(this);
     izquierda->setObjectName(QStringLiteral("fraIzquierda"));
     auto *vl = new QVBoxLayout(izquierda);
@@ -82,7 +98,11 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
     hl->addWidget(curva_, 1);
     setCentralWidget(centro);
     setMinimumSize(Px(kMinAnchoTwips), Px(kMinAltoTwips));
+}
 
+// The one-second save timer, and the live curve's repaint while a run records.
+void frmMain::CrearTemporizadores()
+{
     TmrSave = new QTimer(this);
     TmrSave->setObjectName(QStringLiteral("TmrSave"));
     TmrSave->setSingleShot(true);
@@ -96,7 +116,11 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
             curva_->update();
     });
     refresco_->start();
+}
 
+// The curve area: its drawing target, resizes, the pointer and files dropped on it.
+void frmMain::ConectarCurvas()
+{
     connect(curva_, &LienzoWidget::Reemplazado, this, [this](QtLienzo *l) {
         // The print driver's picture stays the target while it draws.
         if (n.graficos->lienzo == n.graficos->curva)
@@ -118,7 +142,11 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
         if (!f.isEmpty())
             AbrirFicheros({f.first()});
     });
+}
 
+// The link's connection and channel news, and the run's start and stop.
+void frmMain::ConectarEnlace()
+{
     connect(n.enlace.get(), &Enlace::ConexionCambiada, this, &frmMain::MostrarConexion);
     connect(n.enlace.get(), &Enlace::CanalesRecibidos, this, [this] { SincronizarCanales(); });
     connect(n.control.get(), &ControlEnsayo::EnsayoIniciado, this, [this] { ActualizarVista(); });
@@ -140,13 +168,6 @@ frmMain::frmMain(Nucleo &nucleo, QWidget *parent) : QMainWindow(parent), n(nucle
         // the stored tests, as "Rescalar" does.
         RedibujarTodo();
     });
-
-    n.al_estado = [this](int panel, const QString &texto) { MostrarEstado(panel, texto); };
-    qApp->installEventFilter(this);
-
-    InstalarVentanasEnsayo(*this);
-    InstalarVentanasInforme(*this);
-    InstalarVentanasConfiguracion(*this);
 }
 
 frmMain::~frmMain()

@@ -110,6 +110,10 @@ private:
     // frm_main_tabla.cpp
     void CrearTabla();
     void CrearDetalle();
+    void Disponer();
+    void CrearTemporizadores();
+    void ConectarCurvas();
+    void ConectarEnlace();
     void MostrarDetalle();
     void EditarCaja(int caja);
     void ArrancarTmrSave();
