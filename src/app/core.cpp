@@ -5,6 +5,7 @@
 #include "base/revision_tablas.h"
 #include "base/settings_store.h"
 #include "base/validacion_ajustes.h"
+#include "compute/histogram.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"
@@ -30,6 +31,11 @@ Nucleo::Nucleo(const QString &carpeta, AlmacenAjustes &a)
     enlace = std::make_unique<Enlace>(*this);
     decodificador = std::make_unique<Decodificador>(*this);
     control = std::make_unique<ControlEnsayo>(*this);
+    control->ratio_estimado = [this](const Muestras &m) {
+        auto h = std::make_unique<HistogramaRelacion>(*this);
+        h->Calcular(m);
+        return h->TextoRatioEstimado();
+    };
 }
 
 Nucleo::~Nucleo()

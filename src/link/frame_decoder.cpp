@@ -1,9 +1,9 @@
 #include "link/frame_decoder.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
+#include "link/piso_enlace.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
 #include "runs/test_table.h"
@@ -12,9 +12,11 @@
 
 namespace qx4 {
 
-Decodificador::Decodificador(Nucleo &nucleo) : n(nucleo) {}
+Decodificador::Decodificador(PisoEnlace &nucleo) : n(nucleo) {}
 
 Trama &Decodificador::t() { return n.enlace->trama; }
+
+EstadoVivo &Decodificador::estado() { return n.vivo_; }
 
 void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
 {
@@ -25,22 +27,22 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
     TablaCanales &c = n.canal;
     Trama &tr = t();
     const int32_t raw = int32_t(alto) * 256 + bajo;
-    const int16_t tipo = n.tipo_equipo;
+    const int16_t tipo = n.vivo_.tipo_equipo;
     const size_t ci = size_t(canal);
 
     if (!g.grabando)
         progreso_mostrado_ = -1;
     // Progress, once per row that is a multiple of 20 (the text does not change in between).
-    if (g.grabando && n.muestra_actual % 20 == 0 && n.muestra_actual != progreso_mostrado_) {
-        progreso_mostrado_ = n.muestra_actual;
-        n.Estado(3, QString::number(tipo) + u' ' + n.T(81) + QStringLiteral("... ") + QString::number(n.muestra_actual));
+    if (g.grabando && n.vivo_.muestra_actual % 20 == 0 && n.vivo_.muestra_actual != progreso_mostrado_) {
+        progreso_mostrado_ = n.vivo_.muestra_actual;
+        n.Estado(3, QString::number(tipo) + u' ' + n.T(81) + QStringLiteral("... ") + QString::number(n.vivo_.muestra_actual));
     }
 
     // The unit's own temperature, in half kelvin, averaged 5 to 1.
     if (tipo == 1 && canal == 40) {
-        n.temperatura_equipo = float((double(n.temperatura_equipo) * 5 + (raw / 2.0 - 273)) / 6);
-        if (n.temperatura_equipo < 0)
-            n.temperatura_equipo = 0;
+        n.vivo_.temperatura_equipo = float((double(n.vivo_.temperatura_equipo) * 5 + (raw / 2.0 - 273)) / 6);
+        if (n.vivo_.temperatura_equipo < 0)
+            n.vivo_.temperatura_equipo = 0;
     }
 
     // Period measurement: resampled to a regular series of roller samples.
@@ -49,8 +51,8 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
             tr.periodo_bajo = raw;
         } else if (canal == 11) {
             tr.pulsos = alto;
-            n.equipo_responde = true;
-            n.tipo_equipo = 3;
+            n.vivo_.equipo_responde = true;
+            n.vivo_.tipo_equipo = 3;
             const double cuenta = double(bajo) * 65536.0 + tr.periodo_bajo;
             const double gs = g.frecuencia_reloj > 0 ? cuenta / g.frecuencia_reloj : 0;
             const double dientes_por_pulso = g.prescalar != 0 ? double(g.dientes) / g.prescalar : 0;
@@ -71,28 +73,28 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
                 int k = 0;
                 double ts = 0;
                 while (ts < fin) {
-                    n.valor_rodillo = float((ts - tr.resto_tiempo) * pendiente + tr.velocidad_anterior);
-                    if (!n.saltar_interpolacion)
+                    n.vivo_.valor_rodillo = float((ts - tr.resto_tiempo) * pendiente + tr.velocidad_anterior);
+                    if (!n.vivo_.saltar_interpolacion)
                         GuardarRodillo();
                     ts = double(++k) / mps;
                 }
                 tr.velocidad_anterior = velocidad;
                 tr.duracion_anterior = gs;
                 tr.resto_tiempo = tr.resto_tiempo + tramo - ts;
-                n.saltar_interpolacion = false;
+                n.vivo_.saltar_interpolacion = false;
             }
         }
     }
 
     // Roller.
     if (canal == 0) {
-        n.equipo_responde = true;
+        n.vivo_.equipo_responde = true;
         if (raw == 0) {
             // A zero frame brings the roller row back in step with the sample row.
-            n.muestra_rodillo = n.muestra_actual;
+            n.vivo_.muestra_rodillo = n.vivo_.muestra_actual;
             tr.resto_tiempo = 0;
             tr.duracion_anterior = 0;
-            n.valor_rodillo = 0;
+            n.vivo_.valor_rodillo = 0;
             GuardarRodillo();
         }
         if (tipo < 3) {
@@ -105,7 +107,7 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
                     valor = 2 * std::floor(double(n.unidades->constanteRPM) / valor);
             }
             c.valor_canal[0] = float(c.factor_canal[0] * valor);
-            n.valor_rodillo = c.valor_canal[0];
+            n.vivo_.valor_rodillo = c.valor_canal[0];
             GuardarRodillo();
         }
     }
@@ -115,10 +117,10 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
         const int32_t e = CLng(double(g.mulrpm) * raw);
         double valor;
         if (g.simular && !g.grabando)
-            valor = CLng(double(n.computo->factorRPM) * n.valor_rodillo);
+            valor = CLng(double(n.computo->factorRPM) * n.vivo_.valor_rodillo);
         else
             valor = tipo == 1 ? double(e) * 10 : double(e);
-        n.rpm_por_relacion = n.computo->factorRPM * n.valor_rodillo;
+        n.vivo_.rpm_por_relacion = n.computo->factorRPM * n.vivo_.valor_rodillo;
         c.valor_canal[1] = float(c.factor_canal[1] * valor);
     }
 
@@ -126,7 +128,7 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
     if (canal >= 2 && canal < c.num_canales) {
         double valor = raw;
         if (tipo == 1 && canal == 2)
-            valor = CLng(double(n.temperatura_equipo) + raw * 10.0);
+            valor = CLng(double(n.vivo_.temperatura_equipo) + raw * 10.0);
         if (c.factor_canal[ci] == 0)
             c.factor_canal[ci] = 0.1f;
         const double escalado = valor * c.factor_canal[ci];
@@ -141,15 +143,15 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
         if (c.valor_canal[size_t(i)] > c.vmax_canal[size_t(i)])
             c.valor_canal[size_t(i)] = c.vmax_canal[size_t(i)];
 
-    n.valor_rodillo = c.valor_canal[0];
-    n.valor_rpm = c.valor_canal[1];
+    n.vivo_.valor_rodillo = c.valor_canal[0];
+    n.vivo_.valor_rpm = c.valor_canal[1];
 
     // Automatic stop: armed above 1.5 times the threshold, fires when back below it.
     if (g.grabando && g.parada) {
-        if (n.rpm_por_relacion > 1.5 * g.auto_rpm)
-            n.parada_armada = true;
-        if (n.rpm_por_relacion < g.auto_rpm && n.parada_armada) {
-            n.parada_armada = false;
+        if (n.vivo_.rpm_por_relacion > 1.5 * g.auto_rpm)
+            n.vivo_.parada_armada = true;
+        if (n.vivo_.rpm_por_relacion < g.auto_rpm && n.vivo_.parada_armada) {
+            n.vivo_.parada_armada = false;
             n.control->BotonPulsado();
         }
     }
@@ -170,23 +172,23 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
     }
 
     if (canal == 1) {
-        n.suma_rodillo = CLng(double(n.valor_rodillo) + n.suma_rodillo);
+        n.vivo_.suma_rodillo = CLng(double(n.vivo_.valor_rodillo) + n.vivo_.suma_rodillo);
         if (tr.cuenta_media > 3) {
             if (tipo == 1)
-                n.valor_rodillo = float(double(n.suma_rodillo) / tr.cuenta_media);
+                n.vivo_.valor_rodillo = float(double(n.vivo_.suma_rodillo) / tr.cuenta_media);
             tr.cuenta_media = 0;
         }
         if (tr.cuenta_media == 0) {
-            n.suma_rodillo = 0;
-            ++n.muestra_actual;
+            n.vivo_.suma_rodillo = 0;
+            ++n.vivo_.muestra_actual;
         }
         if (tipo == 1)
             ++tr.cuenta_media;
     }
     // The run ends at maxensayo rows, or when the roller samples have filled the matrix (the
     // period measurement can run ahead of the engine frames that open rows).
-    AsegurarFila(std::max(n.muestra_actual, n.muestra_rodillo));
-    if (n.muestra_actual > g.maxensayo || n.muestra_rodillo >= n.muestras.filas()) {
+    AsegurarFila(std::max(n.vivo_.muestra_actual, n.vivo_.muestra_rodillo));
+    if (n.vivo_.muestra_actual > g.maxensayo || n.vivo_.muestra_rodillo >= n.muestras.filas()) {
         n.control->PararEnsayo();
         return;
     }
@@ -199,9 +201,9 @@ void Decodificador::DecodificarTrama(int canal, uint8_t bajo, uint8_t alto)
     if (canal == 0 && n.enlace->LineaRuidosa())
         return;
     const int col = c.columna_canal[ci];
-    if (col >= 0 && n.muestras.Dentro(n.muestra_actual, col)) {
-        n.muestras(n.muestra_actual, col) = c.valor_canal[ci];
-        n.control->diario.Anotar(n.muestra_actual, col, c.valor_canal[ci]);
+    if (col >= 0 && n.muestras.Dentro(n.vivo_.muestra_actual, col)) {
+        n.muestras(n.vivo_.muestra_actual, col) = c.valor_canal[ci];
+        n.control->diario.Anotar(n.vivo_.muestra_actual, col, c.valor_canal[ci]);
     }
 }
 
@@ -221,14 +223,14 @@ void Decodificador::GuardarRodillo()
 {
     GlobalState &g = n.g;
     TablaCanales &c = n.canal;
-    c.valor_canal[0] = std::min(n.valor_rodillo, c.vmax_canal[0]);
+    c.valor_canal[0] = std::min(n.vivo_.valor_rodillo, c.vmax_canal[0]);
     if (g.grabando) {
-        AsegurarFila(n.muestra_rodillo);
-        if (n.muestras.Dentro(n.muestra_rodillo, 0)) {
-            n.muestras(n.muestra_rodillo, 0) = n.valor_rodillo;
-            n.control->diario.Anotar(n.muestra_rodillo, 0, n.valor_rodillo);
+        AsegurarFila(n.vivo_.muestra_rodillo);
+        if (n.muestras.Dentro(n.vivo_.muestra_rodillo, 0)) {
+            n.muestras(n.vivo_.muestra_rodillo, 0) = n.vivo_.valor_rodillo;
+            n.control->diario.Anotar(n.vivo_.muestra_rodillo, 0, n.vivo_.valor_rodillo);
         }
-        ++n.muestra_rodillo;
+        ++n.vivo_.muestra_rodillo;
     }
     n.computo->Proceso(!dibujar || g.prueba_relacion || g.pantalla_gauge);
 }

@@ -5,12 +5,13 @@
 
 namespace qx4 {
 
-class Nucleo;
+struct EstadoVivo;
+class PisoEnlace;
 struct Trama;
 
 class Decodificador {
 public:
-    explicit Decodificador(Nucleo &n);
+    explicit Decodificador(PisoEnlace &n);
 
     // One complete frame: channel 0..40, raw value alto * 256 + bajo.
     void DecodificarTrama(int canal, uint8_t bajo, uint8_t alto);
@@ -19,6 +20,10 @@ public:
     // The working matrix holds row fila while a run records (it grows in steps up to maxensayo).
     void AsegurarFila(int64_t fila);
 
+    // The live values, to write: the decoder's own state, which tests also set to put the link
+    // in a given state. Everything else reads them through PisoEnlace::vivo().
+    EstadoVivo &estado();
+
     // False where no curve area exists (the command-line tool, benchmarks): the power step
     // then never draws.
     bool dibujar = true;
@@ -26,7 +31,7 @@ public:
     int64_t tramas = 0;
 
 private:
-    Nucleo &n;
+    PisoEnlace &n;
     Trama &t();
     int32_t progreso_mostrado_ = -1;
 };

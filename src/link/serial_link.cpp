@@ -1,11 +1,11 @@
 #include "link/serial_link.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "base/settings_store.h"
 #include "compute/units.h"
 #include "compute/plausibilidad.h"
 #include "link/frame_decoder.h"
+#include "link/piso_enlace.h"
 #include "link/run_control.h"
 #include "link/serial_port.h"
 #include "runs/test_table.h"
@@ -28,7 +28,7 @@ QString TextoLatin1(const QByteArray &b) { return QString::fromLatin1(b); }
 // ---------------------------------------------------------------------------------------------
 // Programming command
 
-ProgramacionEquipo::ProgramacionEquipo(Nucleo &nucleo) : n(nucleo)
+ProgramacionEquipo::ProgramacionEquipo(PisoEnlace &nucleo) : n(nucleo)
 {
     timer.setInterval(kIntervaloMs);
     connect(&timer, &QTimer::timeout, this, &ProgramacionEquipo::Tick);
@@ -89,7 +89,7 @@ void ProgramacionEquipo::Tick()
 // ---------------------------------------------------------------------------------------------
 // The link
 
-Enlace::Enlace(Nucleo &nucleo)
+Enlace::Enlace(PisoEnlace &nucleo)
     : programacion(nucleo), n(nucleo)
 {
     tmrRun.setInterval(kIntervaloRunMs);
@@ -187,7 +187,7 @@ void Enlace::ReiniciarReceptor()
 void Enlace::AbrirPuerto(int port)
 {
     GlobalState &g = n.g;
-    n.equipo_responde = false;
+    n.vivo_.equipo_responde = false;
     n.Estado(4, n.T(173));
     if (conectado) {
         conectado = false;
@@ -408,7 +408,7 @@ void Enlace::Procesar()
             if (!t.canal_valido) {
                 ++tramas_descartadas;
                 Basura();
-            } else if (t.canal == 0 && n.tipo_equipo < 3 && Ruidoso() && !RodilloPosibleTrama(t.byte_bajo, b)) {
+            } else if (t.canal == 0 && n.vivo_.tipo_equipo < 3 && Ruidoso() && !RodilloPosibleTrama(t.byte_bajo, b)) {
                 // No roller reaches this speed from the last one: the frame did not come whole
                 // from the unit, its selector was garbage. Its two bytes are read again for
                 // what they start.
@@ -421,7 +421,7 @@ void Enlace::Procesar()
                 en_paso_ = std::min(en_paso_ + 1, kTramasEnPaso);
                 if (ruido_ > 0)
                     --ruido_;
-                if (t.canal == 0 || t.canal == 1 || ((t.canal == 10 || t.canal == 11) && n.tipo_equipo >= 3)) {
+                if (t.canal == 0 || t.canal == 1 || ((t.canal == 10 || t.canal == 11) && n.vivo_.tipo_equipo >= 3)) {
                     if (!TramaRodillo(t.canal, t.byte_bajo, b)) {
                         // A period measurement no roller gives with any period start waiting:
                         // its closing frame's selector was garbage. Its two bytes are read
@@ -441,7 +441,7 @@ void Enlace::Procesar()
 bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
 {
     Decodificador &d = *n.decodificador;
-    if (n.tipo_equipo >= 3 && canal == 10) {
+    if (n.vivo_.tipo_equipo >= 3 && canal == 10) {
         const int32_t raw = int32_t(alto) * 256 + bajo;
         if (!Ruidoso()) {
             periodos_[0] = raw;
@@ -459,7 +459,7 @@ bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
         periodo_diferido_ = true;
         return true;
     }
-    if (n.tipo_equipo >= 3 && canal == 11) {
+    if (n.vivo_.tipo_equipo >= 3 && canal == 11) {
         if (!Ruidoso() && !periodo_diferido_) {
             num_periodos_ = 0;
             Medida(bajo, alto);
@@ -522,7 +522,7 @@ bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
     }
     // Type 1 sends four engine frames to each roller frame: on a noisy line, six or more without
     // one mean a roller frame was lost; it comes back as the speed between its neighbours.
-    if (n.tipo_equipo == 1 && canal == 0) {
+    if (n.vivo_.tipo_equipo == 1 && canal == 0) {
         const int raw = alto * 256 + bajo;
         const int antes = rodillo_alto_ * 256 + rodillo_bajo_;
         if (tramas_motor_ >= 6 && tramas_motor_ < 10 && medida_buena_ && Ruidoso() && raw > 0 && raw <= 65530 &&
@@ -605,7 +605,7 @@ bool Enlace::CanalEsperado(int canal) const
 {
     if (canal > 40)
         return false;
-    if (canal == 40 || (n.tipo_equipo >= 3 && (canal == 10 || canal == 11)))
+    if (canal == 40 || (n.vivo_.tipo_equipo >= 3 && (canal == 10 || canal == 11)))
         return true;
     return canal < kMaxCanales && n.canal.columna_canal[size_t(canal)] >= 0;
 }
@@ -654,7 +654,7 @@ bool Enlace::RodilloPosibleTrama(uint8_t bajo, uint8_t alto)
 {
     const int raw = alto * 256 + bajo;
     double v = raw;
-    if (n.tipo_equipo == 1)
+    if (n.vivo_.tipo_equipo == 1)
         v = raw == 0 || raw > 65530 ? 0 : 2 * std::floor(double(n.unidades->constanteRPM) / raw);
     v *= n.canal.factor_canal[0];
     const GlobalState &g = n.g;
@@ -709,10 +709,11 @@ void Enlace::MensajeTexto(const QByteArray &texto)
     // middle of it, a unit reset or line noise, would change its speeds and its length): what
     // the unit says now applies to the next run.
     const bool diferir = g.grabando && (texto.startsWith("%QX-") || texto.startsWith("%V-"));
-    int16_t &tipo = diferir ? (tipo_pendiente ? tipo_pendiente : (tipo_pendiente = n.tipo_equipo)) : n.tipo_equipo;
+    int16_t &tipo_equipo = n.vivo_.tipo_equipo;
+    int16_t &tipo = diferir ? (tipo_pendiente ? tipo_pendiente : (tipo_pendiente = tipo_equipo)) : tipo_equipo;
     if (texto.startsWith("%QX-")) {
         const QString quinto = TextoLatin1(texto.mid(4, 1));
-        if (!n.equipo_responde)
+        if (!n.vivo_.equipo_responde)
             tipo = CInt(Val(quinto));
         if (tipo == 0) {
             tipo = CInt(Val(quinto));
@@ -721,7 +722,7 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         }
         if (!diferir)
             c.factor_canal[0] = 0.5f;
-        n.equipo_responde = true;
+        n.vivo_.equipo_responde = true;
         MostrarConexion(true);
         ReiniciarTmrRun();
     }
@@ -741,7 +742,7 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         n.Estado(3, QStringLiteral("The unit reports type %1; the run goes on as it began, the next one uses it.")
                         .arg(tipo_pendiente));
     if (texto.startsWith('$')) {
-        n.equipo_responde = true;
+        n.vivo_.equipo_responde = true;
         g.canales = QStringLiteral("01A");
         g.ocupado = -1;
         const int ultimo = std::min(c.num_canales - 1, kMaxCanales - 1);
@@ -783,7 +784,7 @@ void Enlace::AplicarTipoPendiente()
     if (tipo_pendiente == 0)
         return;
     GlobalState &g = n.g;
-    n.tipo_equipo = tipo_pendiente;
+    n.vivo_.tipo_equipo = tipo_pendiente;
     tipo_mensaje = tipo_pendiente;
     n.canal.factor_canal[0] = 0.5f;
     if (version_pendiente && tipo_pendiente == 4) {
@@ -834,7 +835,7 @@ void Enlace::TickRun()
     GlobalState &g = n.g;
     if (!g.puerto_abierto)
         return;
-    if (n.equipo_responde) {
+    if (n.vivo_.equipo_responde) {
         if (!lista_canales_recibida) {
             mostrar_canales = false;
             Enviar("C");
@@ -850,8 +851,8 @@ void Enlace::TickRun()
             MostrarConexion(false);
         }
         if (g.pantalla_gauge) {
-            n.valor_rodillo = 0;
-            n.valor_rpm = 0;
+            n.vivo_.valor_rodillo = 0;
+            n.vivo_.valor_rpm = 0;
             n.canal.valor_canal.fill(0);
             lista_canales_recibida = false;
             n.control->RefrescarPantallaGauge();
@@ -861,12 +862,12 @@ void Enlace::TickRun()
     if (g.grabando || g.pantalla_gauge || g.ventana_modal) {
         Enviar("R");
     } else {
-        MostrarConexion(n.equipo_responde);
-        if (n.equipo_responde)
+        MostrarConexion(n.vivo_.equipo_responde);
+        if (n.vivo_.equipo_responde)
             g.puerto_abierto = -1;
         Enviar("E");
     }
-    n.equipo_responde = false;
+    n.vivo_.equipo_responde = false;
 }
 
 void Enlace::AlPerderPuerto()
@@ -876,7 +877,7 @@ void Enlace::AlPerderPuerto()
         return;
     puerto_perdido = g.commport;
     g.puerto_abierto = 0;
-    n.equipo_responde = false;
+    n.vivo_.equipo_responde = false;
     lista_canales_recibida = false;
     puerto_->Cerrar();
     ReiniciarReceptor();
@@ -889,8 +890,8 @@ void Enlace::AlPerderPuerto()
             "The serial port of the dyno unit was lost. The test was stopped and the samples "
             "recorded so far were kept; the link will come back when the port does."));
     } else if (g.pantalla_gauge) {
-        n.valor_rodillo = 0;
-        n.valor_rpm = 0;
+        n.vivo_.valor_rodillo = 0;
+        n.vivo_.valor_rpm = 0;
         n.canal.valor_canal.fill(0);
         n.control->RefrescarPantallaGauge();
     }

@@ -15,7 +15,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnlace;
 class PuertoSerie;
 
 // Longest text message the receiver collects; a "$" or "%" without a carriage return within
@@ -29,7 +29,7 @@ public:
     enum class Resultado { Enviando, SinPuerto, DientesNoValidos, PrescalarNoValido, Cancelado };
     static constexpr int kIntervaloMs = 50;
 
-    explicit ProgramacionEquipo(Nucleo &n);
+    explicit ProgramacionEquipo(PisoEnlace &n);
     // The dialog's "write" button: checks, asks, and starts sending.
     Resultado Grabar(int dientes, int prescalar);
     // One timer tick: the next byte goes out; after the last one the end is reported.
@@ -43,7 +43,7 @@ Q_SIGNALS:
     void Terminado(bool ok);
 
 private:
-    Nucleo &n;
+    PisoEnlace &n;
 };
 
 class Enlace : public QObject {
@@ -51,7 +51,7 @@ class Enlace : public QObject {
 public:
     static constexpr int kIntervaloRunMs = 1200;
 
-    explicit Enlace(Nucleo &n);
+    explicit Enlace(PisoEnlace &n);
     ~Enlace() override;
 
     // --- the port ---
@@ -185,7 +185,7 @@ private:
         ruido_ = kTramasRuido;
     }
 
-    Nucleo &n;
+    PisoEnlace &n;
     std::unique_ptr<PuertoSerie> puerto_;
     // Receiver state beyond the frame phase: a text or "&" message being collected.
     enum class Modo { Selector, Texto, Ampersand };

@@ -243,7 +243,7 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
     // A unit still streaming from an earlier session stops first.
     e.Enviar("S");
 
-    if (!Esperar([&] { return n.tipo_equipo != 0; }, kEsperaEquipoMs)) {
+    if (!Esperar([&] { return n.vivo().tipo_equipo != 0; }, kEsperaEquipoMs)) {
         e.AbrirPuerto(0);
         return Fallo(h, QStringLiteral("the dyno unit on %1 does not answer").arg(dispositivo));
     }
