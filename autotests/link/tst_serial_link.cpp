@@ -337,8 +337,8 @@ private Q_SLOTS:
         QCOMPARE(int(b.n->g.commport), 3);
         QCOMPARE(b.puerto->dispositivo, QStringLiteral("/dev/fake"));
         QCOMPARE(b.puerto->Tomar(), QByteArray("E"));
-        QVERIFY(b.n->g.mnCom[3].checked && b.n->g.mnCom[3].enabled);
-        QVERIFY(!b.n->g.mnCom[2].checked);
+        QVERIFY(b.n->enlace->puertos[3].marcado && b.n->enlace->puertos[3].disponible);
+        QVERIFY(!b.n->enlace->puertos[2].marcado);
         QCOMPARE(b.n->estado[4], b.n->T(173));
         b.n->enlace->AbrirPuerto(0);
         QVERIFY(!b.n->g.puerto_abierto);
@@ -353,7 +353,7 @@ private Q_SLOTS:
         b.n->enlace->AbrirPuerto(4);
         QVERIFY(!b.n->g.puerto_abierto);
         QCOMPARE(b.n->avisos_por_defecto.registro, QStringList{QStringLiteral("COM4: ") + b.n->T(192)});
-        QVERIFY(!b.n->g.mnCom[4].enabled);
+        QVERIFY(!b.n->enlace->puertos[4].disponible);
         // Not tried again until the program restarts.
         b.puerto->abrir_ok = true;
         b.n->enlace->AbrirPuerto(4);
@@ -372,7 +372,22 @@ private Q_SLOTS:
         QCOMPARE(int(b.n->g.commport), 0);
         QVERIFY(!b.n->g.puerto_abierto);
         for (int i = 1; i <= 9; ++i)
-            QVERIFY(!b.n->g.mnCom[size_t(i)].checked);
+            QVERIFY(!b.n->enlace->puertos[size_t(i)].marcado);
+    }
+
+    void puertosDesdeAjustes()
+    {
+        Banco b;
+        b.n->enlace->puertos[4].presente = true;
+        b.n->enlace->puertos[4].disponible = false; // a port that failed earlier stays disabled
+        b.n->g.commport = 2;
+        b.n->enlace->PuertosDesdeAjustes();
+        for (size_t i = 1; i <= 9; ++i) {
+            QVERIFY(b.n->enlace->puertos[i].presente);
+            QCOMPARE(b.n->enlace->puertos[i].nombre, QStringLiteral("COM%1").arg(i));
+            QCOMPARE(b.n->enlace->puertos[i].marcado, i == 2);
+        }
+        QVERIFY(!b.n->enlace->puertos[4].disponible);
     }
 
     void dispositivos()

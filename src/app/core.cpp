@@ -92,6 +92,7 @@ bool Nucleo::CargarTablas(const QString &programa)
     if (!mi.isEmpty())
         avisos->Mensaje(mi, QStringLiteral("Veltramox"), Icono::Aviso);
     qx4::CargarINI(g, ajustes);
+    enlace->PuertosDesdeAjustes();
     for (const QString &m : AjustesImposibles(g))
         avisos->Mensaje(m, QStringLiteral("Veltramox"), Icono::Aviso);
     return CargarIdioma();

@@ -99,6 +99,8 @@ Enlace::Enlace(PisoEnlace &nucleo)
     texto_.reserve(kMaxTextoEquipo);
     entrada_.reserve(8192);
     UsarPuerto(std::make_unique<PuertoQt>());
+    puertos[1].presente = true;
+    puertos[1].nombre = QStringLiteral("COM1");
 }
 
 Enlace::~Enlace() = default;
@@ -184,6 +186,19 @@ void Enlace::ReiniciarReceptor()
     }
 }
 
+void Enlace::PuertosDesdeAjustes()
+{
+    for (int i = 1; i <= 9; ++i) {
+        PuertoCom &p = puertos[size_t(i)];
+        if (!p.presente) {
+            p.presente = true;
+            p.disponible = true;
+        }
+        p.nombre = QStringLiteral("COM") + QString::number(i);
+        p.marcado = (i == n.g.commport);
+    }
+}
+
 void Enlace::AbrirPuerto(int port)
 {
     GlobalState &g = n.g;
@@ -194,7 +209,7 @@ void Enlace::AbrirPuerto(int port)
         Q_EMIT ConexionCambiada(false);
     }
     if (g.commport >= 1 && g.commport <= 9)
-        g.mnCom[size_t(g.commport)].checked = false;
+        puertos[size_t(g.commport)].marcado = false;
     g.puerto_abierto = 0;
     // An explicit choice replaces any device we were waiting to come back.
     puerto_perdido = 0;
@@ -210,7 +225,7 @@ void Enlace::AbrirPuerto(int port)
     ReiniciarReceptor();
     lista_canales_recibida = false;
     bool error = port < 1 || port > 9;
-    if (!error && g.mnCom[size_t(port)].enabled) {
+    if (!error && puertos[size_t(port)].disponible) {
         const QString dispositivo = DispositivoDe(port);
         if (dispositivo.isEmpty() || !puerto_->Abrir(dispositivo)) {
             error = true;
@@ -223,15 +238,15 @@ void Enlace::AbrirPuerto(int port)
     if (error) {
         n.Aviso(192, Icono::Informacion, QStringLiteral("COM") + QString::number(port));
         if (port >= 1 && port <= 9) {
-            g.mnCom[size_t(port)].enabled = false;
-            g.mnCom[size_t(port)].checked = false;
+            puertos[size_t(port)].disponible = false;
+            puertos[size_t(port)].marcado = false;
         }
         return;
     }
     const bool abierto = puerto_->Abierto();
     g.puerto_abierto = abierto ? -1 : 0;
-    g.mnCom[size_t(port)].enabled = abierto;
-    g.mnCom[size_t(port)].checked = abierto;
+    puertos[size_t(port)].disponible = abierto;
+    puertos[size_t(port)].marcado = abierto;
     if (abierto)
         ActivarTmrRun(true);
 }
@@ -914,8 +929,8 @@ void Enlace::IntentarReabrir()
     ReiniciarReceptor();
     g.commport = int16_t(port);
     g.puerto_abierto = -1;
-    g.mnCom[size_t(port)].enabled = true;
-    g.mnCom[size_t(port)].checked = true;
+    puertos[size_t(port)].disponible = true;
+    puertos[size_t(port)].marcado = true;
     Enviar("S");
     Enviar("E");
     ActivarTmrRun(true);
@@ -927,11 +942,11 @@ void Enlace::mnCom_Click(int index)
     GlobalState &g = n.g;
     if (g.ocupado || index < 1 || index > 9)
         return;
-    ItemMenu &m = g.mnCom[size_t(index)];
-    m.checked = !m.checked;
-    AbrirPuerto(m.checked ? index : 0);
+    PuertoCom &p = puertos[size_t(index)];
+    p.marcado = !p.marcado;
+    AbrirPuerto(p.marcado ? index : 0);
     for (int i = 1; i <= 9; ++i)
-        g.mnCom[size_t(i)].checked = (i == g.commport);
+        puertos[size_t(i)].marcado = (i == g.commport);
 }
 
 void Enlace::mnCanal_Click(int index)

@@ -46,6 +46,14 @@ private:
     PisoEnlace &n;
 };
 
+// A port the link offers (COM1 to COM9); the window's Options menu shows them.
+struct PuertoCom {
+    QString nombre;
+    bool presente = false;
+    bool marcado = false;    // the port in use
+    bool disponible = true;  // false once it failed to open: not tried again until a restart
+};
+
 class Enlace : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +73,12 @@ public:
     // The device that port number 1..9 stands for: the forced one; "COMn" on Windows; elsewhere
     // the setting ports/com<n>, else the n-th serial device the system lists. Empty when none.
     QString DispositivoDe(int port) const;
+
+    // Ports 1..9 (0 unused).
+    std::array<PuertoCom, 10> puertos;
+    // After the settings are loaded: COM1..COM9, the configured port (g.commport) checked. A
+    // port keeps whether it can be opened.
+    void PuertosDesdeAjustes();
 
     // Opens the link on port 1..9, or drops it with 0.
     void AbrirPuerto(int port);
