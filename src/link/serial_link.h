@@ -157,6 +157,17 @@ private:
     void AlPerderPuerto();
     void IntentarReabrir();
     void Procesar();
+    // One byte of a text message being collected; false when it is to be read as a selector.
+    bool ByteDeTexto(uint8_t b);
+    // What a byte that may start a frame is on a noisy line: not decided until more bytes are
+    // here, garbage, or the start it looks like.
+    enum class Lectura { Esperar, Descartar, Seguir };
+    Lectura SelectorEnRuido(uint8_t b);
+    // A byte where a frame or message may start; false when the rest waits for the next
+    // receive event (the button while a modal window is open).
+    bool Selector(uint8_t b);
+    // The third byte of a frame: the frame is taken, or its bytes read again.
+    void FinTrama(uint8_t b);
     void ReiniciarReceptor();
     // A period measurement (channel 11 with this channel-10 value) that a roller can give; with
     // cierre, whether the channel-10 value alone can be the start of a measurement the unit
@@ -177,6 +188,10 @@ private:
     // away put back before them.
     // False for a closing frame that no waiting period start makes a measurement of.
     bool TramaRodillo(int canal, uint8_t bajo, uint8_t alto);
+    // The two halves of a period measurement: the start (channel 10) and the closing frame
+    // (channel 11, with the pulses), false for a closing frame that is garbage.
+    bool InicioPeriodo(uint8_t bajo, uint8_t alto);
+    bool CierrePeriodo(uint8_t bajo, uint8_t alto);
     // A text message that turned out to be noise is dropped. On a noisy stream the bytes after
     // its "$" or "%" and the one that ended it go back to the receiver (true).
     bool DevolverTexto();
