@@ -75,7 +75,7 @@ struct Banco {
             return false;
         n->enlace->EstablecerDispositivo(sim.dispositivo);
         n->enlace->AbrirPuerto(1);
-        if (!QTest::qWaitFor([this] { return n->tipo_equipo == 4; }, 10000))
+        if (!QTest::qWaitFor([this] { return n->vivo().tipo_equipo == 4; }, 10000))
             return false;
         n->enlace->mnActualizar_Click();
         return QTest::qWaitFor([this] { return n->enlace->lista_canales_recibida; }, 10000);
@@ -132,7 +132,7 @@ void Medir(benchmark::State &state, bool grabando)
         const int64_t en_ventana = b.n->decodificador->tramas - antes;
         const int64_t pedidos = g ? g->repintado->pedidos : 0;
         const int64_t pintados = g ? g->repintado->pintados : (b.v->ensayo ? b.v->ensayo->refrescos : 0);
-        const int32_t muestras = b.n->muestra_rodillo;
+        const int32_t muestras = b.n->vivo().muestra_rodillo;
         b.Terminar();
         state.SetIterationTime(pared);
         state.counters["frames_per_s"] = double(en_ventana) / pared;
@@ -166,8 +166,8 @@ void BM_RepintadoGauge(benchmark::State &state)
     float rpm = 0;
     for (auto _ : state) {
         rpm = rpm > 11000 ? 0 : rpm + 37;
-        b.n->valor_rpm = rpm;
-        b.n->valor_rodillo = rpm / 40 / 0.0613f;
+        b.n->decodificador->estado().valor_rpm = rpm;
+        b.n->decodificador->estado().valor_rodillo = rpm / 40 / 0.0613f;
         g->refresco.completo_pendiente = true;
         g->Pintar();
         for (QWidget *w : {g->relKMH, g->relRPM, g->termo1, g->termo2})

@@ -62,7 +62,7 @@ struct Bancada {
         n->tabla->AnadirEnsayo(QDir(n->g.path).filePath(QStringLiteral("B.qx4")));
         n->computo->InicioProceso();
         n->g.grabando = -1;
-        n->saltar_interpolacion = false;
+        n->decodificador->estado().saltar_interpolacion = false;
 
         // Ten seconds of a pull, as the unit sends it.
         const int32_t k = n->unidades->constanteRPM;
@@ -97,9 +97,9 @@ struct Bancada {
     // Keeps the run inside its matrix between iterations.
     void Rebobinar()
     {
-        if (n->muestra_rodillo > n->g.maxensayo - 100000 || n->muestra_actual > n->g.maxensayo - 100000) {
-            n->muestra_actual = 0;
-            n->muestra_rodillo = 0;
+        if (n->vivo().muestra_rodillo > n->g.maxensayo - 100000 || n->vivo().muestra_actual > n->g.maxensayo - 100000) {
+            n->decodificador->estado().muestra_actual = 0;
+            n->decodificador->estado().muestra_rodillo = 0;
         }
     }
 };

@@ -4,6 +4,7 @@
 #include "app/core.h"
 #include "base/channel_table.h"
 #include "base/settings_store.h"
+#include "link/frame_decoder.h"
 #include "link/run_control.h"
 #include "link/serial_link.h"
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     n.g.maxensayo = 300;
     n.g.canales = QStringLiteral("01AJ");
     n.g.puerto_abierto = -1;
-    n.tipo_equipo = int16_t(a & 7);
+    n.decodificador->estado().tipo_equipo = int16_t(a & 7);
     if (a & 0x08) {
         n.g.muestras_por_segundo = 200;
         n.g.frecuencia_reloj = 3686400;

@@ -20,7 +20,6 @@ private Q_SLOTS:
     void leerSiNo_data();
     void leerSiNo();
     void menuCanales();
-    void menuPuertos();
     void celulaDeCargaSobreviveAlReinicio();
     void clavesDeVersionesAnteriores_data();
     void clavesDeVersionesAnteriores();
@@ -147,21 +146,6 @@ void tst_settings::menuCanales()
     QVERIFY(!g.mnCanal[13].checked);
     QVERIFY(g.mnCanal[5].checked);
     QVERIFY(g.mnCanal[0].checked);
-}
-
-void tst_settings::menuPuertos()
-{
-    AlmacenAjustes a(ini());
-    GlobalState g;
-    g.mnCom[4].existe = true;
-    g.mnCom[4].enabled = false; // a port that failed earlier stays disabled
-    CargarINI(g, a);
-    for (int n = 1; n <= 9; ++n) {
-        QVERIFY(g.mnCom[n].existe);
-        QCOMPARE(g.mnCom[n].caption, QStringLiteral("COM%1").arg(n));
-        QCOMPARE(g.mnCom[n].checked, n == 2);
-    }
-    QVERIFY(!g.mnCom[4].enabled);
 }
 
 void tst_settings::celulaDeCargaSobreviveAlReinicio()

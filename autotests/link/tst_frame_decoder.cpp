@@ -24,9 +24,9 @@ private:
         b.n->tabla->AnadirEnsayo(QDir(b.n->g.path).filePath(QStringLiteral("T.qx4")));
         MapaCanales(b.n->canal, canales);
         b.n->g.grabando = -1;
-        b.n->muestra_actual = 0;
-        b.n->muestra_rodillo = 0;
-        b.n->saltar_interpolacion = false;
+        b.n->decodificador->estado().muestra_actual = 0;
+        b.n->decodificador->estado().muestra_rodillo = 0;
+        b.n->decodificador->estado().saltar_interpolacion = false;
     }
     static void Periodo(Banco &b, uint32_t cuenta, int pulsos)
     {
@@ -101,8 +101,8 @@ private Q_SLOTS:
         t.velocidad_anterior = vel_antes;
         t.duracion_anterior = dur_antes;
         Periodo(b, cuenta, pulsos);
-        QCOMPARE(b.n->muestra_rodillo, muestras);
-        QCOMPARE(int(b.n->tipo_equipo), 3);
+        QCOMPARE(b.n->vivo().muestra_rodillo, muestras);
+        QCOMPARE(int(b.n->vivo().tipo_equipo), 3);
         QVERIFY(qAbs(t.velocidad_anterior - velocidad) < 1e-6);
         QVERIFY2(qAbs(t.resto_tiempo - resto_despues) < 1e-9, qPrintable(QString::number(t.resto_tiempo)));
         QVERIFY(t.resto_tiempo <= 1e-12);
@@ -125,12 +125,12 @@ private Q_SLOTS:
         Banco b;
         b.Abrir(3);
         Grabando(b);
-        b.n->saltar_interpolacion = true;
+        b.n->decodificador->estado().saltar_interpolacion = true;
         Periodo(b, 92160, 2); // 0.1 s: five samples at 50/s
-        QCOMPARE(b.n->muestra_rodillo, 0);
-        QVERIFY(!b.n->saltar_interpolacion);
+        QCOMPARE(b.n->vivo().muestra_rodillo, 0);
+        QVERIFY(!b.n->vivo().saltar_interpolacion);
         Periodo(b, 92160, 2);
-        QCOMPARE(b.n->muestra_rodillo, 5);
+        QCOMPARE(b.n->vivo().muestra_rodillo, 5);
     }
 
     void periodoSoloTipo3()
@@ -139,8 +139,8 @@ private Q_SLOTS:
         b.Abrir(1);
         Grabando(b);
         Periodo(b, 9216, 2);
-        QCOMPARE(b.n->muestra_rodillo, 0);
-        QCOMPARE(int(b.n->tipo_equipo), 1);
+        QCOMPARE(b.n->vivo().muestra_rodillo, 0);
+        QCOMPARE(int(b.n->vivo().tipo_equipo), 1);
     }
 
     void rodillo_data()
@@ -166,8 +166,8 @@ private Q_SLOTS:
         b.Abrir(tipo);
         b.n->unidades->constanteRPM = 1000000;
         b.Trama(0, raw);
-        QCOMPARE(b.n->valor_rodillo, valor);
-        QVERIFY(b.n->equipo_responde);
+        QCOMPARE(b.n->vivo().valor_rodillo, valor);
+        QVERIFY(b.n->vivo().equipo_responde);
     }
 
     void rodilloCeroSincroniza()
@@ -177,11 +177,11 @@ private Q_SLOTS:
         Grabando(b);
         for (int i = 0; i < 5; ++i)
             b.Trama(1, 1000);
-        b.n->muestra_rodillo = 2;
+        b.n->decodificador->estado().muestra_rodillo = 2;
         b.n->enlace->trama.resto_tiempo = -0.003;
         b.Trama(0, 0);
         // The zero sample goes into the current row, and the next one follows it.
-        QCOMPARE(b.n->muestra_rodillo, 6);
+        QCOMPARE(b.n->vivo().muestra_rodillo, 6);
         QCOMPARE(b.n->enlace->trama.resto_tiempo, 0.0);
     }
 
@@ -213,10 +213,10 @@ private Q_SLOTS:
         b.n->g.simular = simular ? -1 : 0;
         b.n->computo->factorRPM = 2.5f;
         b.n->canal.valor_canal[0] = 1001;
-        b.n->valor_rodillo = 1001;
+        b.n->decodificador->estado().valor_rodillo = 1001;
         b.Trama(1, raw);
-        QCOMPARE(b.n->valor_rpm, valor);
-        QCOMPARE(b.n->rpm_por_relacion, 2.5f * 1001);
+        QCOMPARE(b.n->vivo().valor_rpm, valor);
+        QCOMPARE(b.n->vivo().rpm_por_relacion, 2.5f * 1001);
     }
 
     void temperatura_data()
@@ -235,9 +235,9 @@ private Q_SLOTS:
         QFETCH(float, despues);
         Banco b;
         b.Abrir(1);
-        b.n->temperatura_equipo = antes;
+        b.n->decodificador->estado().temperatura_equipo = antes;
         b.Trama(40, raw);
-        QCOMPARE(b.n->temperatura_equipo, despues);
+        QCOMPARE(b.n->vivo().temperatura_equipo, despues);
     }
 
     void extras_data()
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QFETCH(float, valor);
         Banco b;
         b.Abrir(tipo);
-        b.n->temperatura_equipo = 20;
+        b.n->decodificador->estado().temperatura_equipo = 20;
         b.n->canal.factor_canal[size_t(canal)] = factor;
         b.n->canal.valor_canal[size_t(canal)] = antes;
         // Channels 2 and 3 have no selector on the wire; the decoder still scales them.
@@ -364,7 +364,7 @@ private Q_SLOTS:
         Grabando(b);
         for (int i = 0; i < tramas; ++i)
             b.Trama(1, 500);
-        QCOMPARE(b.n->muestra_actual, filas);
+        QCOMPARE(b.n->vivo().muestra_actual, filas);
     }
 
     void guardaCanales()
@@ -418,7 +418,7 @@ private Q_SLOTS:
         b.n->tabla->ensayo_actual = 0;
         b.Trama(1, 500);
         QVERIFY(!b.n->g.grabando);
-        QCOMPARE(b.n->muestra_actual, 0);
+        QCOMPARE(b.n->vivo().muestra_actual, 0);
     }
 };
 

@@ -123,7 +123,7 @@ private Q_SLOTS:
         Empezar(b);
         QVERIFY(b.n->muestras.filas() <= Muestras::kFilasIniciales);
         Tirada(b, 20000);
-        const int32_t cuenta = b.n->muestra_rodillo;
+        const int32_t cuenta = b.n->vivo().muestra_rodillo;
         QVERIFY(cuenta >= 20000);
         QVERIFY(b.n->muestras.filas() <= 40001);
         b.Pulsar();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         b.n->g.canales = canales;
         Empezar(b);
         Tirada(b, 400);
-        const int32_t cuenta = b.n->muestra_rodillo;
+        const int32_t cuenta = b.n->vivo().muestra_rodillo;
         const Muestras antes = b.n->muestras;
         const QString diario = Diario::Ruta(b.carpeta, QStringLiteral("TEST_001"));
         // What a crash leaves: the journal as far as it was written, never closed by a save.
@@ -523,7 +523,7 @@ private Q_SLOTS:
         QVERIFY(!b.n->avisos->registro.isEmpty() && b.n->avisos->registro.last().contains(mensaje));
         // Nothing was sent that starts the unit's stream for a run.
         Tirada(b, 10);
-        QCOMPARE(b.n->muestra_rodillo, 0);
+        QCOMPARE(b.n->vivo().muestra_rodillo, 0);
     }
 
 #ifdef Q_OS_UNIX

@@ -209,7 +209,7 @@ private Q_SLOTS:
         n.enlace->EstablecerDispositivo(sim.dispositivo);
         n.enlace->AbrirPuerto(1);
         QVERIFY(n.g.puerto_abierto);
-        QTRY_COMPARE_WITH_TIMEOUT(int(n.tipo_equipo), tipo, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(n.vivo().tipo_equipo), tipo, 10000);
         QVERIFY(conexion.count() >= 1 && conexion.last().at(0).toBool());
         QTRY_COMPARE_WITH_TIMEOUT(int(n.g.muestras_por_segundo), mps, 10000);
         QSignalSpy lista(n.enlace.get(), &Enlace::CanalesRecibidos);
@@ -468,7 +468,7 @@ private Q_SLOTS:
         n.enlace->EstablecerDispositivo(enlace);
         n.enlace->AbrirPuerto(1);
         QVERIFY(n.g.puerto_abierto);
-        QTRY_VERIFY_WITH_TIMEOUT(n.tipo_equipo != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(n.vivo().tipo_equipo != 0, 10000);
         QSignalSpy perdido(n.enlace.get(), &Enlace::PuertoPerdido);
         QSignalSpy reabierto(n.enlace.get(), &Enlace::PuertoReabierto);
         n.enlace->Enviar("R");
@@ -479,7 +479,7 @@ private Q_SLOTS:
         QVERIFY(dos.Iniciar({QStringLiteral("--link"), enlace, QStringLiteral("--type"), QStringLiteral("3")}));
         QVERIFY(reabierto.wait(10000));
         QVERIFY(n.g.puerto_abierto);
-        QTRY_COMPARE_WITH_TIMEOUT(int(n.tipo_equipo), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(n.vivo().tipo_equipo), 3, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(n.enlace->conectado, 10000);
         n.enlace->AbrirPuerto(0);
     }

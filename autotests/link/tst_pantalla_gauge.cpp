@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
+#include "link/frame_decoder.h"
 #include "link/pantalla_gauge.h"
 #include "link/serial_link.h"
 #include "nucleo_fixture.h"
@@ -43,7 +44,7 @@ private Q_SLOTS:
         int completos = 0;
         for (int i = 0; i < cada * 3; ++i) {
             r.Llamada();
-            n.valor_rpm = float(i);
+            n.decodificador->estado().valor_rpm = float(i);
             const LecturasGauge l = r.Lecturas();
             QCOMPARE(l.rpm, float(i)); // the dials follow every call
             completos += l.completo;
@@ -61,8 +62,8 @@ private Q_SLOTS:
         n.computo->CalcularFactores(n.g.diametro, 40);
         const double v = n.computo->velPorRPM;
         QVERIFY(v > 0);
-        n.valor_rodillo = float(100.5 / v); // just over 100 km/h
-        n.valor_rpm = 6000;
+        n.decodificador->estado().valor_rodillo = float(100.5 / v); // just over 100 km/h
+        n.decodificador->estado().valor_rpm = 6000;
         n.computo->potencia_actual = 87.25f;
         n.computo->par_actual = 10.04f;
         const int a = c.linea_canalA;
@@ -102,8 +103,8 @@ private Q_SLOTS:
         n.unidades->ActualizarUnidades();
         n.g.vehiculo = 0;
         r.completo_pendiente = true;
-        QCOMPARE(r.Lecturas().ratio_texto, FormatoDecimal(6000 / n.valor_rodillo, 1));
-        n.valor_rodillo = float(9 / n.computo->velPorRPM);
+        QCOMPARE(r.Lecturas().ratio_texto, FormatoDecimal(6000 / n.vivo().valor_rodillo, 1));
+        n.decodificador->estado().valor_rodillo = float(9 / n.computo->velPorRPM);
         r.completo_pendiente = true;
         QVERIFY(!r.Lecturas().ratio_nuevo);
     }
@@ -130,14 +131,14 @@ private Q_SLOTS:
         Nucleo &n = *p.nucleo;
         n.g.vehiculo = vehiculo ? -1 : 0;
         n.computo->CalcularFactores(n.g.diametro, 40);
-        n.valor_rodillo = float(kmh / n.computo->velPorRPM);
-        n.valor_rpm = 2200;
+        n.decodificador->estado().valor_rodillo = float(kmh / n.computo->velPorRPM);
+        n.decodificador->estado().valor_rpm = 2200;
         RefrescoGauge r(n);
         const LecturasGauge l = r.Lecturas();
         QVERIFY(l.completo);
         QCOMPARE(l.ratio_nuevo, !ratio.isEmpty());
         if (ratio == u"engine")
-            QCOMPARE(l.ratio_texto, FormatoDecimal(2200 / n.valor_rodillo, 1)); // per roller rpm
+            QCOMPARE(l.ratio_texto, FormatoDecimal(2200 / n.vivo().valor_rodillo, 1)); // per roller rpm
         else if (!ratio.isEmpty())
             QCOMPARE(l.ratio_texto, ratio);
     }
@@ -312,11 +313,11 @@ private Q_SLOTS:
         n.g.vehiculo = vehiculo ? -1 : 0;
         n.g.imperial = imperial ? -1 : 0;
         n.unidades->ActualizarUnidades();
-        n.valor_rodillo = float(velocidad / n.computo->velPorRPM);
+        n.decodificador->estado().valor_rodillo = float(velocidad / n.computo->velPorRPM);
         const LecturaRelacion l = LeerRelacion(n, 6000);
         QCOMPARE(l.ratio, ratio);
         QCOMPARE(l.velocidad, FormatoDecimal(std::floor(velocidad + 1e-6), 0));
-        QCOMPARE(l.rodillo, std::floor(n.valor_rodillo));
+        QCOMPARE(l.rodillo, std::floor(n.vivo().valor_rodillo));
     }
 
     void calculadora_data()

@@ -114,8 +114,8 @@ private Q_SLOTS:
         Muestras antes;
         const Resultado r = Grabar(b, [&](Banco &b) {
             Nucleo &n = *b.n;
-            rodillo = n.muestra_rodillo;
-            actual = n.muestra_actual;
+            rodillo = n.vivo().muestra_rodillo;
+            actual = n.vivo().muestra_actual;
             ensayo = n.tabla->ensayo_actual;
             antes = n.muestras;
             switch (accion) {
@@ -129,8 +129,8 @@ private Q_SLOTS:
                 break;
             }
             // Nothing of the run moved.
-            QCOMPARE(n.muestra_rodillo, rodillo);
-            QCOMPARE(n.muestra_actual, actual);
+            QCOMPARE(n.vivo().muestra_rodillo, rodillo);
+            QCOMPARE(n.vivo().muestra_actual, actual);
             QCOMPARE(n.tabla->ensayo_actual, ensayo);
             QVERIFY(n.g.grabando);
             for (int i = 0; i < rodillo; ++i) {

@@ -115,20 +115,20 @@ private Q_SLOTS:
             b.Trama(0, 600 + 20 * k);
             b.Trama(1, 1000 + 50 * k);
             if (k == 50) {
-                b.n->equipo_responde = false; // a whole poll interval since the last answer
+                b.n->decodificador->estado().equipo_responde = false; // a whole poll interval since the last answer
                 b.Llega(mensaje);
-                QCOMPARE(int(b.n->tipo_equipo), 2);
+                QCOMPARE(int(b.n->vivo().tipo_equipo), 2);
                 QCOMPARE(int(b.n->g.muestras_por_segundo), 50);
                 QVERIFY2(b.n->estado[3].contains(QStringLiteral("next")), qPrintable(b.n->estado[3]));
             }
         }
         // The run kept its type: every roller frame made a sample at 50 per second.
-        QCOMPARE(b.n->muestra_rodillo, 100);
+        QCOMPARE(b.n->vivo().muestra_rodillo, 100);
         QCOMPARE(b.n->canal.factor_canal[0], 0.5f);
         b.Pulsar();
         QVERIFY(!b.n->g.grabando);
         QCOMPARE(Val(b.n->tabla->Celda(1, col_muestras)), 100.0);
-        QCOMPARE(int(b.n->tipo_equipo), tipo_despues);
+        QCOMPARE(int(b.n->vivo().tipo_equipo), tipo_despues);
         QCOMPARE(int(b.n->g.muestras_por_segundo), mps_despues);
         QVERIFY(b.n->estado[3].contains(QString::number(tipo_despues)));
     }
@@ -170,7 +170,7 @@ private Q_SLOTS:
             b.Trama(0, 600 + 20 * k);
             b.Trama(1, 1000 + 50 * k);
             if (k == 10) {
-                b.n->equipo_responde = false; // a whole poll interval since the last answer
+                b.n->decodificador->estado().equipo_responde = false; // a whole poll interval since the last answer
                 b.Llega("%QX-4\r");
             }
         }
@@ -205,14 +205,14 @@ private Q_SLOTS:
         QVERIFY(b.n->enlace->LineaRuidosa());
         // A stray "0" before an engine frame makes no roller sample: one roller sample per
         // roller frame sent.
-        const int32_t antes = b.n->muestra_rodillo;
+        const int32_t antes = b.n->vivo().muestra_rodillo;
         b.Llega(QByteArray("0"));
         frames(60, 10);
-        QCOMPARE(b.n->muestra_rodillo - antes, 10);
+        QCOMPARE(b.n->vivo().muestra_rodillo - antes, 10);
         // After a while of clean frames the line is no longer taken as noisy; a roller at the
         // channel's maximum is a real value all the while.
         frames(70, 2100);
-        QCOMPARE(b.n->muestras(b.n->muestra_rodillo - 1, 0), 6000.0f);
+        QCOMPARE(b.n->muestras(b.n->vivo().muestra_rodillo - 1, 0), 6000.0f);
         QVERIFY(!b.n->enlace->LineaRuidosa());
         b.Pulsar();
         QVERIFY(!b.n->g.grabando);
@@ -237,7 +237,7 @@ private Q_SLOTS:
             for (int k = 0; k < 4; ++k)
                 b.Trama(1, 300 + ciclo);
         }
-        const int32_t cuenta = b.n->muestra_rodillo;
+        const int32_t cuenta = b.n->vivo().muestra_rodillo;
         QVERIFY(cuenta >= 190);
         for (int32_t i = 1; i < cuenta; ++i)
             QVERIFY2(b.n->muestras(i, 0) > b.n->muestras(i - 1, 0),
@@ -352,9 +352,9 @@ private Q_SLOTS:
         const auto b = tirada(true);
         QVERIFY(b->n->enlace->LineaRuidosa());
         const float v = float(4 / (kCuenta / 921600.0) / (110.0 / 16) * 60);
-        QCOMPARE(b->n->muestra_rodillo, limpia->n->muestra_rodillo);
+        QCOMPARE(b->n->vivo().muestra_rodillo, limpia->n->vivo().muestra_rodillo);
         // The first measurement rises from standing.
-        for (int32_t i = 2; i < b->n->muestra_rodillo; ++i)
+        for (int32_t i = 2; i < b->n->vivo().muestra_rodillo; ++i)
             QVERIFY2(std::fabs(b->n->muestras(i, 0) - v) < 0.01f,
                      qPrintable(QStringLiteral("row %1: %2 rpm, measured %3").arg(i).arg(b->n->muestras(i, 0)).arg(v)));
         QCOMPARE(b->n->enlace->medidas_repuestas, int64_t(sin_inicio || sin_cierre));
@@ -378,8 +378,8 @@ private Q_SLOTS:
             b.Trama(1, 3000);
         QVERIFY(b.n->enlace->LineaRuidosa());
         const float v = float(4 / (18248 / 921600.0) / (110.0 / 16) * 60);
-        QVERIFY2(std::fabs(b.n->muestras(b.n->muestra_rodillo - 1, 0) - v) < 0.01f,
-                 qPrintable(QStringLiteral("%1 rpm, measured %2").arg(b.n->muestras(b.n->muestra_rodillo - 1, 0)).arg(v)));
+        const float ultima = b.n->muestras(b.n->vivo().muestra_rodillo - 1, 0);
+        QVERIFY2(std::fabs(ultima - v) < 0.01f, qPrintable(QStringLiteral("%1 rpm, measured %2").arg(ultima).arg(v)));
     }
 
     // On a noisy line the button right after a whole frame, with one stray byte between it and

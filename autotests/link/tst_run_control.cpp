@@ -296,17 +296,17 @@ private Q_SLOTS:
         QVERIFY(!b.n->control->semaforo_verde);
         ControlEnsayo &c = *b.n->control;
         b.ahora += 1;
-        b.n->rpm_por_relacion = 6500; // above, but never seen below: not armed
+        b.n->decodificador->estado().rpm_por_relacion = 6500; // above, but never seen below: not armed
         c.RefrescarPantallaGauge();
         QVERIFY(!b.n->g.grabando);
-        b.n->rpm_por_relacion = 5950; // within 100 of the threshold: still not armed
+        b.n->decodificador->estado().rpm_por_relacion = 5950; // within 100 of the threshold: still not armed
         c.RefrescarPantallaGauge();
         QVERIFY(!c.arranque_armado);
-        b.n->rpm_por_relacion = 5000;
+        b.n->decodificador->estado().rpm_por_relacion = 5000;
         c.RefrescarPantallaGauge();
         QVERIFY(c.arranque_armado && c.semaforo_verde);
         QCOMPARE(c.txtActual, 5000);
-        b.n->rpm_por_relacion = 6001;
+        b.n->decodificador->estado().rpm_por_relacion = 6001;
         c.RefrescarPantallaGauge();
         QVERIFY(b.n->g.grabando);
         QCOMPARE(c.mensaje_actual, 0);

@@ -18,7 +18,7 @@ private:
     static void Transparente(Banco &b)
     {
         b.Abrir();
-        b.n->tipo_equipo = 2;
+        b.n->decodificador->estado().tipo_equipo = 2;
         for (int i = 0; i < kMaxCanales; ++i) {
             b.n->canal.factor_canal[size_t(i)] = 1;
             b.n->canal.vmax_canal[size_t(i)] = 1e9f;
@@ -78,7 +78,7 @@ private Q_SLOTS:
         for (int trozo : {0, 1, 2, 5}) {
             Banco b;
             Transparente(b);
-            b.n->equipo_responde = true; // an identification keeps the known type
+            b.n->decodificador->estado().equipo_responde = true; // an identification keeps the known type
             b.puerto->max_lectura = trozo > 0 ? trozo : (1 << 20);
             b.puerto->Llega(entrada);
             QVERIFY2(b.puerto->entrada.isEmpty(), "every byte read");
@@ -86,7 +86,7 @@ private Q_SLOTS:
             QCOMPARE(b.n->enlace->tramas_descartadas, int64_t(descartadas));
             if (canal >= 0)
                 QCOMPARE(b.n->canal.valor_canal[size_t(canal)], valor);
-            QCOMPARE(int(b.n->tipo_equipo), tipo);
+            QCOMPARE(int(b.n->vivo().tipo_equipo), tipo);
         }
     }
 
@@ -95,10 +95,10 @@ private Q_SLOTS:
         Banco b;
         b.Abrir();
         b.puerto->Llega("%QX");
-        QCOMPARE(int(b.n->tipo_equipo), 0);
+        QCOMPARE(int(b.n->vivo().tipo_equipo), 0);
         b.puerto->Llega("-3");
         b.puerto->Llega("\r");
-        QCOMPARE(int(b.n->tipo_equipo), 3);
+        QCOMPARE(int(b.n->vivo().tipo_equipo), 3);
     }
 
     void canal40()
@@ -107,9 +107,9 @@ private Q_SLOTS:
         // one sixth of the way towards 300 / 2 - 273.
         Banco b;
         b.Abrir(1);
-        b.n->temperatura_equipo = 60;
+        b.n->decodificador->estado().temperatura_equipo = 60;
         b.Llega(QByteArray("!\x2c\x01", 3));
-        QCOMPARE(b.n->temperatura_equipo, float((60 * 5 + (150 - 273)) / 6.0));
+        QCOMPARE(b.n->vivo().temperatura_equipo, float((60 * 5 + (150 - 273)) / 6.0));
     }
 
     void botonConVentanaModal()
@@ -152,9 +152,9 @@ private Q_SLOTS:
     void nadaConPuertoCerrado()
     {
         Banco b;
-        b.n->tipo_equipo = 2;
+        b.n->decodificador->estado().tipo_equipo = 2;
         b.Llega(QByteArray("%QX-3\rA\x05\x00", 10));
-        QCOMPARE(int(b.n->tipo_equipo), 2);
+        QCOMPARE(int(b.n->vivo().tipo_equipo), 2);
         QCOMPARE(b.n->decodificador->tramas, int64_t(0));
     }
 
@@ -186,14 +186,14 @@ private Q_SLOTS:
         QFETCH(double, reloj);
         Banco b;
         b.Abrir();
-        b.n->equipo_responde = respondia;
-        b.n->tipo_equipo = int16_t(tipo_antes);
+        b.n->decodificador->estado().equipo_responde = respondia;
+        b.n->decodificador->estado().tipo_equipo = int16_t(tipo_antes);
         b.n->enlace->MensajeTexto(texto);
-        QCOMPARE(int(b.n->tipo_equipo), tipo);
+        QCOMPARE(int(b.n->vivo().tipo_equipo), tipo);
         QCOMPARE(int(b.n->g.muestras_por_segundo), mps);
         QCOMPARE(b.n->g.frecuencia_reloj, reloj);
         if (texto.startsWith("%QX-")) {
-            QVERIFY(b.n->equipo_responde);
+            QVERIFY(b.n->vivo().equipo_responde);
             QCOMPARE(b.n->canal.factor_canal[0], 0.5f);
             QVERIFY(b.n->enlace->conectado);
             QCOMPARE(b.n->estado[4], b.n->T(172));
@@ -307,10 +307,10 @@ private Q_SLOTS:
         b.Abrir(1);
         Enlace &e = *b.n->enlace;
         e.lista_canales_recibida = lista;
-        b.n->equipo_responde = responde;
+        b.n->decodificador->estado().equipo_responde = responde;
         b.n->g.pantalla_gauge = pantalla ? -1 : 0;
         b.n->g.ventana_modal = modal ? -1 : 0;
-        b.n->valor_rodillo = 123;
+        b.n->decodificador->estado().valor_rodillo = 123;
         b.n->canal.valor_canal[5] = 7;
         e.mostrar_canales = true;
         if (!abierto)
@@ -320,11 +320,11 @@ private Q_SLOTS:
         QCOMPARE(e.conectado, conectado);
         QCOMPARE(e.lista_canales_recibida, lista_despues);
         if (abierto)
-            QVERIFY(!b.n->equipo_responde);
+            QVERIFY(!b.n->vivo().equipo_responde);
         // Asking for the list again means the answer is not shown.
         QCOMPARE(e.mostrar_canales, !enviado.startsWith('C'));
         const bool borrado = abierto && pantalla && !responde;
-        QCOMPARE(b.n->valor_rodillo, borrado ? 0.f : 123.f);
+        QCOMPARE(b.n->vivo().valor_rodillo, borrado ? 0.f : 123.f);
         QCOMPARE(b.n->canal.valor_canal[5], borrado ? 0.f : 7.f);
     }
 
@@ -337,8 +337,8 @@ private Q_SLOTS:
         QCOMPARE(int(b.n->g.commport), 3);
         QCOMPARE(b.puerto->dispositivo, QStringLiteral("/dev/fake"));
         QCOMPARE(b.puerto->Tomar(), QByteArray("E"));
-        QVERIFY(b.n->g.mnCom[3].checked && b.n->g.mnCom[3].enabled);
-        QVERIFY(!b.n->g.mnCom[2].checked);
+        QVERIFY(b.n->enlace->puertos[3].marcado && b.n->enlace->puertos[3].disponible);
+        QVERIFY(!b.n->enlace->puertos[2].marcado);
         QCOMPARE(b.n->estado[4], b.n->T(173));
         b.n->enlace->AbrirPuerto(0);
         QVERIFY(!b.n->g.puerto_abierto);
@@ -353,7 +353,7 @@ private Q_SLOTS:
         b.n->enlace->AbrirPuerto(4);
         QVERIFY(!b.n->g.puerto_abierto);
         QCOMPARE(b.n->avisos_por_defecto.registro, QStringList{QStringLiteral("COM4: ") + b.n->T(192)});
-        QVERIFY(!b.n->g.mnCom[4].enabled);
+        QVERIFY(!b.n->enlace->puertos[4].disponible);
         // Not tried again until the program restarts.
         b.puerto->abrir_ok = true;
         b.n->enlace->AbrirPuerto(4);
@@ -372,7 +372,22 @@ private Q_SLOTS:
         QCOMPARE(int(b.n->g.commport), 0);
         QVERIFY(!b.n->g.puerto_abierto);
         for (int i = 1; i <= 9; ++i)
-            QVERIFY(!b.n->g.mnCom[size_t(i)].checked);
+            QVERIFY(!b.n->enlace->puertos[size_t(i)].marcado);
+    }
+
+    void puertosDesdeAjustes()
+    {
+        Banco b;
+        b.n->enlace->puertos[4].presente = true;
+        b.n->enlace->puertos[4].disponible = false; // a port that failed earlier stays disabled
+        b.n->g.commport = 2;
+        b.n->enlace->PuertosDesdeAjustes();
+        for (size_t i = 1; i <= 9; ++i) {
+            QVERIFY(b.n->enlace->puertos[i].presente);
+            QCOMPARE(b.n->enlace->puertos[i].nombre, QStringLiteral("COM%1").arg(i));
+            QCOMPARE(b.n->enlace->puertos[i].marcado, i == 2);
+        }
+        QVERIFY(!b.n->enlace->puertos[4].disponible);
     }
 
     void dispositivos()

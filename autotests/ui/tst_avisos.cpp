@@ -3,6 +3,7 @@
 // handler (modal) still lets the unit's bytes in.
 #include "link/link_fixture.h"
 
+#include "link/frame_decoder.h"
 #include "link/serial_link.h"
 #include "ui/frm_avisos.h"
 #include "ui/simulador.h"
@@ -116,13 +117,13 @@ private Q_SLOTS:
         QMessageBox *caja = av.Cajas()[0];
         QCOMPARE(caja->windowTitle(), b.n->T(180));
         const int listas_antes = int(listas.count());
-        const float rodillo_antes = b.n->valor_rodillo;
+        const float rodillo_antes = b.n->vivo().valor_rodillo;
         QTRY_VERIFY_WITH_TIMEOUT(listas.count() >= listas_antes + 10, 20000);
         QVERIFY(caja->isVisible());
         QCOMPARE(av.Cajas().size(), size_t(1));
         QCOMPARE(devueltas, enviadas);
-        QVERIFY(b.n->valor_rodillo != rodillo_antes); // the frames were decoded
-        QVERIFY(b.n->equipo_responde || b.n->enlace->conectado);
+        QVERIFY(b.n->vivo().valor_rodillo != rodillo_antes); // the frames were decoded
+        QVERIFY(b.n->vivo().equipo_responde || b.n->enlace->conectado);
         QVERIFY(b.n->enlace->conectado);
 
         // Closed, the box comes back with the next list: nothing is lost, nothing stacks.
@@ -261,13 +262,13 @@ private Q_SLOTS:
         n.enlace->EstablecerDispositivo(sim.Dispositivo());
         n.enlace->AbrirPuerto(1);
         QVERIFY(n.g.puerto_abierto);
-        QTRY_VERIFY_WITH_TIMEOUT(n.tipo_equipo == 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(n.vivo().tipo_equipo == 4, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(n.enlace->lista_canales_recibida, 10000);
         // As if the live screen were up: the poll asks for the stream, not for the type, so
         // the type stays unknown until the button.
         n.g.pantalla_gauge = -1;
         n.enlace->mostrar_canales = false;
-        n.tipo_equipo = 0;
+        n.decodificador->estado().tipo_equipo = 0;
         n.enlace->trama.aviso_tipo = false;
 
         QSignalSpy listas(n.enlace.get(), &Enlace::CanalesRecibidos);

@@ -68,7 +68,7 @@ struct Demo {
             return false;
         n.enlace->AbrirPuerto(1);
         ventanas = dynamic_cast<VentanasRun *>(n.control->ventanas);
-        return ventanas && n.g.puerto_abierto && QTest::qWaitFor([&] { return n.tipo_equipo == 4; }, kEspera)
+        return ventanas && n.g.puerto_abierto && QTest::qWaitFor([&] { return n.vivo().tipo_equipo == 4; }, kEspera)
                && QTest::qWaitFor([&] { return n.enlace->lista_canales_recibida; }, kEspera);
     }
     // The debounce of the run toggle has passed since the last press.
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(n.g.grabando);
         QTRY_VERIFY_WITH_TIMEOUT(d.ventanas->ensayo && d.ventanas->ensayo->isVisible(), kEspera);
         // The pull is under way: the engine is well above idle.
-        QTRY_VERIFY_WITH_TIMEOUT(n.valor_rpm > 2 * kRalenti, kEspera);
+        QTRY_VERIFY_WITH_TIMEOUT(n.vivo().valor_rpm > 2 * kRalenti, kEspera);
         // Recording cannot be missed: "REC" with the recorded time, live power, torque and
         // engine speed, and the window clear of the curve area's middle.
         frmEnsayo *e = d.ventanas->ensayo;

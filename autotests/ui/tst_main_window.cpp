@@ -766,7 +766,7 @@ void tst_main_window::conectaConElEquipo()
         auto *panel = v.w->findChild<QLabel *>(QStringLiteral("estado4"));
         QTRY_COMPARE_WITH_TIMEOUT(panel->text(), v.n->T(172), 15000);
         QVERIFY(v.w->Accion(QStringLiteral("mnCom1"))->isChecked());
-        QCOMPARE(int(v.n->tipo_equipo), 4);
+        QCOMPARE(int(v.n->vivo().tipo_equipo), 4);
         QCOMPARE(int(v.n->g.muestras_por_segundo), 200);
         // The channel list asked for at start-up has rebuilt the channel menu.
         QTRY_VERIFY_WITH_TIMEOUT(v.n->enlace->lista_canales_recibida, 15000);
@@ -858,8 +858,8 @@ void tst_main_window::f9DuranteUnaGrabacion()
         llega(b);
     };
     tramas(400, 3000);
-    QVERIFY(v.n->valor_rodillo > 1000);
-    const int32_t antes = v.n->muestra_rodillo;
+    QVERIFY(v.n->vivo().valor_rodillo > 1000);
+    const int32_t antes = v.n->vivo().muestra_rodillo;
     QVERIFY(antes > 10);
     const float valor = v.n->muestras.Leer(antes / 2, 0);
     QVERIFY(valor > 1000);
@@ -874,10 +874,10 @@ void tst_main_window::f9DuranteUnaGrabacion()
     QTest::keyClick(v.w.get(), Qt::Key_F9);
     QVERIFY(v.n->g.grabando);
     // A redraw waits while a run records: the working matrix is the run's.
-    QCOMPARE(v.n->muestra_rodillo, antes);
+    QCOMPARE(v.n->vivo().muestra_rodillo, antes);
     QCOMPARE(v.n->muestras.Leer(antes / 2, 0), valor);
     tramas(200, 2500);
-    QVERIFY(v.n->muestra_rodillo > antes);
+    QVERIFY(v.n->vivo().muestra_rodillo > antes);
     ahora += 1;
     v.w->Accion(QStringLiteral("mnRun"))->trigger(); // stop
     QVERIFY(!v.n->g.grabando);

@@ -3,6 +3,7 @@
 // values the command cannot carry are refused before a byte is sent.
 #include "configuracion_fixture.h"
 
+#include "link/frame_decoder.h"
 #include "link/serial_link.h"
 #include "ui/frm_configuracion.h"
 
@@ -134,7 +135,7 @@ void tst_programacion_equipo::programaElSimulador()
     n.enlace->Enviar("E");
     n.enlace->ActivarTmrRun(true);
     QTRY_VERIFY_WITH_TIMEOUT(n.enlace->conectado, 15000);
-    QCOMPARE(int(n.tipo_equipo), 3);
+    QCOMPARE(int(n.vivo().tipo_equipo), 3);
 
     frmConfiguracion d(n);
     d.show();
@@ -205,7 +206,7 @@ void tst_programacion_equipo::equipoQueNoContesta()
     n.enlace->EstablecerDispositivo(pty.esclavo);
     n.enlace->AbrirPuerto(1);
     QVERIFY(n.g.puerto_abierto);
-    n.tipo_equipo = 3; // as a unit that answered once, on an earlier port
+    n.decodificador->estado().tipo_equipo = 3; // as a unit that answered once, on an earlier port
     frmConfiguracion d(n);
     pty.Recibido();
     p.registro().clear();

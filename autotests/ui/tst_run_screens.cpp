@@ -81,7 +81,7 @@ struct Banco {
         n.enlace->AbrirPuerto(1);
         if (!n.g.puerto_abierto)
             return false;
-        if (!QTest::qWaitFor([this] { return n.tipo_equipo != 0; }, kEspera))
+        if (!QTest::qWaitFor([this] { return n.vivo().tipo_equipo != 0; }, kEspera))
             return false;
         n.enlace->mnActualizar_Click();
         return QTest::qWaitFor([this] { return n.enlace->lista_canales_recibida; }, kEspera);
@@ -510,7 +510,7 @@ private Q_SLOTS:
         // And a run recorded through the noise, stopped from its window.
         QTest::keyClick(b.Gauge(), Qt::Key_F5);
         QVERIFY(b.Ensayo());
-        QTRY_VERIFY_WITH_TIMEOUT(b.n.muestra_rodillo > 200, kEspera);
+        QTRY_VERIFY_WITH_TIMEOUT(b.n.vivo().muestra_rodillo > 200, kEspera);
         QTRY_VERIFY_WITH_TIMEOUT(b.Valor(b.Ensayo()->relRPM) > 1000, kEspera);
         QTest::keyClick(b.Ensayo(), Qt::Key_Return);
         QVERIFY(!b.n.g.grabando);
@@ -564,7 +564,7 @@ private Q_SLOTS:
         QVERIFY(sim.Iniciar(QStringList{QStringLiteral("--type"), QStringLiteral("4")} + kPull));
         n.enlace->EstablecerDispositivo(sim.dispositivo);
         n.enlace->AbrirPuerto(1);
-        QTRY_COMPARE_WITH_TIMEOUT(int(n.tipo_equipo), 4, kEspera);
+        QTRY_COMPARE_WITH_TIMEOUT(int(n.vivo().tipo_equipo), 4, kEspera);
         n.enlace->mnActualizar_Click();
         QTRY_VERIFY_WITH_TIMEOUT(n.enlace->lista_canales_recibida, kEspera);
         n.control->ultima_pulsacion = -10; // past the start-up second
@@ -635,7 +635,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<LecturaSimple *>(g->termo2));
         auto avisos = [&b] { return b.n.avisos_por_defecto.registro.filter(QStringLiteral("gauge library")).size(); };
         QTRY_COMPARE(avisos(), 1);
-        b.n.valor_rpm = 4321;
+        b.n.decodificador->estado().valor_rpm = 4321;
         g->Actualizar();
         QTRY_COMPARE(b.Valor(g->relRPM), 4321.0f);
         QCOMPARE(g->relRPM->findChild<QLabel *>(QStringLiteral("lblValor0"))->text(), QStringLiteral("4321"));

@@ -84,9 +84,9 @@ private Q_SLOTS:
         n.enlace->EstablecerDispositivo(dispositivo);
         n.enlace->AbrirPuerto(1);
         QVERIFY(n.g.puerto_abierto);
-        QTRY_VERIFY_WITH_TIMEOUT(n.equipo_responde, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(n.vivo().equipo_responde, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(int(n.g.muestras_por_segundo), 200, 10000);
-        QCOMPARE(int(n.tipo_equipo), 4);
+        QCOMPARE(int(n.vivo().tipo_equipo), 4);
         n.enlace->AbrirPuerto(0);
 
         s.Terminar();

@@ -9,6 +9,7 @@
 #include "base/settings_store.h"
 #include "compute/normas.h"
 #include "compute/units.h"
+#include "link/serial_link.h"
 #include "runs/test_table.h"
 
 #include <QDir>
@@ -325,6 +326,7 @@ QString ReiniciarAjustes(Nucleo &n)
         return {};
     n.g.ocupado = 0;
     CargarINI(n.g, n.ajustes);
+    n.enlace->PuertosDesdeAjustes();
     // The colours and the load cell's factor lived in the store as well; the language may be
     // the default one again.
     CargarColores(n.colores, n.ajustes);

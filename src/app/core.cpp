@@ -45,6 +45,11 @@ Nucleo::Nucleo(const QString &carpeta, AlmacenAjustes &a)
         return h;
     };
     ganchos_ensayos.nombre_siguiente = NombreSiguiente;
+    control->ratio_estimado = [this](const Muestras &m) {
+        auto h = std::make_unique<HistogramaRelacion>(*this);
+        h->Calcular(m);
+        return h->TextoRatioEstimado();
+    };
 }
 
 Nucleo::~Nucleo()
@@ -101,6 +106,7 @@ bool Nucleo::CargarTablas(const QString &programa)
     if (!mi.isEmpty())
         avisos->Mensaje(mi, QStringLiteral("Veltramox"), Icono::Aviso);
     qx4::CargarINI(g, ajustes);
+    enlace->PuertosDesdeAjustes();
     for (const QString &m : AjustesImposibles(g))
         avisos->Mensaje(m, QStringLiteral("Veltramox"), Icono::Aviso);
     return CargarIdioma();

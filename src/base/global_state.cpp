@@ -12,8 +12,6 @@ GlobalState::GlobalState()
     mnCanal[0].existe = true;
     mnCanal[0].caption = QStringLiteral("0-Medidor RPM inercial");
     mnCanal[0].checked = true;
-    mnCom[1].existe = true;
-    mnCom[1].caption = QStringLiteral("COM1");
 }
 
 void GlobalState::Presets()
@@ -89,16 +87,6 @@ void CargarINI(GlobalState &g, const AlmacenAjustes &store)
     g.memoria_mb = CLng(r.num("main", "memoria_mb", "2048"));
     g.ratio_rpm = CLng(r.num("main", "ratio_rpm", "6000"));
     g.commport = CInt(r.num("main", "commport", "2"));
-    // Port menu: COM1..COM9, the configured one ticked. Existing items keep their state.
-    for (int n = 1; n <= 9; ++n) {
-        ItemMenu &m = g.mnCom[n];
-        if (!m.existe) {
-            m.existe = true;
-            m.enabled = true;
-        }
-        m.caption = QStringLiteral("COM") + QString::number(n);
-        m.checked = (n == g.commport);
-    }
     g.escalapot = CInt(r.num("main", "escalapot", "0"));
     {
         const int opt = CInt(r.num("main", "option", "1"));

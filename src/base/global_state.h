@@ -73,7 +73,6 @@ struct GlobalState {
     int optX = -1;                        // selected X-axis option 0..2, -1 none
     int16_t chkNorma = 0, chkCilindrada = 0;
     int16_t chkPotencia = 1, chkPar = 1, chkRPM = 0, chkTermopar = 0, chkLambda = 0;
-    std::array<ItemMenu, 10> mnCom;       // items 1..9 used
     std::vector<ItemMenu> mnCanal;        // item i is channel i
 
     // --- program-wide flags ---

@@ -1,9 +1,9 @@
 #include "link/pantalla_gauge.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
+#include "link/piso_enlace.h"
 #include "link/serial_link.h"
 
 #include <cmath>
@@ -12,7 +12,7 @@ namespace qx4 {
 
 namespace {
 
-bool CanalValido(const Nucleo &n, int c) { return c >= 0 && c < kMaxCanales && c <= n.canal.num_canales; }
+bool CanalValido(const PisoEnlace &n, int c) { return c >= 0 && c < kMaxCanales && c <= n.canal.num_canales; }
 
 // Val of a box, but false for a text that holds no number at all (an empty box is 0).
 bool Numero(const QString &texto, double &v)
@@ -27,7 +27,7 @@ bool Numero(const QString &texto, double &v)
 
 } // namespace
 
-void RefrescoGauge::CanalesLecturas(const Nucleo &n, std::array<int, LecturasGauge::kTemps> &temps,
+void RefrescoGauge::CanalesLecturas(const PisoEnlace &n, std::array<int, LecturasGauge::kTemps> &temps,
                                     std::array<int, LecturasGauge::kExtras> &extras)
 {
     const TablaCanales &c = n.canal;
@@ -55,20 +55,21 @@ LecturasGauge RefrescoGauge::Lecturas()
     LecturasGauge l;
     const TablaCanales &c = n.canal;
     const Computo &k = *n.computo;
-    const double velocidad = std::floor(double(n.valor_rodillo) * k.velPorRPM);
+    const EstadoVivo &vivo = n.vivo();
+    const double velocidad = std::floor(double(vivo.valor_rodillo) * k.velPorRPM);
     l.kmh = float(velocidad);
-    l.rpm = n.valor_rpm;
+    l.rpm = vivo.valor_rpm;
     CanalesLecturas(n, l.temp_canal, l.ch_canal);
     if (!completo_pendiente)
         return l;
     completo_pendiente = false;
     l.completo = true;
-    l.kmh_texto = FormatoDecimal(n.valor_rodillo, c.Decimales(0));
+    l.kmh_texto = FormatoDecimal(vivo.valor_rodillo, c.Decimales(0));
     l.pot = FormatoDecimal(k.potencia_actual, c.Decimales(c.linea_canal2));
     l.par = FormatoDecimal(k.par_actual, c.Decimales(c.linea_canal3));
     if (velocidad > 10) {
         l.ratio_nuevo = true;
-        const double r = n.g.vehiculo ? n.valor_rpm / velocidad : (n.valor_rodillo != 0 ? n.valor_rpm / n.valor_rodillo : 0);
+        const double r = n.g.vehiculo ? vivo.valor_rpm / velocidad : (vivo.valor_rodillo != 0 ? vivo.valor_rpm / vivo.valor_rodillo : 0);
         l.ratio_texto = FormatoDecimal(r, 1);
     }
     const Unidades &u = *n.unidades;
@@ -94,7 +95,7 @@ LecturasGauge RefrescoGauge::Lecturas()
     return l;
 }
 
-RangoCampo Rango(const Nucleo &n, CampoGauge campo)
+RangoCampo Rango(const PisoEnlace &n, CampoGauge campo)
 {
     const Unidades &u = *n.unidades;
     switch (campo) {
@@ -132,7 +133,7 @@ QString NombreCampo(CampoGauge campo)
     return {};
 }
 
-bool TomarCampo(Nucleo &n, CampoGauge campo, const QString &texto, QString *mensaje)
+bool TomarCampo(PisoEnlace &n, CampoGauge campo, const QString &texto, QString *mensaje)
 {
     const RangoCampo r = Rango(n, campo);
     double v = 0;
@@ -171,7 +172,7 @@ bool TomarCampo(Nucleo &n, CampoGauge campo, const QString &texto, QString *mens
     return true;
 }
 
-QString TextoCampo(const Nucleo &n, CampoGauge campo)
+QString TextoCampo(const PisoEnlace &n, CampoGauge campo)
 {
     const GlobalState &g = n.g;
     const Unidades &u = *n.unidades;
@@ -191,7 +192,7 @@ QString TextoCampo(const Nucleo &n, CampoGauge campo)
     return {};
 }
 
-float TomarRatio(Nucleo &n, const QString &texto)
+float TomarRatio(PisoEnlace &n, const QString &texto)
 {
     double v = Val(texto);
     if (!std::isfinite(v) || v < 0)
@@ -221,7 +222,7 @@ float MulRpmDeIndice(int indice)
     return indice >= 0 && indice < 5 ? kMul[indice] : 1;
 }
 
-bool TomarCilindrada(Nucleo &n, const QString &texto, QString *inercia, QString *mensaje)
+bool TomarCilindrada(PisoEnlace &n, const QString &texto, QString *inercia, QString *mensaje)
 {
     double cc = 0;
     const bool numero = Numero(texto, cc) && !texto.trimmed().isEmpty();
@@ -244,11 +245,12 @@ bool TomarCilindrada(Nucleo &n, const QString &texto, QString *inercia, QString 
     return true;
 }
 
-LecturaRelacion LeerRelacion(const Nucleo &n, int ratio_rpm)
+LecturaRelacion LeerRelacion(const PisoEnlace &n, int ratio_rpm)
 {
     LecturaRelacion l;
-    l.rodillo = std::floor(n.valor_rodillo);
-    const double v = std::floor(double(n.valor_rodillo) * n.computo->velPorRPM);
+    const float rodillo = n.vivo().valor_rodillo;
+    l.rodillo = std::floor(rodillo);
+    const double v = std::floor(double(rodillo) * n.computo->velPorRPM);
     l.velocidad = FormatoDecimal(v, 0);
     if (v < 11) {
         l.ratio = QStringLiteral("***");

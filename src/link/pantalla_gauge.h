@@ -8,7 +8,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnlace;
 
 // One refresh of the live test screen.
 struct LecturasGauge {
@@ -32,19 +32,19 @@ struct LecturasGauge {
 // muestras_por_segundo / 5 calls, and on every call while no channel list was received.
 class RefrescoGauge {
 public:
-    explicit RefrescoGauge(Nucleo &n) : n(n) {}
+    explicit RefrescoGauge(PisoEnlace &n) : n(n) {}
     // One call-out of the frame decoder or of the poll cycle.
     void Llamada();
     // What the screen shows now; the full set when it is due (it then stops being due).
     LecturasGauge Lecturas();
     // The channels behind the temperature and extra readouts, -1 where none.
-    static void CanalesLecturas(const Nucleo &n, std::array<int, LecturasGauge::kTemps> &temps,
+    static void CanalesLecturas(const PisoEnlace &n, std::array<int, LecturasGauge::kTemps> &temps,
                                 std::array<int, LecturasGauge::kExtras> &extras);
     int llamadas = 0;
     bool completo_pendiente = true; // the first refresh after opening shows everything
 
 private:
-    Nucleo &n;
+    PisoEnlace &n;
 };
 
 // The boxes of the live screen that hold a physical value.
@@ -56,17 +56,17 @@ struct RangoCampo {
 };
 
 // The physical range of a box, in the unit it shows (ºC or ºF, mbar or inHg ...).
-RangoCampo Rango(const Nucleo &n, CampoGauge campo);
+RangoCampo Rango(const PisoEnlace &n, CampoGauge campo);
 QString NombreCampo(CampoGauge campo);
 // Takes a box's text into its setting (temperature and pressure converted from the unit shown).
 // Out of its range: false, the setting unchanged and *mensaje names the box and the range.
-bool TomarCampo(Nucleo &n, CampoGauge campo, const QString &texto, QString *mensaje);
+bool TomarCampo(PisoEnlace &n, CampoGauge campo, const QString &texto, QString *mensaje);
 // The box's text from the setting: temperature, humidity, pressure and weight to 0.1.
-QString TextoCampo(const Nucleo &n, CampoGauge campo);
+QString TextoCampo(const PisoEnlace &n, CampoGauge campo);
 
 constexpr float kRatioMaximo = 250;
 // txtRatio: the ratio, at most 250 and not negative; the speed factors are worked out again.
-float TomarRatio(Nucleo &n, const QString &texto);
+float TomarRatio(PisoEnlace &n, const QString &texto);
 
 // cmbRPM: the list index ("/4", "/3", "/2", "x1", "x2") for mulrpm; a value that is none of them
 // selects "x1" and is reset to 1.
@@ -76,7 +76,7 @@ float MulRpmDeIndice(int indice);
 // A displacement typed or chosen in cmbCC: cc3 and the equivalent inertia the inertia table
 // gives for it (*inercia, the text for txtInerciaEq). A displacement beyond the table, negative
 // or not a number is refused with *mensaje, and nothing changes.
-bool TomarCilindrada(Nucleo &n, const QString &texto, QString *inercia, QString *mensaje);
+bool TomarCilindrada(PisoEnlace &n, const QString &texto, QString *inercia, QString *mensaje);
 
 // The ratio test.
 struct LecturaRelacion {
@@ -84,7 +84,7 @@ struct LecturaRelacion {
     QString velocidad;   // relKMH.Value1: road speed, whole
     QString ratio;       // lblRatio: "***" below 11 road speed units
 };
-LecturaRelacion LeerRelacion(const Nucleo &n, int ratio_rpm);
+LecturaRelacion LeerRelacion(const PisoEnlace &n, int ratio_rpm);
 // The calculator: engine turns per wheel turn x 16.666666 / circumference in metres, or "***".
 QString CalculadoraRelacion(const QString &num, const QString &longitud);
 // The ratio that continuing takes from lblRatio: 70 when nothing was measured, at most 250.

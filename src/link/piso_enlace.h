@@ -13,22 +13,37 @@ class Enlace;
 class Decodificador;
 class ControlEnsayo;
 
-class PisoEnlace : public PisoGraficos {
-public:
-    PisoEnlace(const QString &carpeta_programa, AlmacenAjustes &ajustes);
-
-    // --- live values of the link, shared with the computation and the plots ---
+// What the link has made of the unit's stream so far: the current sample, the rows it goes to
+// and what the unit said of itself. Only the link writes it (the decoder, the receiver and the
+// run control); the windows, the tools and the tests read it.
+struct EstadoVivo {
     int32_t muestra_actual = 0;   // row of the current sample (all channels but the roller)
     int32_t muestra_rodillo = 0;  // next row for roller samples
     float valor_rodillo = 0;      // current roller rpm
     float valor_rpm = 0;          // current engine rpm
     float rpm_por_relacion = 0;   // engine rpm from the roller and the fixed ratio
     float temperatura_equipo = 0; // the unit's smoothed internal temperature, degrees C
-    bool parada_armada = false;
-    bool saltar_interpolacion = false;
-    int32_t suma_rodillo = 0;
-    int16_t tipo_equipo = 0;
-    bool equipo_responde = false;
+    bool parada_armada = false;   // the automatic stop has seen the engine above its threshold
+    bool saltar_interpolacion = false; // the next period measurement only sets the start speed
+    int32_t suma_rodillo = 0;     // roller values summed over the current sample (type 1)
+    int16_t tipo_equipo = 0;      // the unit's type, 0 while it has not said
+    bool equipo_responde = false; // the unit has sent something since the last poll
+};
+
+class PisoEnlace : public PisoGraficos {
+public:
+    PisoEnlace(const QString &carpeta_programa, AlmacenAjustes &ajustes);
+
+    const EstadoVivo &vivo() const { return vivo_; }
+
+    // The live values under their old names, for the evaluation, the plots and the exports,
+    // which still set a sample through them.
+    int32_t &muestra_actual = vivo_.muestra_actual;
+    int32_t &muestra_rodillo = vivo_.muestra_rodillo;
+    float &valor_rodillo = vivo_.valor_rodillo;
+    float &valor_rpm = vivo_.valor_rpm;
+    float &rpm_por_relacion = vivo_.rpm_por_relacion;
+    bool &parada_armada = vivo_.parada_armada;
 
     std::unique_ptr<Enlace> enlace;
     std::unique_ptr<Decodificador> decodificador;
@@ -36,6 +51,12 @@ public:
 
 protected:
     ~PisoEnlace();
+
+private:
+    friend class Enlace;
+    friend class Decodificador;
+    friend class ControlEnsayo;
+    EstadoVivo vivo_;
 };
 
 } // namespace qx4

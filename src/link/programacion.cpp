@@ -1,8 +1,8 @@
 #include "link/programacion.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "base/numero_valido.h"
+#include "link/piso_enlace.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ int Entero(const QString &t)
 
 } // namespace
 
-ProgramacionEquipo::Resultado ProgramarEquipo(Nucleo &n, const QString &dientes, const QString &prescalar)
+ProgramacionEquipo::Resultado ProgramarEquipo(PisoEnlace &n, const QString &dientes, const QString &prescalar)
 {
     using R = ProgramacionEquipo::Resultado;
     // A unit that does not answer on the port would take the command nowhere.

@@ -8,11 +8,11 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnlace;
 
 // Refused before anything is sent: teeth or prescaler that are not whole numbers 1..255 (a
 // message naming the box), a port that is not open or a unit that has not answered on it
 // (language text 192). Otherwise the confirmation and the sending of ProgramacionEquipo.
-ProgramacionEquipo::Resultado ProgramarEquipo(Nucleo &n, const QString &dientes, const QString &prescalar);
+ProgramacionEquipo::Resultado ProgramarEquipo(PisoEnlace &n, const QString &dientes, const QString &prescalar);
 
 } // namespace qx4

@@ -1,11 +1,10 @@
 #include "link/run_control.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "base/settings_store.h"
-#include "compute/histogram.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
+#include "link/piso_enlace.h"
 #include "link/serial_link.h"
 #include "plot/plot.h"
 #include "runs/test_file.h"
@@ -64,7 +63,7 @@ double RelojMonotono()
 
 } // namespace
 
-ControlEnsayo::ControlEnsayo(Nucleo &nucleo)
+ControlEnsayo::ControlEnsayo(PisoEnlace &nucleo)
     : reloj(RelojMonotono), ventanas(&ventanas_por_defecto), n(nucleo)
 {
     // Presses in the first second after start are start-up noise.
@@ -125,13 +124,13 @@ void ControlEnsayo::BotonPulsado()
     }
     ultima_pulsacion = ahora;
     Trama &tr = n.enlace->trama;
-    if (n.tipo_equipo == 0 && !tr.aviso_tipo) {
+    if (n.vivo_.tipo_equipo == 0 && !tr.aviso_tipo) {
         if (!n.Preguntar(153, Icono::Aviso))
             return;
         tr.aviso_tipo = true;
     }
     if (!g.pantalla_gauge && !g.grabando) {
-        n.saltar_interpolacion = true;
+        n.vivo_.saltar_interpolacion = true;
         n.computo->potencia_actual = 0;
         n.computo->par_actual = 0;
         MapaCanales(n.canal, g.canales);
@@ -200,9 +199,9 @@ void ControlEnsayo::IniciarEnsayo()
     mensaje_mostrado = false;
     g.pantalla_gauge = 0;
     g.grabando = -1;
-    n.saltar_interpolacion = true;
+    n.vivo_.saltar_interpolacion = true;
     n.enlace->trama.cuenta_media = 0;
-    n.suma_rodillo = 0;
+    n.vivo_.suma_rodillo = 0;
     ultima_pulsacion = reloj();
     n.Estado(3, n.T(92));
     if (g.puerto_abierto) {
@@ -228,18 +227,15 @@ void ControlEnsayo::PararEnsayo()
     g.grabando = 0;
     n.Estado(3, n.T(155));
     // Rows beyond the matrix were never stored.
-    const int32_t cuenta = std::clamp(n.muestra_rodillo, 0, n.muestras.filas());
-    n.muestra_actual = cuenta;
+    const int32_t cuenta = std::clamp(n.vivo_.muestra_rodillo, 0, n.muestras.filas());
+    n.vivo_.muestra_actual = cuenta;
     n.num_muestras = cuenta;
     const int fila = tabla.ensayo_actual;
     if (fila >= 1 && fila <= tabla.num_ensayos) {
         tabla.filas[size_t(fila)].rodillo_fuera = ContarImposibles(n.muestras, cuenta, n.canal.vmax_canal[0]);
         tabla.Celda(fila, col_muestras) = QString::number(cuenta);
-        if (g.ratio == 0) {
-            auto h = std::make_unique<HistogramaRelacion>(n);
-            h->Calcular(n.muestras);
-            tabla.Celda(fila, col_ratio) = h->TextoRatioEstimado();
-        }
+        if (g.ratio == 0 && ratio_estimado)
+            tabla.Celda(fila, col_ratio) = ratio_estimado(n.muestras);
         n.computo->ResultadosEnsayo();
     }
     tabla.ensayo_actual = tabla.num_ensayos;
@@ -248,8 +244,8 @@ void ControlEnsayo::PararEnsayo()
     bool diario_vacio = false;
     if (tabla.ensayo_actual >= 1) {
         const int mps = g.muestras_por_segundo > 0 ? g.muestras_por_segundo : 50;
-        tabla.Celda(tabla.ensayo_actual, col_muestras) = QString::number(n.muestra_actual);
-        tabla.Celda(tabla.ensayo_actual, col_tiempo) = FormatoDecimal(double(n.muestra_actual) / mps, 1);
+        tabla.Celda(tabla.ensayo_actual, col_muestras) = QString::number(n.vivo_.muestra_actual);
+        tabla.Celda(tabla.ensayo_actual, col_tiempo) = FormatoDecimal(double(n.vivo_.muestra_actual) / mps, 1);
         tabla.GuardarMuestras();
         if (!n.computo->EnsayoVacio()) {
             ensayo_guardado = n.ficheros->GuardarEnsayo();
@@ -285,7 +281,7 @@ void ControlEnsayo::PararEnsayo()
             texto = QStringLiteral("The run was not saved (%1). All its %2 samples are kept in the journal %3, which is "
                                    "saved as a test when the program starts again, and in memory as test %4 of the table: "
                                    "it can be saved into another folder now.")
-                        .arg(n.ficheros->ultimo_error).arg(n.muestra_actual).arg(ruta, nombre);
+                        .arg(n.ficheros->ultimo_error).arg(n.vivo_.muestra_actual).arg(ruta, nombre);
         else
             texto = QStringLiteral("The run was not saved (%1), and its journal %2 does not hold it (%3). All its %4 "
                                    "samples are kept in memory only, as test %5 of the table: save it into another "
@@ -293,7 +289,7 @@ void ControlEnsayo::PararEnsayo()
                         .arg(n.ficheros->ultimo_error, ruta,
                              habia_diario ? (error_diario.isEmpty() ? QStringLiteral("it is gone") : error_diario)
                                           : QStringLiteral("there was none"))
-                        .arg(n.muestra_actual)
+                        .arg(n.vivo_.muestra_actual)
                         .arg(nombre);
         n.avisos->Mensaje(texto, QStringLiteral("Writing file"), Icono::Aviso);
     } else {
@@ -381,6 +377,8 @@ QString NombreSiguiente(const QString &nombre)
     return s;
 }
 
+void ControlEnsayo::CargarPantallaGauge() { n.vivo_.rpm_por_relacion = 0; }
+
 void ControlEnsayo::ActivarPantallaGauge()
 {
     GlobalState &g = n.g;
@@ -439,7 +437,7 @@ void ControlEnsayo::VerMensaje(int mensaje)
 
 void ControlEnsayo::Actualizar()
 {
-    const double rpm = n.rpm_por_relacion;
+    const double rpm = n.vivo_.rpm_por_relacion;
     txtActual = CLng(rpm);
     if (rpm < double(n.g.auto_rpm) - 100) {
         semaforo_verde = true;

@@ -9,7 +9,8 @@
 
 namespace qx4 {
 
-class Nucleo;
+class Muestras;
+class PisoEnlace;
 
 // The name after this one: the last three characters counted up ("TEST_009" -> "TEST_010"),
 // or "001" appended when they are not a number.
@@ -49,7 +50,7 @@ class ControlEnsayo : public QObject {
 public:
     static constexpr double kRebote = 0.4; // s between two accepted presses
 
-    explicit ControlEnsayo(Nucleo &n);
+    explicit ControlEnsayo(PisoEnlace &n);
 
     // The toggle of the menu, F5, the unit's button and the screens' buttons.
     void BotonPulsado();
@@ -66,7 +67,9 @@ public:
     // opened. The reason when it cannot, empty when it can.
     QString PrepararDestino();
 
-    // Live screen: activation and unload.
+    // Live screen: loading, activation and unload. A freshly loaded screen's automatic start
+    // begins from no engine speed.
+    void CargarPantallaGauge();
     void ActivarPantallaGauge();
     // parar_equipo false: the run starts, the unit keeps streaming (no "S").
     void DescargarPantallaGauge(bool parar_equipo = true);
@@ -82,6 +85,9 @@ public:
 
     // Seconds on a monotonic clock; tests set their own.
     std::function<double()> reloj;
+    // The ratio a run recorded without one is given, as its cell holds it, from the run's
+    // samples before they are stored (the ratio histogram's estimate); the core sets it.
+    std::function<QString(const Muestras &)> ratio_estimado;
 
     VentanasEnsayo *ventanas; // never null
     VentanasEnsayo ventanas_por_defecto;
@@ -117,7 +123,7 @@ Q_SIGNALS:
     void EnsayoInterrumpido(const QString &motivo);
 
 private:
-    Nucleo &n;
+    PisoEnlace &n;
     bool parando_ = false;
 };
 

@@ -1,11 +1,11 @@
 #include "link/serial_link.h"
 
-#include "app/core.h"
 #include "base/numbers.h"
 #include "base/settings_store.h"
 #include "compute/units.h"
 #include "compute/plausibilidad.h"
 #include "link/frame_decoder.h"
+#include "link/piso_enlace.h"
 #include "link/run_control.h"
 #include "link/serial_port.h"
 #include "runs/test_table.h"
@@ -28,7 +28,7 @@ QString TextoLatin1(const QByteArray &b) { return QString::fromLatin1(b); }
 // ---------------------------------------------------------------------------------------------
 // Programming command
 
-ProgramacionEquipo::ProgramacionEquipo(Nucleo &nucleo) : n(nucleo)
+ProgramacionEquipo::ProgramacionEquipo(PisoEnlace &nucleo) : n(nucleo)
 {
     timer.setInterval(kIntervaloMs);
     connect(&timer, &QTimer::timeout, this, &ProgramacionEquipo::Tick);
@@ -89,7 +89,7 @@ void ProgramacionEquipo::Tick()
 // ---------------------------------------------------------------------------------------------
 // The link
 
-Enlace::Enlace(Nucleo &nucleo)
+Enlace::Enlace(PisoEnlace &nucleo)
     : programacion(nucleo), n(nucleo)
 {
     tmrRun.setInterval(kIntervaloRunMs);
@@ -99,6 +99,8 @@ Enlace::Enlace(Nucleo &nucleo)
     texto_.reserve(kMaxTextoEquipo);
     entrada_.reserve(8192);
     UsarPuerto(std::make_unique<PuertoQt>());
+    puertos[1].presente = true;
+    puertos[1].nombre = QStringLiteral("COM1");
 }
 
 Enlace::~Enlace() = default;
@@ -184,17 +186,30 @@ void Enlace::ReiniciarReceptor()
     }
 }
 
+void Enlace::PuertosDesdeAjustes()
+{
+    for (int i = 1; i <= 9; ++i) {
+        PuertoCom &p = puertos[size_t(i)];
+        if (!p.presente) {
+            p.presente = true;
+            p.disponible = true;
+        }
+        p.nombre = QStringLiteral("COM") + QString::number(i);
+        p.marcado = (i == n.g.commport);
+    }
+}
+
 void Enlace::AbrirPuerto(int port)
 {
     GlobalState &g = n.g;
-    n.equipo_responde = false;
+    n.vivo_.equipo_responde = false;
     n.Estado(4, n.T(173));
     if (conectado) {
         conectado = false;
         Q_EMIT ConexionCambiada(false);
     }
     if (g.commport >= 1 && g.commport <= 9)
-        g.mnCom[size_t(g.commport)].checked = false;
+        puertos[size_t(g.commport)].marcado = false;
     g.puerto_abierto = 0;
     // An explicit choice replaces any device we were waiting to come back.
     puerto_perdido = 0;
@@ -210,7 +225,7 @@ void Enlace::AbrirPuerto(int port)
     ReiniciarReceptor();
     lista_canales_recibida = false;
     bool error = port < 1 || port > 9;
-    if (!error && g.mnCom[size_t(port)].enabled) {
+    if (!error && puertos[size_t(port)].disponible) {
         const QString dispositivo = DispositivoDe(port);
         if (dispositivo.isEmpty() || !puerto_->Abrir(dispositivo)) {
             error = true;
@@ -223,15 +238,15 @@ void Enlace::AbrirPuerto(int port)
     if (error) {
         n.Aviso(192, Icono::Informacion, QStringLiteral("COM") + QString::number(port));
         if (port >= 1 && port <= 9) {
-            g.mnCom[size_t(port)].enabled = false;
-            g.mnCom[size_t(port)].checked = false;
+            puertos[size_t(port)].disponible = false;
+            puertos[size_t(port)].marcado = false;
         }
         return;
     }
     const bool abierto = puerto_->Abierto();
     g.puerto_abierto = abierto ? -1 : 0;
-    g.mnCom[size_t(port)].enabled = abierto;
-    g.mnCom[size_t(port)].checked = abierto;
+    puertos[size_t(port)].disponible = abierto;
+    puertos[size_t(port)].marcado = abierto;
     if (abierto)
         ActivarTmrRun(true);
 }
@@ -275,36 +290,9 @@ void Enlace::Procesar()
         const uint8_t b = uint8_t(entrada_[pos_++]);
         switch (modo_) {
         case Modo::Texto:
-            if (b == '$' || b == '%') {
-                // No message holds these: the one being collected was noise, a new one begins.
-                ++textos_descartados;
-                Basura();
-                texto_.clear();
-                texto_.append(char(b));
+            if (ByteDeTexto(b))
                 continue;
-            }
-            if ((b != 13 && (b < 32 || b > 126)) ||
-                (texto_.size() == 1 && texto_[0] == '%' && b != 'Q' && b != 'V' && Ruidoso())) {
-                // The unit's messages are plain text: this one was noise, or was cut off and
-                // ran into frames. On a noisy stream what followed its first byte is read again
-                // as frames; otherwise the byte that ended it is taken as a selector.
-                if (DevolverTexto())
-                    continue;
-                break;
-            }
-            texto_.append(char(b));
-            if (b == 13) {
-                modo_ = Modo::Selector;
-                const QByteArray texto = texto_;
-                texto_.clear();
-                MensajeTexto(texto);
-            } else if (texto_.size() >= kMaxTextoEquipo) {
-                ++textos_descartados;
-                Basura();
-                texto_.clear();
-                modo_ = Modo::Selector;
-            }
-            continue;
+            break;
         case Modo::Ampersand:
             if (--resto_ampersand_ <= 0)
                 modo_ = Modo::Selector;
@@ -313,216 +301,196 @@ void Enlace::Procesar()
             break;
         }
         if (t.fase == 0 && Ruidoso() && (b == '&' || b == '#' || b == '!' || b == '0' || b == '1' || b >= 65)) {
-            // On a noisy line a garbage byte that looks like a selector (or an "&") would swallow
-            // the real frame after it, and a lost roller frame is lost time. Garbage is only ever
-            // put between what the unit sends, so the frames behind a real start line up: this
-            // byte is taken as garbage when they line up better from the next byte on (or as
-            // well, for a selector of a channel the unit does not stream).
-            const size_t p = pos_ - 1;
-            bool boton_aqui = false, boton_despues = false;
-            const int aqui = Alineado(b == '&' ? p + 4 : b == '#' ? p + 1 : p + 3, kPiezasAlineadas, &boton_aqui);
-            const int despues = Alineado(p + 1, kPiezasAlineadas, &boton_despues);
-            if (aqui < 0 || despues < 0) {
-                --pos_; // decided once the bytes behind it are here
+            const Lectura l = SelectorEnRuido(b);
+            if (l == Lectura::Esperar)
                 return;
-            }
-            // A lone "&" of garbage would swallow the frame behind it: a frame that lines up
-            // as well from its first byte is a frame.
-            const bool esperado = b != '&' && PuedeEmpezar(b);
-            // The button comes once a run: of two ways to line up as well, the one that needs a
-            // "#" among the frames is the one that took a data byte for it.
-            if (despues > aqui || (despues == aqui && (!esperado || (boton_aqui && !boton_despues)))) {
-                ++tramas_descartadas;
-                Basura();
+            if (l == Lectura::Descartar)
                 continue;
-            }
-            // Out of step, a "#" is the button when the frames behind it line up (a data byte
-            // taken for one has data behind it).
-            if (b == '#' && en_paso_ < kTramasEnPaso && aqui >= kPiezasAlineadas)
-                en_paso_ = kTramasEnPaso;
-            // So it is, right after a whole frame, when one stray byte that starts nothing lies
-            // between it and frames that line up.
-            if (b == '#' && en_paso_ > 0 && en_paso_ < kTramasEnPaso && aqui == 0 && p + 1 < entrada_.size() &&
-                !PuedeEmpezar(uint8_t(entrada_[p + 1]))) {
-                const int tras = Alineado(p + 2, kPiezasAlineadas);
-                if (tras < 0) {
-                    --pos_;
-                    return;
-                }
-                if (tras >= kPiezasAlineadas)
-                    en_paso_ = kTramasEnPaso;
-            }
         }
         switch (t.fase) {
         case 0:
-            if (b == '$' || b == '%') {
-                modo_ = Modo::Texto;
-                texto_.clear();
-                texto_.append(char(b));
-            } else if (b == '&') {
-                modo_ = Modo::Ampersand;
-                resto_ampersand_ = 3;
-            } else if (b == '!') {
-                t.canal = 40;
-                t.canal_valido = true;
-                t.fase = 1;
-            } else if (b == '0' || b == '1') {
-                t.canal = int16_t(b - '0');
-                t.canal_valido = true;
-                t.fase = 1;
-            } else if (b >= 65) {
-                const int canal = b - 65 + 4;
-                // Out of step, a byte that names no channel the unit streams is a data byte:
-                // skipping it alone finds the next frame, reading it as a frame would lose one.
-                if (en_paso_ < kTramasEnPaso && Ruidoso() && !CanalEsperado(canal)) {
-                    ++tramas_descartadas;
-                    break;
-                }
-                t.canal = int16_t(canal);
-                t.canal_valido = t.canal <= 40;
-                t.fase = 1;
-            } else if (b == '#') {
-                // Out of step, a "#" is as likely a data byte: taken only once frames line up.
-                if (en_paso_ < kTramasEnPaso) {
-                    ++botones_descartados;
-                } else if (n.g.prueba_relacion) {
-                    Q_EMIT BotonEnPruebaRelacion();
-                } else if (n.g.ventana_modal) {
-                    // The rest waits for the next receive event.
-                    return;
-                } else if (boton_solo_para && !n.g.grabando) {
-                    ++botones_ignorados;
-                } else {
-                    n.control->BotonPulsado();
-                }
-            } else {
-                Basura(); // a byte that starts nothing: the line is noisy
-            }
+            if (!Selector(b))
+                return;
             break;
         case 1:
             t.byte_bajo = b;
             t.fase = 2;
             break;
         default:
-            t.fase = 0;
-            if (!t.canal_valido) {
-                ++tramas_descartadas;
-                Basura();
-            } else if (t.canal == 0 && n.tipo_equipo < 3 && Ruidoso() && !RodilloPosibleTrama(t.byte_bajo, b)) {
-                // No roller reaches this speed from the last one: the frame did not come whole
-                // from the unit, its selector was garbage. Its two bytes are read again for
-                // what they start.
-                ++tramas_descartadas;
-                ++medidas_descartadas;
-                Basura();
-                const char dos[2] = {char(t.byte_bajo), char(b)};
-                entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
-            } else {
-                en_paso_ = std::min(en_paso_ + 1, kTramasEnPaso);
-                if (ruido_ > 0)
-                    --ruido_;
-                if (t.canal == 0 || t.canal == 1 || ((t.canal == 10 || t.canal == 11) && n.tipo_equipo >= 3)) {
-                    if (!TramaRodillo(t.canal, t.byte_bajo, b)) {
-                        // A period measurement no roller gives with any period start waiting:
-                        // its closing frame's selector was garbage. Its two bytes are read
-                        // again for what they start.
-                        ++tramas_descartadas;
-                        const char dos[2] = {char(t.byte_bajo), char(b)};
-                        entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
-                    }
-                } else
-                    n.decodificador->DecodificarTrama(t.canal, t.byte_bajo, b);
-            }
+            FinTrama(b);
             break;
         }
+    }
+}
+
+bool Enlace::ByteDeTexto(uint8_t b)
+{
+    if (b == '$' || b == '%') {
+        // No message holds these: the one being collected was noise, a new one begins.
+        ++textos_descartados;
+        Basura();
+        texto_.clear();
+        texto_.append(char(b));
+        return true;
+    }
+    if ((b != 13 && (b < 32 || b > 126)) ||
+        (texto_.size() == 1 && texto_[0] == '%' && b != 'Q' && b != 'V' && Ruidoso())) {
+        // The unit's messages are plain text: this one was noise, or was cut off and ran into
+        // frames. On a noisy stream what followed its first byte is read again as frames;
+        // otherwise the byte that ended it is taken as a selector.
+        return DevolverTexto();
+    }
+    texto_.append(char(b));
+    if (b == 13) {
+        modo_ = Modo::Selector;
+        const QByteArray texto = texto_;
+        texto_.clear();
+        MensajeTexto(texto);
+    } else if (texto_.size() >= kMaxTextoEquipo) {
+        ++textos_descartados;
+        Basura();
+        texto_.clear();
+        modo_ = Modo::Selector;
+    }
+    return true;
+}
+
+Enlace::Lectura Enlace::SelectorEnRuido(uint8_t b)
+{
+    // On a noisy line a garbage byte that looks like a selector (or an "&") would swallow the
+    // real frame after it, and a lost roller frame is lost time. Garbage is only ever put
+    // between what the unit sends, so the frames behind a real start line up: this byte is
+    // taken as garbage when they line up better from the next byte on (or as well, for a
+    // selector of a channel the unit does not stream).
+    const size_t p = pos_ - 1;
+    bool boton_aqui = false, boton_despues = false;
+    const int aqui = Alineado(b == '&' ? p + 4 : b == '#' ? p + 1 : p + 3, kPiezasAlineadas, &boton_aqui);
+    const int despues = Alineado(p + 1, kPiezasAlineadas, &boton_despues);
+    if (aqui < 0 || despues < 0) {
+        --pos_; // decided once the bytes behind it are here
+        return Lectura::Esperar;
+    }
+    // A lone "&" of garbage would swallow the frame behind it: a frame that lines up as well
+    // from its first byte is a frame.
+    const bool esperado = b != '&' && PuedeEmpezar(b);
+    // The button comes once a run: of two ways to line up as well, the one that needs a "#"
+    // among the frames is the one that took a data byte for it.
+    if (despues > aqui || (despues == aqui && (!esperado || (boton_aqui && !boton_despues)))) {
+        ++tramas_descartadas;
+        Basura();
+        return Lectura::Descartar;
+    }
+    // Out of step, a "#" is the button when the frames behind it line up (a data byte taken
+    // for one has data behind it).
+    if (b == '#' && en_paso_ < kTramasEnPaso && aqui >= kPiezasAlineadas)
+        en_paso_ = kTramasEnPaso;
+    // So it is, right after a whole frame, when one stray byte that starts nothing lies between
+    // it and frames that line up.
+    if (b == '#' && en_paso_ > 0 && en_paso_ < kTramasEnPaso && aqui == 0 && p + 1 < entrada_.size() &&
+        !PuedeEmpezar(uint8_t(entrada_[p + 1]))) {
+        const int tras = Alineado(p + 2, kPiezasAlineadas);
+        if (tras < 0) {
+            --pos_;
+            return Lectura::Esperar;
+        }
+        if (tras >= kPiezasAlineadas)
+            en_paso_ = kTramasEnPaso;
+    }
+    return Lectura::Seguir;
+}
+
+bool Enlace::Selector(uint8_t b)
+{
+    Trama &t = trama;
+    if (b == '$' || b == '%') {
+        modo_ = Modo::Texto;
+        texto_.clear();
+        texto_.append(char(b));
+    } else if (b == '&') {
+        modo_ = Modo::Ampersand;
+        resto_ampersand_ = 3;
+    } else if (b == '!') {
+        t.canal = 40;
+        t.canal_valido = true;
+        t.fase = 1;
+    } else if (b == '0' || b == '1') {
+        t.canal = int16_t(b - '0');
+        t.canal_valido = true;
+        t.fase = 1;
+    } else if (b >= 65) {
+        const int canal = b - 65 + 4;
+        // Out of step, a byte that names no channel the unit streams is a data byte: skipping
+        // it alone finds the next frame, reading it as a frame would lose one.
+        if (en_paso_ < kTramasEnPaso && Ruidoso() && !CanalEsperado(canal)) {
+            ++tramas_descartadas;
+            return true;
+        }
+        t.canal = int16_t(canal);
+        t.canal_valido = t.canal <= 40;
+        t.fase = 1;
+    } else if (b == '#') {
+        // Out of step, a "#" is as likely a data byte: taken only once frames line up.
+        if (en_paso_ < kTramasEnPaso) {
+            ++botones_descartados;
+        } else if (n.g.prueba_relacion) {
+            Q_EMIT BotonEnPruebaRelacion();
+        } else if (n.g.ventana_modal) {
+            // The rest waits for the next receive event.
+            return false;
+        } else if (boton_solo_para && !n.g.grabando) {
+            ++botones_ignorados;
+        } else {
+            n.control->BotonPulsado();
+        }
+    } else {
+        Basura(); // a byte that starts nothing: the line is noisy
+    }
+    return true;
+}
+
+void Enlace::FinTrama(uint8_t b)
+{
+    Trama &t = trama;
+    t.fase = 0;
+    if (!t.canal_valido) {
+        ++tramas_descartadas;
+        Basura();
+    } else if (t.canal == 0 && n.vivo_.tipo_equipo < 3 && Ruidoso() && !RodilloPosibleTrama(t.byte_bajo, b)) {
+        // No roller reaches this speed from the last one: the frame did not come whole from the
+        // unit, its selector was garbage. Its two bytes are read again for what they start.
+        ++tramas_descartadas;
+        ++medidas_descartadas;
+        Basura();
+        const char dos[2] = {char(t.byte_bajo), char(b)};
+        entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
+    } else {
+        en_paso_ = std::min(en_paso_ + 1, kTramasEnPaso);
+        if (ruido_ > 0)
+            --ruido_;
+        if (t.canal == 0 || t.canal == 1 || ((t.canal == 10 || t.canal == 11) && n.vivo_.tipo_equipo >= 3)) {
+            if (!TramaRodillo(t.canal, t.byte_bajo, b)) {
+                // A period measurement no roller gives with any period start waiting: its
+                // closing frame's selector was garbage. Its two bytes are read again for what
+                // they start.
+                ++tramas_descartadas;
+                const char dos[2] = {char(t.byte_bajo), char(b)};
+                entrada_.insert(entrada_.begin() + std::ptrdiff_t(pos_), dos, dos + 2);
+            }
+        } else
+            n.decodificador->DecodificarTrama(t.canal, t.byte_bajo, b);
     }
 }
 
 bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
 {
     Decodificador &d = *n.decodificador;
-    if (n.tipo_equipo >= 3 && canal == 10) {
-        const int32_t raw = int32_t(alto) * 256 + bajo;
-        if (!Ruidoso()) {
-            periodos_[0] = raw;
-            num_periodos_ = 1;
-            periodo_diferido_ = false;
-            d.DecodificarTrama(10, bajo, alto);
-            return true;
-        }
-        // On a noisy line a channel-10 frame may be garbage whose selector looked like one: it
-        // waits for its channel 11, which tells the real one. The last two are kept.
-        if (num_periodos_ >= 2)
-            periodos_[0] = periodos_[1];
-        periodos_[std::min(num_periodos_, 1)] = raw;
-        num_periodos_ = std::min(num_periodos_ + 1, 2);
-        periodo_diferido_ = true;
-        return true;
-    }
-    if (n.tipo_equipo >= 3 && canal == 11) {
-        if (!Ruidoso() && !periodo_diferido_) {
-            num_periodos_ = 0;
-            Medida(bajo, alto);
-            return true;
-        }
-        if (num_periodos_ == 0) {
-            // Its channel-10 half was lost: no measurement is made of it. Its pulses at the speed
-            // around it give the time it took, so that the samples after it keep their time.
-            // Only one like the last measurement taken is a lost one's (the same high part of
-            // the count, about its pulses); any other is garbage.
-            if (!CierrePerdido(bajo, alto)) {
-                ++medidas_descartadas;
-                Basura();
-                return false;
-            }
-            ++medidas_descartadas;
-            pulsos_perdidos_ += alto;
-            return true;
-        }
-        // The channel-10 frame that makes a measurement a roller gives; of two that both do,
-        // the newer (the older then was real too, and its closing frame was lost), unless only
-        // the older holds these pulses at about the last speed: the newer was garbage.
-        int elegido = -1;
-        for (int i = num_periodos_ - 1; i >= 0 && elegido < 0; --i)
-            if (MedidaPosible(periodos_[size_t(i)], bajo, alto))
-                elegido = i;
-        // (After kMaxDescartadas refused in a row the speed itself may have moved: a new level.)
-        const bool seguir_velocidad = medidas_seguidas_ < kMaxDescartadas;
-        if (elegido == 1 && seguir_velocidad && DesajustePulsos(periodos_[1], bajo, alto) > 0.1 &&
-            DesajustePulsos(periodos_[0], bajo, alto) <= 0.1 && MedidaPosible(periodos_[0], bajo, alto))
-            elegido = 0;
-        // Nor does a start that puts these pulses far from the speed the run is at: with a
-        // closing frame like the last one's, its own start was lost.
-        if (elegido >= 0 && seguir_velocidad && DesajustePulsos(periodos_[size_t(elegido)], bajo, alto) > 0.08 &&
-            CierrePerdido(bajo, alto))
-            elegido = -1;
-        if (elegido < 0) {
-            ++medidas_seguidas_;
-            ++medidas_descartadas;
-            Basura();
-            if (CierrePerdido(bajo, alto)) {
-                // A closing frame like the last measurement's, with none of the waiting starts
-                // its own: they were garbage and its own start was lost. Its time passes.
-                pulsos_perdidos_ += alto;
-                num_periodos_ = 0;
-                periodo_diferido_ = false;
-                return true;
-            }
-            return false;
-        }
-        medidas_seguidas_ = 0;
-        if (elegido == 1 && medida_buena_ && MedidaPosible(periodos_[0], bajo, alto, true))
-            ++perdidas_sin_pulsos_;
-        const int32_t p = periodos_[size_t(elegido)];
-        num_periodos_ = 0;
-        periodo_diferido_ = false;
-        d.DecodificarTrama(10, uint8_t(p & 0xFF), uint8_t(p >> 8));
-        Medida(bajo, alto);
-        return true;
-    }
+    if (n.vivo_.tipo_equipo >= 3 && canal == 10)
+        return InicioPeriodo(bajo, alto);
+    if (n.vivo_.tipo_equipo >= 3 && canal == 11)
+        return CierrePeriodo(bajo, alto);
     // Type 1 sends four engine frames to each roller frame: on a noisy line, six or more without
     // one mean a roller frame was lost; it comes back as the speed between its neighbours.
-    if (n.tipo_equipo == 1 && canal == 0) {
+    if (n.vivo_.tipo_equipo == 1 && canal == 0) {
         const int raw = alto * 256 + bajo;
         const int antes = rodillo_alto_ * 256 + rodillo_bajo_;
         if (tramas_motor_ >= 6 && tramas_motor_ < 10 && medida_buena_ && Ruidoso() && raw > 0 && raw <= 65530 &&
@@ -539,6 +507,89 @@ bool Enlace::TramaRodillo(int canal, uint8_t bajo, uint8_t alto)
         ++tramas_motor_;
     }
     d.DecodificarTrama(canal, bajo, alto);
+    return true;
+}
+
+bool Enlace::InicioPeriodo(uint8_t bajo, uint8_t alto)
+{
+    const int32_t raw = int32_t(alto) * 256 + bajo;
+    if (!Ruidoso()) {
+        periodos_[0] = raw;
+        num_periodos_ = 1;
+        periodo_diferido_ = false;
+        n.decodificador->DecodificarTrama(10, bajo, alto);
+        return true;
+    }
+    // On a noisy line a channel-10 frame may be garbage whose selector looked like one: it
+    // waits for its channel 11, which tells the real one. The last two are kept.
+    if (num_periodos_ >= 2)
+        periodos_[0] = periodos_[1];
+    periodos_[std::min(num_periodos_, 1)] = raw;
+    num_periodos_ = std::min(num_periodos_ + 1, 2);
+    periodo_diferido_ = true;
+    return true;
+}
+
+bool Enlace::CierrePeriodo(uint8_t bajo, uint8_t alto)
+{
+    if (!Ruidoso() && !periodo_diferido_) {
+        num_periodos_ = 0;
+        Medida(bajo, alto);
+        return true;
+    }
+    if (num_periodos_ == 0) {
+        // Its channel-10 half was lost: no measurement is made of it. Its pulses at the speed
+        // around it give the time it took, so that the samples after it keep their time.
+        // Only one like the last measurement taken is a lost one's (the same high part of
+        // the count, about its pulses); any other is garbage.
+        if (!CierrePerdido(bajo, alto)) {
+            ++medidas_descartadas;
+            Basura();
+            return false;
+        }
+        ++medidas_descartadas;
+        pulsos_perdidos_ += alto;
+        return true;
+    }
+    // The channel-10 frame that makes a measurement a roller gives; of two that both do,
+    // the newer (the older then was real too, and its closing frame was lost), unless only
+    // the older holds these pulses at about the last speed: the newer was garbage.
+    int elegido = -1;
+    for (int i = num_periodos_ - 1; i >= 0 && elegido < 0; --i)
+        if (MedidaPosible(periodos_[size_t(i)], bajo, alto))
+            elegido = i;
+    // (After kMaxDescartadas refused in a row the speed itself may have moved: a new level.)
+    const bool seguir_velocidad = medidas_seguidas_ < kMaxDescartadas;
+    if (elegido == 1 && seguir_velocidad && DesajustePulsos(periodos_[1], bajo, alto) > 0.1 &&
+        DesajustePulsos(periodos_[0], bajo, alto) <= 0.1 && MedidaPosible(periodos_[0], bajo, alto))
+        elegido = 0;
+    // Nor does a start that puts these pulses far from the speed the run is at: with a
+    // closing frame like the last one's, its own start was lost.
+    if (elegido >= 0 && seguir_velocidad && DesajustePulsos(periodos_[size_t(elegido)], bajo, alto) > 0.08 &&
+        CierrePerdido(bajo, alto))
+        elegido = -1;
+    if (elegido < 0) {
+        ++medidas_seguidas_;
+        ++medidas_descartadas;
+        Basura();
+        if (CierrePerdido(bajo, alto)) {
+            // A closing frame like the last measurement's, with none of the waiting starts
+            // its own: they were garbage and its own start was lost. Its time passes.
+            pulsos_perdidos_ += alto;
+            num_periodos_ = 0;
+            periodo_diferido_ = false;
+            return true;
+        }
+        return false;
+    }
+    medidas_seguidas_ = 0;
+    if (elegido == 1 && medida_buena_ && MedidaPosible(periodos_[0], bajo, alto, true))
+        ++perdidas_sin_pulsos_;
+    const int32_t p = periodos_[size_t(elegido)];
+    num_periodos_ = 0;
+    periodo_diferido_ = false;
+    n.decodificador->DecodificarTrama(10, uint8_t(p & 0xFF), uint8_t(p >> 8));
+    Medida(bajo, alto);
     return true;
 }
 
@@ -605,7 +656,7 @@ bool Enlace::CanalEsperado(int canal) const
 {
     if (canal > 40)
         return false;
-    if (canal == 40 || (n.tipo_equipo >= 3 && (canal == 10 || canal == 11)))
+    if (canal == 40 || (n.vivo_.tipo_equipo >= 3 && (canal == 10 || canal == 11)))
         return true;
     return canal < kMaxCanales && n.canal.columna_canal[size_t(canal)] >= 0;
 }
@@ -654,7 +705,7 @@ bool Enlace::RodilloPosibleTrama(uint8_t bajo, uint8_t alto)
 {
     const int raw = alto * 256 + bajo;
     double v = raw;
-    if (n.tipo_equipo == 1)
+    if (n.vivo_.tipo_equipo == 1)
         v = raw == 0 || raw > 65530 ? 0 : 2 * std::floor(double(n.unidades->constanteRPM) / raw);
     v *= n.canal.factor_canal[0];
     const GlobalState &g = n.g;
@@ -709,10 +760,11 @@ void Enlace::MensajeTexto(const QByteArray &texto)
     // middle of it, a unit reset or line noise, would change its speeds and its length): what
     // the unit says now applies to the next run.
     const bool diferir = g.grabando && (texto.startsWith("%QX-") || texto.startsWith("%V-"));
-    int16_t &tipo = diferir ? (tipo_pendiente ? tipo_pendiente : (tipo_pendiente = n.tipo_equipo)) : n.tipo_equipo;
+    int16_t &tipo_equipo = n.vivo_.tipo_equipo;
+    int16_t &tipo = diferir ? (tipo_pendiente ? tipo_pendiente : (tipo_pendiente = tipo_equipo)) : tipo_equipo;
     if (texto.startsWith("%QX-")) {
         const QString quinto = TextoLatin1(texto.mid(4, 1));
-        if (!n.equipo_responde)
+        if (!n.vivo_.equipo_responde)
             tipo = CInt(Val(quinto));
         if (tipo == 0) {
             tipo = CInt(Val(quinto));
@@ -721,7 +773,7 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         }
         if (!diferir)
             c.factor_canal[0] = 0.5f;
-        n.equipo_responde = true;
+        n.vivo_.equipo_responde = true;
         MostrarConexion(true);
         ReiniciarTmrRun();
     }
@@ -741,7 +793,7 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         n.Estado(3, QStringLiteral("The unit reports type %1; the run goes on as it began, the next one uses it.")
                         .arg(tipo_pendiente));
     if (texto.startsWith('$')) {
-        n.equipo_responde = true;
+        n.vivo_.equipo_responde = true;
         g.canales = QStringLiteral("01A");
         g.ocupado = -1;
         const int ultimo = std::min(c.num_canales - 1, kMaxCanales - 1);
@@ -783,7 +835,7 @@ void Enlace::AplicarTipoPendiente()
     if (tipo_pendiente == 0)
         return;
     GlobalState &g = n.g;
-    n.tipo_equipo = tipo_pendiente;
+    n.vivo_.tipo_equipo = tipo_pendiente;
     tipo_mensaje = tipo_pendiente;
     n.canal.factor_canal[0] = 0.5f;
     if (version_pendiente && tipo_pendiente == 4) {
@@ -834,7 +886,7 @@ void Enlace::TickRun()
     GlobalState &g = n.g;
     if (!g.puerto_abierto)
         return;
-    if (n.equipo_responde) {
+    if (n.vivo_.equipo_responde) {
         if (!lista_canales_recibida) {
             mostrar_canales = false;
             Enviar("C");
@@ -850,8 +902,8 @@ void Enlace::TickRun()
             MostrarConexion(false);
         }
         if (g.pantalla_gauge) {
-            n.valor_rodillo = 0;
-            n.valor_rpm = 0;
+            n.vivo_.valor_rodillo = 0;
+            n.vivo_.valor_rpm = 0;
             n.canal.valor_canal.fill(0);
             lista_canales_recibida = false;
             n.control->RefrescarPantallaGauge();
@@ -861,12 +913,12 @@ void Enlace::TickRun()
     if (g.grabando || g.pantalla_gauge || g.ventana_modal) {
         Enviar("R");
     } else {
-        MostrarConexion(n.equipo_responde);
-        if (n.equipo_responde)
+        MostrarConexion(n.vivo_.equipo_responde);
+        if (n.vivo_.equipo_responde)
             g.puerto_abierto = -1;
         Enviar("E");
     }
-    n.equipo_responde = false;
+    n.vivo_.equipo_responde = false;
 }
 
 void Enlace::AlPerderPuerto()
@@ -876,7 +928,7 @@ void Enlace::AlPerderPuerto()
         return;
     puerto_perdido = g.commport;
     g.puerto_abierto = 0;
-    n.equipo_responde = false;
+    n.vivo_.equipo_responde = false;
     lista_canales_recibida = false;
     puerto_->Cerrar();
     ReiniciarReceptor();
@@ -889,8 +941,8 @@ void Enlace::AlPerderPuerto()
             "The serial port of the dyno unit was lost. The test was stopped and the samples "
             "recorded so far were kept; the link will come back when the port does."));
     } else if (g.pantalla_gauge) {
-        n.valor_rodillo = 0;
-        n.valor_rpm = 0;
+        n.vivo_.valor_rodillo = 0;
+        n.vivo_.valor_rpm = 0;
         n.canal.valor_canal.fill(0);
         n.control->RefrescarPantallaGauge();
     }
@@ -913,8 +965,8 @@ void Enlace::IntentarReabrir()
     ReiniciarReceptor();
     g.commport = int16_t(port);
     g.puerto_abierto = -1;
-    g.mnCom[size_t(port)].enabled = true;
-    g.mnCom[size_t(port)].checked = true;
+    puertos[size_t(port)].disponible = true;
+    puertos[size_t(port)].marcado = true;
     Enviar("S");
     Enviar("E");
     ActivarTmrRun(true);
@@ -926,11 +978,11 @@ void Enlace::mnCom_Click(int index)
     GlobalState &g = n.g;
     if (g.ocupado || index < 1 || index > 9)
         return;
-    ItemMenu &m = g.mnCom[size_t(index)];
-    m.checked = !m.checked;
-    AbrirPuerto(m.checked ? index : 0);
+    PuertoCom &p = puertos[size_t(index)];
+    p.marcado = !p.marcado;
+    AbrirPuerto(p.marcado ? index : 0);
     for (int i = 1; i <= 9; ++i)
-        g.mnCom[size_t(i)].checked = (i == g.commport);
+        puertos[size_t(i)].marcado = (i == g.commport);
 }
 
 void Enlace::mnCanal_Click(int index)

@@ -15,7 +15,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnlace;
 class PuertoSerie;
 
 // Longest text message the receiver collects; a "$" or "%" without a carriage return within
@@ -29,7 +29,7 @@ public:
     enum class Resultado { Enviando, SinPuerto, DientesNoValidos, PrescalarNoValido, Cancelado };
     static constexpr int kIntervaloMs = 50;
 
-    explicit ProgramacionEquipo(Nucleo &n);
+    explicit ProgramacionEquipo(PisoEnlace &n);
     // The dialog's "write" button: checks, asks, and starts sending.
     Resultado Grabar(int dientes, int prescalar);
     // One timer tick: the next byte goes out; after the last one the end is reported.
@@ -43,7 +43,15 @@ Q_SIGNALS:
     void Terminado(bool ok);
 
 private:
-    Nucleo &n;
+    PisoEnlace &n;
+};
+
+// A port the link offers (COM1 to COM9); the window's Options menu shows them.
+struct PuertoCom {
+    QString nombre;
+    bool presente = false;
+    bool marcado = false;    // the port in use
+    bool disponible = true;  // false once it failed to open: not tried again until a restart
 };
 
 class Enlace : public QObject {
@@ -51,7 +59,7 @@ class Enlace : public QObject {
 public:
     static constexpr int kIntervaloRunMs = 1200;
 
-    explicit Enlace(Nucleo &n);
+    explicit Enlace(PisoEnlace &n);
     ~Enlace() override;
 
     // --- the port ---
@@ -65,6 +73,12 @@ public:
     // The device that port number 1..9 stands for: the forced one; "COMn" on Windows; elsewhere
     // the setting ports/com<n>, else the n-th serial device the system lists. Empty when none.
     QString DispositivoDe(int port) const;
+
+    // Ports 1..9 (0 unused).
+    std::array<PuertoCom, 10> puertos;
+    // After the settings are loaded: COM1..COM9, the configured port (g.commport) checked. A
+    // port keeps whether it can be opened.
+    void PuertosDesdeAjustes();
 
     // Opens the link on port 1..9, or drops it with 0.
     void AbrirPuerto(int port);
@@ -143,6 +157,17 @@ private:
     void AlPerderPuerto();
     void IntentarReabrir();
     void Procesar();
+    // One byte of a text message being collected; false when it is to be read as a selector.
+    bool ByteDeTexto(uint8_t b);
+    // What a byte that may start a frame is on a noisy line: not decided until more bytes are
+    // here, garbage, or the start it looks like.
+    enum class Lectura { Esperar, Descartar, Seguir };
+    Lectura SelectorEnRuido(uint8_t b);
+    // A byte where a frame or message may start; false when the rest waits for the next
+    // receive event (the button while a modal window is open).
+    bool Selector(uint8_t b);
+    // The third byte of a frame: the frame is taken, or its bytes read again.
+    void FinTrama(uint8_t b);
     void ReiniciarReceptor();
     // A period measurement (channel 11 with this channel-10 value) that a roller can give; with
     // cierre, whether the channel-10 value alone can be the start of a measurement the unit
@@ -163,6 +188,10 @@ private:
     // away put back before them.
     // False for a closing frame that no waiting period start makes a measurement of.
     bool TramaRodillo(int canal, uint8_t bajo, uint8_t alto);
+    // The two halves of a period measurement: the start (channel 10) and the closing frame
+    // (channel 11, with the pulses), false for a closing frame that is garbage.
+    bool InicioPeriodo(uint8_t bajo, uint8_t alto);
+    bool CierrePeriodo(uint8_t bajo, uint8_t alto);
     // A text message that turned out to be noise is dropped. On a noisy stream the bytes after
     // its "$" or "%" and the one that ended it go back to the receiver (true).
     bool DevolverTexto();
@@ -185,7 +214,7 @@ private:
         ruido_ = kTramasRuido;
     }
 
-    Nucleo &n;
+    PisoEnlace &n;
     std::unique_ptr<PuertoSerie> puerto_;
     // Receiver state beyond the frame phase: a text or "&" message being collected.
     enum class Modo { Selector, Texto, Ampersand };

@@ -365,8 +365,8 @@ void frmConfiguracion::Cargar()
     cmbNorma->setCurrentIndex(cmbNorma->findData(ClaveNorma(NormaDeAjuste(g.norma))));
     chkCeroRetardo->setChecked(g.cero_retardo != 0);
 
-    cmbPrescalar->setEnabled(n.tipo_equipo > 1);
-    cmdGrabar->setEnabled(n.tipo_equipo > 1);
+    cmbPrescalar->setEnabled(n.vivo().tipo_equipo > 1);
+    cmdGrabar->setEnabled(n.vivo().tipo_equipo > 1);
 
     cmbColumna->clear();
     const QStringList items = ItemsColumna(n);

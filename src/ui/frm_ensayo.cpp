@@ -77,7 +77,8 @@ void frmEnsayo::tmrRPM_Timer()
         relRPM->setProperty("Value1", l.ratio_texto);
     const int mps = n.g.muestras_por_segundo > 0 ? n.g.muestras_por_segundo : 50;
     grabando->Refrescar(refrescos);
-    lblMuestras->setText(QStringLiteral("%1 s   %2 ").arg(double(n.muestra_rodillo) / mps, 0, 'f', 1).arg(n.muestra_rodillo)
+    const int32_t muestras = n.vivo().muestra_rodillo;
+    lblMuestras->setText(QStringLiteral("%1 s   %2 ").arg(double(muestras) / mps, 0, 'f', 1).arg(muestras)
                          + n.T(txt::kHdrSamples).toLower());
 }
 

@@ -352,7 +352,7 @@ void frmGauge::Cargar()
     RotularDiales(n, relKMH, relRPM);
     lblPOTname->setText(u.unidad_pot);
     lblPARname->setText(u.unidad_par);
-    n.rpm_por_relacion = 0;
+    n.control->CargarPantallaGauge();
     const int a = c.linea_canalA;
     QWidget *termos[2] = {termo1, termo2};
     for (int k = 0; k < 2; ++k) {

@@ -253,12 +253,12 @@ void frmMain::cmdMenu_Click(int indice)
 void frmMain::SincronizarPuertos()
 {
     for (int i = 1; i <= 9; ++i) {
-        const ItemMenu &m = n.g.mnCom[size_t(i)];
+        const PuertoCom &p = n.enlace->puertos[size_t(i)];
         QAction *a = mnCom_[size_t(i)];
         const QSignalBlocker b(a);
-        a->setChecked(m.checked);
-        a->setEnabled(m.enabled);
-        a->setText(m.caption.isEmpty() ? QStringLiteral("COM%1").arg(i) : m.caption);
+        a->setChecked(p.marcado);
+        a->setEnabled(p.disponible);
+        a->setText(p.nombre.isEmpty() ? QStringLiteral("COM%1").arg(i) : p.nombre);
     }
 }
 

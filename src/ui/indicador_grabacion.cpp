@@ -60,7 +60,7 @@ IndicadorGrabacion::IndicadorGrabacion(Nucleo &nucleo, QWidget *padre) : QFrame(
 void IndicadorGrabacion::Refrescar(int64_t refresco)
 {
     const int mps = n.g.muestras_por_segundo > 0 ? n.g.muestras_por_segundo : 50;
-    const double s = double(n.muestra_rodillo) / mps;
+    const double s = double(n.vivo().muestra_rodillo) / mps;
     // The dot blinks; the letters stay, so "REC" is never off the screen.
     const bool punto = (refresco / 5) % 2 == 0;
     lblREC->setText((punto ? QStringLiteral("\u25CF ") : QStringLiteral("\u25CB ")) + n.T(txt::kLblRecording));
@@ -75,7 +75,7 @@ void IndicadorGrabacion::Refrescar(int64_t refresco)
     else
         lblPAR->setText(FormatoDecimal(c.par_actual, n.canal.Decimales(n.canal.linea_canal3)) + u' '
                         + n.unidades->unidad_par);
-    lblRPMmotor->setText(QString::number(qRound(n.valor_rpm)) + QStringLiteral(" RPM"));
+    lblRPMmotor->setText(QString::number(qRound(n.vivo().valor_rpm)) + QStringLiteral(" RPM"));
 }
 
 void ColocarSobreTabla(QWidget *ventana, QWidget *principal)

@@ -229,7 +229,7 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
     } else if (port < 1 || port > 9) {
         return Uso(h, QStringLiteral("no port: give --port DEVICE"), "record");
     }
-    g.mnCom[size_t(port)].enabled = true;
+    e.puertos[size_t(port)].disponible = true;
     const QString dispositivo = e.DispositivoDe(port);
     // The window's box names a port number; the line below names the device instead.
     n.avisos = &h.avisos;
@@ -243,7 +243,7 @@ int ComandoRecord(Herramienta &h, const QStringList &argumentos)
     // A unit still streaming from an earlier session stops first.
     e.Enviar("S");
 
-    if (!Esperar([&] { return n.tipo_equipo != 0; }, kEsperaEquipoMs)) {
+    if (!Esperar([&] { return n.vivo().tipo_equipo != 0; }, kEsperaEquipoMs)) {
         e.AbrirPuerto(0);
         return Fallo(h, QStringLiteral("the dyno unit on %1 does not answer").arg(dispositivo));
     }
