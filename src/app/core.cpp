@@ -30,12 +30,25 @@ Nucleo::Nucleo(const QString &carpeta, AlmacenAjustes &a)
     enlace = std::make_unique<Enlace>(*this);
     decodificador = std::make_unique<Decodificador>(*this);
     control = std::make_unique<ControlEnsayo>(*this);
+
+    // The points the evaluation computes go to the curves.
+    computo->curvas = graficos.get();
+    unidades->tras_unidades_tabla = [this] {
+        if (!tabla->filas.empty()) {
+            tabla->filas[0].celda[col_pot_max] = unidades->caption_lblPOT;
+            tabla->filas[0].celda[col_par_max] = unidades->caption_lblPAR;
+        }
+        // Twice: the first pass gathers the extents in the new units, the second scales to them.
+        graficos->RedibujarTodo();
+        graficos->RedibujarTodo();
+    };
 }
 
 Nucleo::~Nucleo()
 {
     // The subsystems go in the reverse of the order they were made in, while the whole core
     // they refer to is still there.
+    computo->curvas = nullptr;
     control.reset();
     decodificador.reset();
     enlace.reset();

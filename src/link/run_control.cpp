@@ -9,6 +9,7 @@
 #include "link/serial_link.h"
 #include "plot/plot.h"
 #include "runs/test_file.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 
 #include <QDir>
@@ -194,7 +195,11 @@ void ControlEnsayo::IniciarEnsayo()
         g.optX = 1;
         n.graficos->RedibujarTodo();
     }
-    n.computo->InicioProceso();
+    n.rpm_por_relacion = 0;
+    n.parada_armada = false;
+    n.muestra_actual = 0;
+    n.muestra_rodillo = 0;
+    InicioProcesoFila(n);
     diario.Cabecera(n.ficheros->CabeceraEnsayo().toLatin1());
     SiguienteNombre();
     mensaje_mostrado = false;
@@ -237,10 +242,10 @@ void ControlEnsayo::PararEnsayo()
         tabla.Celda(fila, col_muestras) = QString::number(cuenta);
         if (g.ratio == 0) {
             auto h = std::make_unique<HistogramaRelacion>(n);
-            h->Calcular(n.muestras);
+            CalcularHistograma(*h, n, n.muestras);
             tabla.Celda(fila, col_ratio) = h->TextoRatioEstimado();
         }
-        n.computo->ResultadosEnsayo();
+        ResultadosFila(n);
     }
     tabla.ensayo_actual = tabla.num_ensayos;
     ensayo_guardado = false;

@@ -9,7 +9,7 @@
 #include "base/version.h"
 #include "compute/normas.h"
 #include "compute/proceso.h"
-#include "compute/row_access.h"
+#include "runs/resumen_fila.h"
 #include "compute/units.h"
 #include "plot/box_canvas.h"
 #include "plot/compare.h"
@@ -92,7 +92,8 @@ int DecimalesDe(const Nucleo &n, const QString &clave)
 }
 
 
-// The samples of a row fed one by one to the step, as the redraw pass feeds them.
+// The samples of a row fed one by one to the step, as the redraw pass feeds them; the point of
+// each.
 struct Alimentador {
     Nucleo &n;
     const Muestras &m;
@@ -107,16 +108,17 @@ struct Alimentador {
         linea_J = c.linea_canalJ;
         col_J = c.columna_canalJ;
     }
-    void operator()(int64_t i) const
+    PuntoCurva operator()(int64_t i) const
     {
-        n.muestra_actual = int32_t(i);
-        n.valor_rodillo = m(i, 0);
-        n.valor_rpm = m.Leer(i, col_rpm);
+        MuestraProceso s;
+        s.fila = int32_t(i);
+        s.rodillo = m(i, 0);
+        s.rpm_motor = m.Leer(i, col_rpm);
         if (linea_A >= 0 && linea_A < kMaxCanales && col_A >= 0)
-            n.canal.valor_canal[size_t(linea_A)] = m.Leer(i, col_A);
+            s.canal_A = m.Leer(i, col_A);
         if (linea_J >= 0 && linea_J < kMaxCanales && col_J >= 0)
-            n.canal.valor_canal[size_t(linea_J)] = m.Leer(i, col_J);
-        n.computo->Proceso(true);
+            s.canal_J = m.Leer(i, col_J);
+        return n.computo->Proceso(s, true);
     }
 };
 
@@ -429,27 +431,28 @@ void TablaValores(Nucleo &n, Pagina &p)
         // The peaks are this test's own, found by the very pass that prints the rows: a pass
         // over it first.
         Alimentador muestra(n, *m);
+        const DatosEnsayo datos = DatosDeFila(n, t.ensayo_actual);
         auto pasada = [&](auto despues) {
-            c.InicioProceso();
+            c.InicioProceso(datos);
             // The evaluation of the table's peaks and of the screen (zero-lag when it is on).
             c.PrepararCeroRetardo(*m, 4, hasta);
             for (int64_t i = 4; i <= hasta; ++i) {
-                muestra(i);
+                const PuntoCurva punto = muestra(i);
                 if (i == 4) {
                     c.primer_punto = false; // the table releases the smoothing after one sample
                     continue;                // which only primes the step
                 }
-                if (!despues(i))
+                if (!despues(punto))
                     break;
             }
         };
-        pasada([](int64_t) { return true; });
+        pasada([](const PuntoCurva &) { return true; });
         c.AfinarPicos(); // the peaks where the table of tests has them
         float x_pot = c.x_pot_max, x_par = c.x_par_max;
         const float pot_max = c.pot_max, par_max = c.par_max;
         const float pot_perdidas = c.pot_perdidas, par_perdidas = c.par_perdidas;
 
-        c.InicioProceso(); // for the factors of this test
+        c.InicioProceso(datos); // for the factors of this test
         double umbral = 0, paso = 0;
         if (segundos) {
             paso = PasoSegundosInforme(double(cuenta) / std::max<int>(1, c.muestras_por_segundo));
@@ -464,21 +467,20 @@ void TablaValores(Nucleo &n, Pagina &p)
         }
 
         const double tope = 0.9 * g.alto_pagina, fin_pagina = 0.9 * L.Alto();
-        pasada([&](int64_t i) {
-            const double x = c.x_actual;
-            cols.muestra = i;
+        pasada([&](const PuntoCurva &q) {
+            const double x = q.x;
+            cols.muestra = q.fila;
             if (x > umbral && p.y <= tope) {
-                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : umbral, c.potencia_actual, c.par_actual, c.tiempo,
-                             fila_normal);
+                ImprimirFila(n, p, x0, cols, segundos ? q.tiempo : umbral, q.potencia, q.par, q.tiempo, fila_normal);
                 umbral += paso;
             }
             if (x_pot != 0 && x >= x_pot && x - paso <= x_pot) {
-                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : x_pot, pot_max, c.par_actual, c.tiempo,
+                ImprimirFila(n, p, x0, cols, segundos ? q.tiempo : x_pot, pot_max, q.par, q.tiempo,
                              fila_pico_potencia);
                 x_pot = 0;
             }
             if (x_par != 0 && x >= x_par && x - paso <= x_par) {
-                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : x_par, c.potencia_actual, par_max, c.tiempo,
+                ImprimirFila(n, p, x0, cols, segundos ? q.tiempo : x_par, q.potencia, par_max, q.tiempo,
                              fila_pico_par);
                 x_par = 0;
             }

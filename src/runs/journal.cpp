@@ -7,6 +7,7 @@
 #include "base/samples.h"
 #include "base/text_files.h"
 #include "compute/histogram.h"
+#include "runs/resumen_fila.h"
 #include "link/run_control.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
@@ -482,7 +483,7 @@ std::vector<Recuperado> RecuperarDiarios(Nucleo &n, const QString &carpeta)
                 } else {
                     if (Val(t.Celda(t.ensayo_actual, col_ratio)) == 0) {
                         HistogramaRelacion h(n);
-                        h.Calcular();
+                        CalcularHistograma(h, n);
                         if (h.ratio_moda > 0)
                             t.Celda(t.ensayo_actual, col_ratio) = FormatoDecimal(h.ratio_moda, 1);
                     }

@@ -8,6 +8,7 @@
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "plot/plot.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 
 #include <QDateTime>
@@ -532,7 +533,7 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     celda(col_tiempo) = FormatoDecimal(double(cuenta) / f0, 1);
 
     f.seek(datos);
-    n.computo->InicioProceso();
+    InicioProcesoFila(n);
     {
         const QByteArray b = f.read(cuenta * s0);
         const char *p = b.constData();
@@ -560,7 +561,7 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     tramo.hasta = cuenta - 1;
     tramo.rpm_doble = true;
     n.computo->ProcesoTramo(tramo);
-    n.computo->ResultadosEnsayo();
+    ResultadosFila(n);
 
     const int ultimo = std::min(n.canal.num_canales, kMaxCanales - 1);
     for (int c = 1; c <= ultimo; ++c) {

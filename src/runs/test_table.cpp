@@ -3,6 +3,7 @@
 #include "app/core.h"
 #include "base/numbers.h"
 #include "compute/histogram.h"
+#include "runs/resumen_fila.h"
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "runs/test_file.h"
@@ -288,7 +289,7 @@ void TablaEnsayos::RatioAutomatico()
         return;
     ensayo_actual = r;
     HistogramaRelacion h(n);
-    h.Calcular();
+    CalcularHistograma(h, n);
     const QString texto = h.TextoRatioEstimado();
     Celda(r, col_ratio) = texto;
     txtEnsayo[col_ratio] = texto;

@@ -1,7 +1,9 @@
 #include "ui/frm_histo.h"
 
 #include "app/core.h"
+#include "plot/histograma_dibujo.h"
 #include "plot/qt_canvas.h"
+#include "runs/resumen_fila.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -65,7 +67,7 @@ void frmHisto::resizeEvent(QResizeEvent *e)
 
 void frmHisto::Actualizar()
 {
-    h_.Calcular();
+    CalcularHistograma(h_, n);
     Dibujar();
 }
 
@@ -76,7 +78,7 @@ void frmHisto::Dibujar()
     imagen_.fill(Qt::white);
     {
         QtLienzo l(&imagen_);
-        h_.Dibujar(l);
+        DibujarHistograma(h_, l);
         l.Terminar();
     }
     pic->update();
