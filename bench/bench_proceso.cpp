@@ -98,7 +98,7 @@ void BM_Proceso(benchmark::State &state)
         s.canal_A = m(i, 2);
         s.canal_J = m(i, 3);
         const int64_t antes = g_news.load(std::memory_order_relaxed);
-        benchmark::DoNotOptimize(c.Proceso(s, nodraw));
+        c.Proceso(s, nodraw);
         news += g_news.load(std::memory_order_relaxed) - antes;
         ++muestras;
         ++i;

@@ -235,17 +235,14 @@ PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
 {
     const auto &g = n.g;
     const bool grabando = g.grabando != 0;
-    PuntoCurva pt;
-    pt.fila = s.fila;
-    pt.rpm_motor = s.rpm_motor;
-    pt.canal_A = s.canal_A;
-    pt.canal_J = s.canal_J;
+    PuntoCurva pt; // the one point returned
 
     // A stored value no roller gives is left out: the time goes on, nothing else sees it.
     if (!EnVivo() && RodilloImposible(s.rodillo, vmax_rodillo)) {
         if (!primera_muestra)
             tiempo += inv_tasa_(Tasa(muestras_por_segundo));
-        return Completar(pt);
+        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+        return pt;
     }
 
     if (primera_muestra && !grabando) {
@@ -254,7 +251,8 @@ PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
         if (Cabe(o))
             omega = o;
         omega_anterior = omega;
-        return Completar(pt);
+        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+        return pt;
     }
 
     const double fs = Tasa(muestras_por_segundo);
@@ -311,8 +309,10 @@ PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
         alfa = cero_.alfa[k];
     }
 
-    if (grabando && s.fila <= 19)
-        return Completar(pt);
+    if (grabando && s.fila <= 19) {
+        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+        return pt;
+    }
 
     const double par_nm = inercia * alfa;
     const double p = par_nm * omega * inv_pot_(n.unidades->divisor_pot);
@@ -346,11 +346,11 @@ PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
 
     dt_acumulado = 0;
     pt.evaluado = true;
-    pt = Completar(pt);
+    Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
     if (nodraw || !curvas)
         return pt;
     const bool segundos = g.optX != 1 && g.optX != 2;
-    if (!curvas->SinAvance(segundos, curvas->XSinRedondear(segundos, tiempo, x, g.origen_x), curvas->AnchoArea()))
+    if (!curvas->SinAvance(segundos, curvas->XSinRedondear(segundos, tiempo, x, g.origen_x)))
         primer_punto = pt.primero = curvas->Punto(pt);
     return pt;
 }
@@ -594,11 +594,7 @@ PuntoCurva Computo::ProcesoTramo(const Tramo &t)
     PuntoCurva p;
     if (i >= t.desde) {
         const MuestraProceso s = muestra(i);
-        p.fila = i;
-        p.rpm_motor = s.rpm_motor;
-        p.canal_A = s.canal_A;
-        p.canal_J = s.canal_J;
-        p = Completar(p);
+        Completar(p, i, s.rpm_motor, s.canal_A, s.canal_J);
     }
     return p;
 }

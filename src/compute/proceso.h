@@ -89,6 +89,15 @@ public:
             return true;
         return std::abs(int64_t(CLng(xd)) - x_previo) < 30 || x_previo > ancho_area;
     }
+    // The same with the area's width asked for only when it decides.
+    bool SinAvance(bool segundos, double xd) const
+    {
+        if (!segundos && x_previo < margen_x)
+            return false;
+        if (std::fabs(xd - x_previo) < 29.5)
+            return true;
+        return std::abs(int64_t(CLng(xd)) - x_previo) < 30 || x_previo > AnchoArea();
+    }
 
     // The area's width, for SinAvance (the same through a pass).
     virtual int32_t AnchoArea() const = 0;
@@ -211,16 +220,20 @@ private:
     // A sample of a stored test or the unit's (see en_pasada).
     bool EnVivo() const;
     int16_t Tasa(int16_t propia) const;
-    // p with the step's state after the sample (time, x, power, torque, rpm).
-    PuntoCurva Completar(PuntoCurva p) const
+    // p as sample s leaves it: the sample's own values and the step's state after it (time,
+    // x, power, torque, rpm). Filled in place: the point is what the step returns.
+    void Completar(PuntoCurva &p, int64_t fila, float rpm_motor, float canal_A, float canal_J) const
     {
+        p.fila = fila;
         p.tiempo = tiempo;
         p.x = x_actual;
         p.potencia = potencia_actual;
         p.par = par_actual;
         p.rpm = rpm_actual;
+        p.rpm_motor = rpm_motor;
+        p.canal_A = canal_A;
+        p.canal_J = canal_J;
         p.primero = primer_punto;
-        return p;
     }
 
     PisoCalculo &n;

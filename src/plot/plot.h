@@ -103,9 +103,6 @@ public:
     // One computed point placed on the curves. Runs without a target too: only the lines are
     // left out. Returns whether the test still has no point drawn.
     bool Punto(const PuntoCurva &p) override;
-    // True when Punto leaves a sample at xd untouched (see OyenteCurvas::SinAvance).
-    bool SinAvance(bool segundos, double xd) const { return OyenteCurvas::SinAvance(segundos, xd, AnchoArea()); }
-    using OyenteCurvas::SinAvance;
     int32_t AnchoArea() const override { return lienzo ? lienzo->Ancho() : ancho; }
     // The pointer moved over the curve area (X, Y in its twips): stores the X value in
     // x_cursor_valor, writes status panel 2 and, in cut mode, moves the

@@ -241,44 +241,16 @@ void ImprimirComparacion(Nucleo &n, Lienzo &pagina, int referencia)
     DibujarComparacion(pagina, CompararFilas(n, n.tabla->ensayo_actual, referencia), true);
 }
 
-void TablaValores(Nucleo &n, Pagina &p)
+namespace {
+
+// The peaks and then the air of each selected test, a line each, in its colours when printing
+// in colour.
+void LineasPorEnsayo(Nucleo &n, Pagina &p, double x0)
 {
     auto &g = n.g;
     auto &t = *n.tabla;
-    auto &c = *n.computo;
     const auto &u = *n.unidades;
     Lienzo &L = p.L;
-    const double x0 = 0.6 * g.ancho_pagina;
-    const int sel = FilaSeleccionada(n);
-    const int actual = t.ensayo_actual;
-
-    L.ColorTinta(kNegro);
-    Negrita(p, false);
-    p.x = x0;
-
-    // Bench.
-    Titulo(p, x0, n.T(157), g.banco);
-    Titulo(p, x0, n.T(158), CeldaDe(n, sel, col_inercia));
-    Fin(p, x0);
-
-    // Conditions.
-    Negrita(p, false);
-    auto linea = [&](const QString &s) {
-        En(p, x0, s);
-        Fin(p, x0);
-    };
-    if (g.chkCilindrada)
-        linea(n.T(159));
-    if (g.chkNorma)
-        linea(NombreNormaCorreccion(n));
-    if (g.loadcell)
-        linea(n.T(161));
-    if (!g.parmotor)
-        linea(n.T(163));
-    // Which evaluation made the numbers of the page (tests on file; the values below are the
-    // current test's).
-    linea(TextoEvaluacion(n, g.cero_retardo != 0));
-    Fin(p, x0);
 
     // Peaks of each selected test.
     const bool color = g.colores_impresora != 0;
@@ -325,6 +297,47 @@ void TablaValores(Nucleo &n, Pagina &p)
                              u.unidad_presion);
         En(p, x0 + 3200, CeldaDe(n, r, col_fecha));
     });
+}
+
+// The text block above the table: the bench, the conditions of the evaluation, the peaks and
+// the air of each selected test, the current test with its notes, the comment.
+void TextosEnsayos(Nucleo &n, Pagina &p, double x0)
+{
+    auto &g = n.g;
+    auto &t = *n.tabla;
+    Lienzo &L = p.L;
+    const int sel = FilaSeleccionada(n);
+    const int actual = t.ensayo_actual;
+
+    L.ColorTinta(kNegro);
+    Negrita(p, false);
+    p.x = x0;
+
+    // Bench.
+    Titulo(p, x0, n.T(157), g.banco);
+    Titulo(p, x0, n.T(158), CeldaDe(n, sel, col_inercia));
+    Fin(p, x0);
+
+    // Conditions.
+    Negrita(p, false);
+    auto linea = [&](const QString &s) {
+        En(p, x0, s);
+        Fin(p, x0);
+    };
+    if (g.chkCilindrada)
+        linea(n.T(159));
+    if (g.chkNorma)
+        linea(NombreNormaCorreccion(n));
+    if (g.loadcell)
+        linea(n.T(161));
+    if (!g.parmotor)
+        linea(n.T(163));
+    // Which evaluation made the numbers of the page (tests on file; the values below are the
+    // current test's).
+    linea(TextoEvaluacion(n, g.cero_retardo != 0));
+    Fin(p, x0);
+
+    LineasPorEnsayo(n, p, x0);
 
     if (t.num_ensayos >= 1) {
         Titulo(p, x0, n.T(167), CeldaDe(n, actual, col_nombre));
@@ -352,19 +365,15 @@ void TablaValores(Nucleo &n, Pagina &p)
             Fin(p, x0);
         }
     }
+}
 
-    // The table of the current test. Its channel map decides report columns 4 and 5.
-    const bool segundos = g.optX != 1 && g.optX != 2;
-    const QString codigos = CeldaDe(n, actual, col_canales);
-    MapaCanales(n.canal, codigos);
-    ColumnasInforme cols;
-    cols.col4 = ColumnaInforme(n, g.columnas[4], codigos);
-    cols.col5 = ColumnaInforme(n, g.columnas[5], codigos);
-    cols.dec4 = DecimalesDe(n, g.columnas[4]);
-    cols.dec5 = DecimalesDe(n, g.columnas[5]);
-
-    // Table heading. A heading wider than its column puts its unit on a second line, and a
-    // name that is still too wide gets a smaller type, so that no heading runs into the next.
+// The table's heading. A heading wider than its column puts its unit on a second line, and a
+// name that is still too wide gets a smaller type, so that no heading runs into the next.
+void CabeceraTabla(Nucleo &n, Pagina &p, double x0, const ColumnasInforme &cols, bool segundos)
+{
+    const auto &g = n.g;
+    const auto &u = *n.unidades;
+    Lienzo &L = p.L;
     struct Cabecera {
         double x;
         QString nombre, unidad;
@@ -414,7 +423,17 @@ void TablaValores(Nucleo &n, Pagina &p)
     if (dos_lineas)
         Fin(p, x0);
     Negrita(p, false);
+}
 
+// The table's rows: the current test at the X steps, its peaks where they fall, and its losses.
+void FilasTabla(Nucleo &n, Pagina &p, double x0, ColumnasInforme &cols, bool segundos)
+{
+    auto &g = n.g;
+    auto &t = *n.tabla;
+    auto &c = *n.computo;
+    const auto &u = *n.unidades;
+    Lienzo &L = p.L;
+    const int actual = t.ensayo_actual;
     const Muestras *m = MatrizDe(n, actual);
     const int64_t cuenta = CLng(Val(CeldaDe(n, actual, col_muestras)));
     const int64_t hasta = m ? std::min<int64_t>(cuenta - 2, int64_t(m->filas()) - 1) : -1;
@@ -505,6 +524,31 @@ void TablaValores(Nucleo &n, Pagina &p)
         if (g.loadcell)
             n.muestras = std::move(trabajo);
     }
+}
+
+} // namespace
+
+void TablaValores(Nucleo &n, Pagina &p)
+{
+    auto &g = n.g;
+    Lienzo &L = p.L;
+    const double x0 = 0.6 * g.ancho_pagina;
+    const int actual = n.tabla->ensayo_actual;
+
+    TextosEnsayos(n, p, x0);
+
+    // The table of the current test. Its channel map decides report columns 4 and 5.
+    const bool segundos = g.optX != 1 && g.optX != 2;
+    const QString codigos = CeldaDe(n, actual, col_canales);
+    MapaCanales(n.canal, codigos);
+    ColumnasInforme cols;
+    cols.col4 = ColumnaInforme(n, g.columnas[4], codigos);
+    cols.col5 = ColumnaInforme(n, g.columnas[5], codigos);
+    cols.dec4 = DecimalesDe(n, g.columnas[4]);
+    cols.dec5 = DecimalesDe(n, g.columnas[5]);
+
+    CabeceraTabla(n, p, x0, cols, segundos);
+    FilasTabla(n, p, x0, cols, segundos);
     L.ColorTinta(kNegro);
     Negrita(p, false);
 }
