@@ -4,6 +4,7 @@
 #include "app/core.h"
 #include "base/settings_store.h"
 #include "compute/proceso.h"
+#include "runs/resumen_fila.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"
 #include "link/run_control.h"
@@ -60,7 +61,7 @@ struct Bancada {
         n->enlace->Recibir(id.constData(), id.size());
         MapaCanales(n->canal, n->g.canales);
         n->tabla->AnadirEnsayo(QDir(n->g.path).filePath(QStringLiteral("B.qx4")));
-        n->computo->InicioProceso();
+        qx4::InicioProcesoFila(*n);
         n->g.grabando = -1;
         n->decodificador->estado().saltar_interpolacion = false;
 

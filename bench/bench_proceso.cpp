@@ -5,6 +5,7 @@
 #include "base/samples.h"
 #include "base/settings_store.h"
 #include "compute/proceso.h"
+#include "runs/resumen_fila.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
 #include "runs/test_table.h"
@@ -87,16 +88,17 @@ void BM_Proceso(benchmark::State &state)
     int64_t news = 0, muestras = 0;
     for (auto _ : state) {
         if (i > m.filas() - 2) {
-            c.InicioProceso(); // a new pass over the test, as a redraw starts one
+            qx4::InicioProcesoFila(n); // a new pass over the test, as a redraw starts one
             i = 4;
         }
-        n.muestra_actual = int32_t(i);
-        n.valor_rodillo = m(i, 0);
-        n.valor_rpm = m(i, 1);
-        n.canal.valor_canal[size_t(n.canal.linea_canalA)] = m(i, 2);
-        n.canal.valor_canal[size_t(n.canal.linea_canalJ)] = m(i, 3);
+        qx4::MuestraProceso s;
+        s.fila = int32_t(i);
+        s.rodillo = m(i, 0);
+        s.rpm_motor = m(i, 1);
+        s.canal_A = m(i, 2);
+        s.canal_J = m(i, 3);
         const int64_t antes = g_news.load(std::memory_order_relaxed);
-        c.Proceso(nodraw);
+        c.Proceso(s, nodraw);
         news += g_news.load(std::memory_order_relaxed) - antes;
         ++muestras;
         ++i;

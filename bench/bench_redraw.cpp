@@ -6,6 +6,7 @@
 #include "base/samples.h"
 #include "base/settings_store.h"
 #include "compute/proceso.h"
+#include "runs/resumen_fila.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
 #include "runs/test_table.h"
@@ -94,7 +95,7 @@ void BM_CeroRetardo(benchmark::State &state)
         auto &c = *m.n.computo;
         for (int r = 1; r <= t.num_ensayos; ++r) {
             t.ensayo_actual = r;
-            c.InicioProceso();
+            qx4::InicioProcesoFila(m.n);
             qx4::Computo::Tramo tramo;
             tramo.m = &t.MuestrasEnsayos[size_t(r) - 1];
             tramo.desde = 4;

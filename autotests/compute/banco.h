@@ -7,10 +7,12 @@
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "plot/plot.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 
 struct Banco {
     NucleoPrueba prueba;
@@ -77,19 +79,69 @@ inline qx4::Muestras Tirada(int tasa, double tirada = 8, double bajada = 6, doub
     return m;
 }
 
+// Row i of m as the step takes it: the engine rpm from column col_rpm, the thermocouple and
+// lambda from the columns the channel map gives them (their values at hand without one).
+inline qx4::MuestraProceso MuestraDe(const qx4::Muestras &m, int64_t i, int col_rpm = 1,
+                                     const qx4::TablaCanales *canal = nullptr)
+{
+    qx4::MuestraProceso s;
+    s.fila = int32_t(i);
+    s.rodillo = m(i, 0);
+    s.rpm_motor = m.Leer(i, col_rpm);
+    if (canal) {
+        auto extra = [&](int linea, int col) {
+            if (linea < 0 || linea >= qx4::kMaxCanales)
+                return 0.0f;
+            return col >= 0 ? m.Leer(i, col) : canal->valor_canal[size_t(linea)];
+        };
+        s.canal_A = extra(canal->linea_canalA, canal->columna_canalA);
+        s.canal_J = extra(canal->linea_canalJ, canal->columna_canalJ);
+    }
+    return s;
+}
+
 // Feeds a test through the computation the way a redraw does: samples 4 .. n-2, the first four
 // without the plot step (no target is needed for it to place its points).
 inline void Evaluar(qx4::Nucleo &n, int fila)
 {
     n.tabla->ensayo_actual = fila;
     n.tabla->CargarMuestras(fila);
-    n.computo->InicioProceso();
+    qx4::InicioProcesoFila(n);
     const qx4::Muestras &m = n.muestras;
-    for (int i = 4; i <= m.filas() - 2; ++i) {
-        n.muestra_actual = i;
-        n.valor_rodillo = m(i, 0);
-        n.valor_rpm = m.Leer(i, 1);
-        n.computo->Proceso(i <= 7);
+    for (int i = 4; i <= m.filas() - 2; ++i)
+        n.computo->Proceso(MuestraDe(m, i), i <= 7);
+    qx4::ResultadosFila(n);
+}
+
+// The redraw pass over the listed tests as a loop of single steps: each row's samples 4 ..
+// count - 2 through Proceso (until the roller reads below 0), the first four without the plot
+// step, none of them drawn unless dibujar. tras_inicio(last row) runs after each InicioProceso.
+inline void PasadaUnoAUno(qx4::Nucleo &n, bool dibujar = true,
+                          const std::function<void(int64_t)> &tras_inicio = {})
+{
+    auto &t = *n.tabla;
+    auto &c = *n.computo;
+    c.en_pasada = true;
+    if (t.num_ensayos >= 1)
+        c.Inicializar();
+    for (int r = 1; r <= t.num_ensayos; ++r) {
+        n.muestras = *qx4::MatrizDe(n, r);
+        const int64_t cuenta = qx4::CLng(qx4::Val(t.filas[size_t(r)].celda[qx4::col_muestras]));
+        t.ensayo_actual = r;
+        qx4::InicioProcesoFila(n);
+        const qx4::Muestras &m = n.muestras;
+        const int c_rpm = n.canal.columna_canal[size_t(n.canal.linea_canal1)];
+        const int64_t ultimo = std::min<int64_t>(cuenta - 2, int64_t(m.filas()) - 1);
+        if (tras_inicio)
+            tras_inicio(ultimo);
+        for (int64_t i = 4; i <= ultimo; ++i) {
+            const qx4::MuestraProceso s = MuestraDe(m, i, c_rpm, &n.canal);
+            c.Proceso(s, !dibujar || i <= 7);
+            if (s.rodillo < 0)
+                break;
+        }
+        n.graficos->VaciarTrazos(); // the test's curves go out, as the pass does
+        qx4::ResultadosFila(n);
     }
-    n.computo->ResultadosEnsayo();
+    c.en_pasada = false;
 }

@@ -5,7 +5,8 @@
 
 #include "base/numbers.h"
 #include "compute/cero_retardo.h"
-#include "compute/row_access.h"
+#include "app/core.h"
+#include "runs/resumen_fila.h"
 
 #include <QTest>
 #include <cmath>
@@ -165,24 +166,7 @@ void TstCeroRetardo::pasadaComoPasosSueltos()
     a.n.graficos->RedibujarGraficas();
     Nucleo &n = b.n;
     auto &t = *n.tabla;
-    auto &c = *n.computo;
-    n.graficos->en_pasada = true;
-    c.Inicializar();
-    for (int r = 1; r <= t.num_ensayos; ++r) {
-        n.muestras = *MatrizDe(n, r);
-        t.ensayo_actual = r;
-        c.InicioProceso();
-        const int64_t ultimo = CLng(Val(t.Celda(r, col_muestras))) - 2;
-        QVERIFY(c.PrepararCeroRetardo(n.muestras, 4, ultimo, true));
-        for (int64_t i = 4; i <= ultimo; ++i) {
-            n.muestra_actual = int32_t(i);
-            n.valor_rodillo = n.muestras(i, 0);
-            n.valor_rpm = n.muestras.Leer(i, 1);
-            c.Proceso(true);
-        }
-        c.ResultadosEnsayo();
-    }
-    n.graficos->en_pasada = false;
+    PasadaUnoAUno(n, false, [&](int64_t ultimo) { QVERIFY(n.computo->PrepararCeroRetardo(n.muestras, 4, ultimo, true)); });
     for (int r = 1; r <= 2; ++r) {
         for (int col = 0; col < kNumColumnas; ++col)
             QCOMPARE(a.n.tabla->Celda(r, col), t.Celda(r, col));
@@ -206,7 +190,7 @@ void TstCeroRetardo::nuncaEnVivo()
         x->Anadir(Tirada(50), QStringLiteral("01"), 50);
         x->n.tabla->ensayo_actual = 1;
         x->n.tabla->CargarMuestras(1);
-        x->n.computo->InicioProceso();
+        InicioProcesoFila(x->n);
     }
     a.n.g.cero_retardo = 1;
     QVERIFY(a.n.computo->PrepararCeroRetardo(a.n.muestras, 0, a.n.muestras.filas() - 1));
@@ -214,9 +198,7 @@ void TstCeroRetardo::nuncaEnVivo()
         x->n.g.pantalla_gauge = -1;
     for (int i = 0; i < 300; ++i)
         for (Banco *x : {&a, &b}) {
-            x->n.muestra_actual = i;
-            x->n.valor_rodillo = x->n.muestras(i, 0);
-            x->n.computo->Proceso(true);
+            x->n.computo->Proceso(MuestraProceso{i, x->n.muestras(i, 0)}, true);
         }
     QCOMPARE(a.n.computo->omega, b.n.computo->omega);
     QCOMPARE(a.n.computo->alfa, b.n.computo->alfa);
@@ -284,12 +266,10 @@ void TstCeroRetardo::celdaEnSuMuestra()
     const int r = b.Anadir(m, QStringLiteral("01I"), 50);
     b.n.tabla->ensayo_actual = r;
     b.n.tabla->CargarMuestras(r);
-    b.n.computo->InicioProceso();
+    InicioProcesoFila(b.n);
     QCOMPARE(b.n.canal.columna_canalI, 2);
     for (int i = 4; i <= 38; ++i) {
-        b.n.muestra_actual = i;
-        b.n.valor_rodillo = m(i, 0);
-        b.n.computo->Proceso(true);
+        b.n.computo->Proceso(MuestraProceso{i, m(i, 0)}, true);
         if (i > 5)
             QVERIFY2(std::abs(b.n.computo->alfa - (i == 21 ? 10.0 : 0.0)) < 1e-6,
                      qPrintable(QStringLiteral("step, row %1: %2").arg(i).arg(b.n.computo->alfa)));

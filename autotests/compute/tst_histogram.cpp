@@ -2,6 +2,7 @@
 #include "banco.h"
 
 #include "compute/histogram.h"
+#include "plot/histograma_dibujo.h"
 #include "plot/recording_canvas.h"
 
 #include <QtTest>
@@ -69,7 +70,7 @@ void TstHistogram::moda()
     QFETCH(int, bin);
     b->Anadir(Rampa(400, ratio));
     HistogramaRelacion h(b->n);
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     QTEST(h.ratio_moda, "moda");
     QCOMPARE(h.cuentas[size_t(bin)], 300); // samples 100 .. 399
     QCOMPARE(h.ratio_max, int16_t(bin));
@@ -80,12 +81,12 @@ void TstHistogram::sinEnsayo()
 {
     HistogramaRelacion h(b->n);
     h.cuentas[5] = 7;
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     QVERIFY(!h.hay_ensayo);
     QCOMPARE(h.cuenta_pico, 0);
     QCOMPARE(h.ratio_min, int16_t(2500));
     LienzoGrabador l;
-    h.Dibujar(l);
+    DibujarHistograma(h, l);
     QVERIFY(l.Lineas(0).empty());
 }
 
@@ -94,7 +95,7 @@ void TstHistogram::muestrasAnterioresA100NoCuentan()
     // Samples 0..99 hold ratio 5, the rest 2: only the 2 counts.
     b->Anadir(Rampa(200, 2, 2, 1, 100, 5));
     HistogramaRelacion h(b->n);
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     QCOMPARE(h.cuentas[50], 0);
     QCOMPARE(h.cuentas[20], 100);
     QCOMPARE(h.ratio_moda, 2.0f);
@@ -104,10 +105,10 @@ void TstHistogram::muestrasAnterioresA100NoCuentan()
     c.n.g.vehiculo = 0;
     c.Anadir(Rampa(100, 2));
     HistogramaRelacion k(c.n);
-    k.Calcular();
+    CalcularHistograma(k, c.n);
     QCOMPARE(k.cuenta_pico, 0);
     LienzoGrabador l;
-    k.Dibujar(l);
+    DibujarHistograma(k, l);
     QVERIFY(l.Lineas(0).empty());
 }
 
@@ -118,7 +119,7 @@ void TstHistogram::rodilloParadoOFrenando()
         m(i, 0) = i < 200 ? 0.0f : float(2000 - i); // standing, then slowing down
     b->Anadir(m);
     HistogramaRelacion h(b->n);
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     QCOMPARE(h.cuentas[30], 50);  // 100 .. 149
     QCOMPARE(h.cuentas[20], 1);   // 200: from standing to 1800 rpm is a rise
     QCOMPARE(h.cuentas[0], 149);  // 150 .. 199 standing, 201 .. 299 slowing down
@@ -132,7 +133,7 @@ void TstHistogram::modoVehiculo()
     const double v = 325.0 / 1000 * 3.1415926535 / 60 * 3.6;
     b->Anadir(Rampa(300, 40 * v));
     HistogramaRelacion h(b->n);
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     QCOMPARE(h.ratio_moda, 40.0f);
 }
 
@@ -143,13 +144,13 @@ void TstHistogram::delAlmacenODeUnaMatriz()
     b->n.muestras = Rampa(300, 7, 3, 1); // a different test in the working matrix
     HistogramaRelacion h(b->n);
     b->n.tabla->ensayo_actual = r;
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     QCOMPARE(h.ratio_moda, 4.0f);
-    h.Calcular(b->n.muestras); // the end of a run: its matrix is not stored yet
+    CalcularHistograma(h, b->n, b->n.muestras); // the end of a run: its matrix is not stored yet
     QCOMPARE(h.ratio_moda, 7.0f);
     // A test without engine rpm has no ratio to find.
     b->n.tabla->Celda(r, col_canales) = QStringLiteral("0A");
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     QCOMPARE(h.ratio_moda, 0.0f);
 }
 
@@ -185,7 +186,7 @@ void TstHistogram::ratioFino()
     }
     b->Anadir(m);
     HistogramaRelacion h(b->n);
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     QVERIFY2(std::abs(h.ratio_fino - ratio) < 0.005, qPrintable(QString::number(h.ratio_fino, 'f', 4)));
     QCOMPARE(h.TextoRatioEstimado(), regla);
     b->n.g.cero_retardo = 1;
@@ -196,9 +197,9 @@ void TstHistogram::dibujo()
 {
     b->Anadir(Rampa(400, 2.5));
     HistogramaRelacion h(b->n);
-    h.Calcular();
+    CalcularHistograma(h, b->n);
     LienzoGrabador l(25500, 10500);
-    h.Dibujar(l);
+    DibujarHistograma(h, l);
     const double base = 10000, s = 25000.0 / 2500;
     // Mode marker: a blue box at bin 25, the ratio in white, a blue bar for the bin.
     bool caja = false;

@@ -177,7 +177,7 @@ void TstNormas::inerciaDelEnsayo()
     t.Celda(r, col_humedad) = QStringLiteral("60");
     b.n.g.norma = ajuste;
     b.n.g.chkNorma = compensacion ? 1 : 0;
-    b.n.computo->InicioProceso();
+    InicioProcesoFila(b.n);
     QVERIFY2(std::abs(b.n.computo->inercia - 4.6 * factor) < 4.6 * 5e-5, qPrintable(QString::number(b.n.computo->inercia)));
     const CorreccionAtmosferica c = CorreccionDeFila(b.n, r);
     QCOMPARE(c.activa, compensacion);

@@ -4,7 +4,8 @@
 
 #include "base/channel_table.h"
 #include "base/numbers.h"
-#include "compute/row_access.h"
+#include "app/core.h"
+#include "runs/resumen_fila.h"
 #include "plot/qt_canvas.h"
 #include "plot/recording_canvas.h"
 
@@ -127,42 +128,6 @@ void Preparar(Banco &b, const Caso &k, LienzoGrabador &rec)
     b.n.graficos->CalcularEscalas();
 }
 
-// The redraw pass as a loop of single steps, each sample set in n first.
-void PasadaUnoAUno(Nucleo &n)
-{
-    auto &t = *n.tabla;
-    auto &c = *n.computo;
-    n.graficos->en_pasada = true;
-    c.Inicializar();
-    for (int r = 1; r <= t.num_ensayos; ++r) {
-        n.muestras = *MatrizDe(n, r);
-        const int64_t cuenta = CLng(Val(t.filas[size_t(r)].celda[col_muestras]));
-        t.ensayo_actual = r;
-        c.InicioProceso();
-        const Muestras &m = n.muestras;
-        const auto &canal = n.canal;
-        const int c_rpm = canal.columna_canal[size_t(canal.linea_canal1)];
-        const int lA = canal.linea_canalA, lJ = canal.linea_canalJ;
-        const int cA = canal.columna_canalA, cJ = canal.columna_canalJ;
-        const int64_t ultimo = std::min<int64_t>(cuenta - 2, int64_t(m.filas()) - 1);
-        for (int64_t i = 4; i <= ultimo; ++i) {
-            n.muestra_actual = int32_t(i);
-            n.valor_rodillo = m(i, 0);
-            n.valor_rpm = m.Leer(i, c_rpm);
-            if (lA >= 0 && lA < kMaxCanales && cA >= 0)
-                n.canal.valor_canal[size_t(lA)] = m.Leer(i, cA);
-            if (lJ >= 0 && lJ < kMaxCanales && cJ >= 0)
-                n.canal.valor_canal[size_t(lJ)] = m.Leer(i, cJ);
-            c.Proceso(i <= 7);
-            if (n.valor_rodillo < 0)
-                break;
-        }
-        n.graficos->VaciarTrazos(); // the test's curves go out, as the pass does
-        c.ResultadosEnsayo();
-    }
-    n.graficos->en_pasada = false;
-}
-
 } // namespace
 
 class TstPasoIdentico : public QObject {
@@ -222,7 +187,7 @@ void TstPasoIdentico::tramoComoPasosSueltos()
         for (Banco *x : {&a, &b}) {
             x->n.tabla->ensayo_actual = r;
             x->n.tabla->CargarMuestras(r);
-            x->n.computo->InicioProceso();
+            InicioProcesoFila(x->n);
         }
         const Muestras &m = b.n.muestras;
         for (int64_t i = 0; i < m.filas(); ++i) {
@@ -235,17 +200,17 @@ void TstPasoIdentico::tramoComoPasosSueltos()
             t.col_A = a.n.canal.columna_canalA;
             t.linea_J = a.n.canal.linea_canalJ;
             t.col_J = a.n.canal.columna_canalJ;
-            a.n.computo->ProcesoTramo(t);
-
-            b.n.muestra_actual = int32_t(i);
-            b.n.valor_rodillo = m(i, 0);
-            b.n.valor_rpm = m.Leer(i, 1);
-            if (t.linea_A >= 0 && t.col_A >= 0)
-                b.n.canal.valor_canal[size_t(t.linea_A)] = m.Leer(i, t.col_A);
-            if (t.linea_J >= 0 && t.col_J >= 0)
-                b.n.canal.valor_canal[size_t(t.linea_J)] = m.Leer(i, t.col_J);
-            b.n.computo->Proceso(i <= 7);
+            const PuntoCurva pa = a.n.computo->ProcesoTramo(t);
+            const PuntoCurva pb = b.n.computo->Proceso(MuestraDe(m, i, 1, &b.n.canal), i <= 7);
             MismoEstado(a.n, b.n);
+            // The point of the row, as the curves and tables take it.
+            QCOMPARE(pa.fila, pb.fila);
+            const double qa[] = {pa.tiempo, pa.x, pa.potencia, pa.par, pa.rpm, pa.rpm_motor, pa.canal_A, pa.canal_J};
+            const double qb[] = {pb.tiempo, pb.x, pb.potencia, pb.par, pb.rpm, pb.rpm_motor, pb.canal_A, pb.canal_J};
+            for (size_t j = 0; j < std::size(qa); ++j)
+                QVERIFY2(std::memcmp(&qa[j], &qb[j], sizeof qa[j]) == 0 || (qa[j] != qa[j] && qb[j] != qb[j]),
+                         qPrintable(QStringLiteral("point %1").arg(j)));
+            QCOMPARE(pa.primero, pb.primero);
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("test %1, sample %2").arg(r).arg(i)));
         }

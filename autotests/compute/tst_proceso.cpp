@@ -132,7 +132,7 @@ void TstProceso::inicioProcesoLeeLaFila()
     t.Celda(r, col_humedad) = QStringLiteral("60");
     b.n.g.chkCilindrada = cilindrada;
     b.n.g.chkNorma = norma;
-    b.n.computo->InicioProceso();
+    InicioProcesoFila(b.n);
     QCOMPARE(b.n.computo->des_ensayo, float(desEsperado));
     QVERIFY(std::abs(b.n.computo->inercia - inerciaEsperada) < 1e-6);
     // The test's channel list is mapped: "01" records the engine rpm in column 1.
@@ -144,12 +144,12 @@ void TstProceso::coloresDelEnsayo()
     Banco b;
     for (int i = 0; i < 9; ++i)
         b.Anadir(Tirada(50, 1, 1));
-    Computo &c = *b.n.computo;
+    const Graficos &c = *b.n.graficos; // the curves take the test's colours as it starts
     b.n.tabla->ensayo_actual = 9;
-    c.InicioProceso();
+    InicioProcesoFila(b.n);
     const auto noveno = c.color_curva;
     b.n.tabla->ensayo_actual = 1;
-    c.InicioProceso();
+    InicioProcesoFila(b.n);
     QCOMPARE(noveno, c.color_curva);
     QCOMPARE(c.color_curva[0], RGBClasico(255, 50, 0));
     QCOMPARE(c.color_curva[1], RGBClasico(0, 255, 255));
@@ -157,17 +157,17 @@ void TstProceso::coloresDelEnsayo()
     // Black-and-white printing: power dark red, torque grey-blue, the rest as on screen.
     b.n.g.imprimiendo = -1;
     b.n.g.colores_impresora = 0;
-    c.InicioProceso();
+    InicioProcesoFila(b.n);
     QCOMPARE(c.color_curva[0], 0x80);
     QCOMPARE(c.color_curva[1], 0xD08080);
     QCOMPARE(c.color_curva[2], noveno[2]);
     // Colour printing: the paper's colour set, slot by slot as on screen.
     b.n.g.colores_impresora = -1;
-    c.InicioProceso();
+    InicioProcesoFila(b.n);
     for (int k = 0; k < 5; ++k)
         QCOMPARE(c.color_curva[size_t(k)], ColorEnsayo(b.n.colores_papel, 9, k));
     b.n.g.imprimiendo = 0;
-    c.InicioProceso();
+    InicioProcesoFila(b.n);
     QCOMPARE(c.color_curva, noveno);
 }
 
@@ -195,20 +195,20 @@ void TstProceso::tasaDelEnsayo()
     b.n.g.muestras_por_segundo = 50;
     const int r = b.Anadir(Tirada(200), QStringLiteral("01"), 200);
     b.n.tabla->ensayo_actual = r;
-    b.n.computo->InicioProceso();
+    InicioProcesoFila(b.n);
     QCOMPARE(b.n.computo->muestras_por_segundo, int16_t(200));
     QCOMPARE(b.n.computo->TasaActual(), int16_t(200));
 
     // A row without a usable rate falls back to the unit's.
     b.n.tabla->filas[size_t(r)].muestras_por_segundo = 0;
-    b.n.computo->InicioProceso();
+    InicioProcesoFila(b.n);
     QCOMPARE(b.n.computo->muestras_por_segundo, int16_t(50));
 
     // While a run records, the unit's rate holds whatever the row says.
     b.n.tabla->filas[size_t(r)].muestras_por_segundo = 50;
     b.n.g.muestras_por_segundo = 200;
     b.n.g.grabando = -1;
-    b.n.computo->InicioProceso();
+    InicioProcesoFila(b.n);
     QCOMPARE(b.n.computo->muestras_por_segundo, int16_t(200));
     b.n.g.grabando = 0;
     b.n.g.pantalla_gauge = -1;
@@ -243,16 +243,14 @@ void TstProceso::cascada()
     g.filtro = float(filtro);
     g.filtrov = float(filtrov);
     Computo &c = *b.n.computo;
-    c.InicioProceso();
+    InicioProcesoFila(b.n);
     c.etapas_alfa.fill(5); // stale stages of an earlier test
-    b.n.valor_rodillo = 1000;
-    c.Proceso(true); // first sample: omega only
+    c.Proceso(MuestraProceso{0, 1000}, true); // first sample: omega only
     const double des = double(1.01f); // the default des factor is a single
     const double w0 = des * 1000 * 0.104719755119;
     QCOMPARE(c.omega, w0);
     c.primer_punto = primado;
-    b.n.valor_rodillo = 1100;
-    c.Proceso(true);
+    c.Proceso(MuestraProceso{0, 1100}, true);
     const double medida = 1100 * 0.104719755119 * des;
     const double w1 = (filtrov * w0 + medida) / (filtrov + 1);
     QVERIFY(std::abs(c.omega - w1) < 1e-9);
@@ -277,13 +275,13 @@ void TstProceso::primeraMuestraSoloFijaOmega()
     Banco b;
     b.Anadir(Tirada(50));
     Computo &c = *b.n.computo;
-    c.InicioProceso();
-    b.n.valor_rodillo = 500;
-    c.Proceso(true);
+    InicioProcesoFila(b.n);
+    const MuestraProceso s{0, 500};
+    c.Proceso(s, true);
     QCOMPARE(c.tiempo, 0.0);
     QVERIFY(!c.primera_muestra);
     QCOMPARE(c.omega, c.omega_anterior);
-    c.Proceso(true);
+    c.Proceso(s, true);
     QCOMPARE(c.tiempo, 1.0 / 50);
 }
 
@@ -293,14 +291,13 @@ void TstProceso::ensayoEnVivoSinPotenciaLasPrimeras20()
     b.Anadir(Tirada(50));
     auto &g = b.n.g;
     Computo &c = *b.n.computo;
-    c.InicioProceso();
+    InicioProcesoFila(b.n);
     g.grabando = -1;
     g.muestras_por_segundo = 50;
+    MuestraProceso s;
     for (int i = 0; i < 20; ++i) {
-        b.n.muestra_actual = i;
-        b.n.valor_rodillo = float(100 + 50 * i);
-        b.n.valor_rpm = float(3000 + 50 * i);
-        c.Proceso(true);
+        s = MuestraProceso{i, float(100 + 50 * i), float(3000 + 50 * i)};
+        c.Proceso(s, true);
         QCOMPARE(c.potencia_actual, 0.0f);
         QCOMPARE(c.pot_max, 0.0f);
         QCOMPARE(c.energia, 0.0);
@@ -310,12 +307,17 @@ void TstProceso::ensayoEnVivoSinPotenciaLasPrimeras20()
     // The time and the filters did run.
     QVERIFY(std::abs(c.tiempo - 20.0 / 50) < 1e-9);
     QVERIFY(c.omega > 0);
-    b.n.muestra_actual = 20;
-    b.n.valor_rodillo = 1150;
-    c.Proceso(true);
+    s.fila = 20;
+    s.rodillo = 1150;
+    const PuntoCurva p = c.Proceso(s, true);
     QVERIFY(c.potencia_actual > 0);
     QVERIFY(c.energia > 0);
-    QCOMPARE(c.rpm_motor_max, b.n.valor_rpm);
+    QCOMPARE(c.rpm_motor_max, s.rpm_motor);
+    // The point is the sample's.
+    QVERIFY(p.evaluado);
+    QCOMPARE(p.fila, int64_t(20));
+    QCOMPARE(p.potencia, c.potencia_actual);
+    QCOMPARE(p.tiempo, c.tiempo);
 }
 
 void TstProceso::potenciaConstanteYPerdidas()
@@ -377,11 +379,10 @@ void TstProceso::parEnElMotor()
     b.n.tabla->Celda(r, col_ratio) = QString::number(ratio);
     Computo &c = *b.n.computo;
     b.n.tabla->ensayo_actual = r;
-    c.InicioProceso();
+    InicioProcesoFila(b.n);
     const Muestras &m = b.n.tabla->MuestrasEnsayos[size_t(r) - 1];
     for (int i = 0; i < m.filas(); ++i) {
-        b.n.valor_rodillo = m(i, 0);
-        c.Proceso(true);
+        c.Proceso(MuestraProceso{0, m(i, 0)}, true);
         if (i == 0)
             continue;
         if (menosUno) {
@@ -424,7 +425,7 @@ void TstProceso::ensayoVacio()
     }
     b.n.muestras = m;
     b.n.num_muestras = cuenta;
-    b.n.computo->InicioProceso();
+    InicioProcesoFila(b.n);
     QTEST(b.n.computo->EnsayoVacio(), "vacio");
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/channel_table.h"
 #include "compute/sample_tools.h"
+#include "plot/herramientas_muestras.h"
 
 #include <QtTest>
 

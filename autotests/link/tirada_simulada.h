@@ -6,6 +6,7 @@
 #include "link_fixture.h"
 
 #include "compute/proceso.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 #include "sim_unit.h"
 
@@ -87,14 +88,15 @@ inline Curva CurvaDe(qx4::Nucleo &n, int fila)
     Curva c;
     n.tabla->ensayo_actual = fila;
     n.tabla->CargarMuestras(fila);
-    n.computo->InicioProceso();
+    qx4::InicioProcesoFila(n);
     const int64_t cuenta = n.num_muestras;
     n.computo->PrepararCeroRetardo(n.muestras, 4, cuenta - 2);
     for (int64_t i = 4; i <= cuenta - 2; ++i) {
-        n.muestra_actual = int32_t(i);
-        n.valor_rodillo = n.muestras(i, 0);
-        n.valor_rpm = n.muestras.Leer(i, 1);
-        n.computo->Proceso(true);
+        qx4::MuestraProceso s;
+        s.fila = int32_t(i);
+        s.rodillo = n.muestras(i, 0);
+        s.rpm_motor = n.muestras.Leer(i, 1);
+        n.computo->Proceso(s, true);
         // Nothing is drawn: as the printed values table does, the smoothing cascade is
         // released after the first sample instead of at the first point placed.
         n.computo->primer_punto = false;

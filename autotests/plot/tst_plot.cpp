@@ -419,7 +419,7 @@ void TstPlot::casillasQuitanSoloSuCurva()
     gr.RedibujarTodo();
     l->Borrar();
     gr.RedibujarTodo(); // scales fitted to the test
-    const auto colores = b->n.computo->color_curva;
+    const auto colores = b->n.graficos->color_curva;
     std::array<int, 5> antes{};
     for (int k = 0; k < 5; ++k) {
         antes[size_t(k)] = Curva(*l, colores[size_t(k)]);
@@ -468,30 +468,30 @@ void TstPlot::pasoDibujoSalta30()
     b->Anadir(Tirada(50));
     Graficos &gr = *b->n.graficos;
     gr.RedibujarTodo();
-    Computo &c = *b->n.computo;
-    c.InicioProceso();
+    InicioProcesoFila(b->n);
     l->Borrar();
     gr.escala_x = 100; // twips per second
-    c.tiempo = 1;
-    gr.PasoDibujo();
+    PuntoCurva p;
+    p.tiempo = 1;
+    p.primero = gr.Punto(p);
     QCOMPARE(gr.x_previo, 600);
-    QVERIFY(!c.primer_punto);
+    QVERIFY(!p.primero);
     QVERIFY(l->llamadas.empty()); // the first point draws nothing
-    c.tiempo = 1.29;              // 29 twips on
-    gr.PasoDibujo();
+    p.tiempo = 1.29;              // 29 twips on
+    p.primero = gr.Punto(p);
     QCOMPARE(gr.x_previo, 600);
     QVERIFY(l->llamadas.empty());
-    c.tiempo = 1.30;
-    gr.PasoDibujo();
+    p.tiempo = 1.30;
+    p.primero = gr.Punto(p);
     QCOMPARE(gr.x_previo, 630);
     QVERIFY(!l->llamadas.empty());
 
     // Without a target the points are still placed (the cascade is released the same way).
     gr.lienzo = nullptr;
-    c.InicioProceso();
-    c.tiempo = 1;
-    gr.PasoDibujo();
-    QVERIFY(!c.primer_punto);
+    InicioProcesoFila(b->n);
+    PuntoCurva q;
+    q.tiempo = 1;
+    QVERIFY(!gr.Punto(q));
 }
 
 void TstPlot::ySeSaleDe16Bits()
@@ -499,21 +499,21 @@ void TstPlot::ySeSaleDe16Bits()
     b->Anadir(Tirada(50));
     Graficos &gr = *b->n.graficos;
     gr.RedibujarTodo();
-    Computo &c = *b->n.computo;
-    c.InicioProceso();
+    InicioProcesoFila(b->n);
     gr.escala_x = 100;
-    c.tiempo = 1;
-    c.potencia_actual = 1;
-    c.par_actual = 1;
-    gr.PasoDibujo();
+    PuntoCurva p;
+    p.tiempo = 1;
+    p.potencia = 1;
+    p.par = 1;
+    p.primero = gr.Punto(p);
     l->Borrar();
-    c.tiempo = 2;
-    c.potencia_actual = -1e6f; // far below: beyond a 16-bit coordinate
-    c.par_actual = 2;
+    p.tiempo = 2;
+    p.potencia = -1e6f; // far below: beyond a 16-bit coordinate
+    p.par = 2;
     const int32_t y_pot = gr.y_previo[0];
-    gr.PasoDibujo();
-    QCOMPARE(int(l->Lineas(c.color_curva[0]).size()), 0);
-    QCOMPARE(int(l->Lineas(c.color_curva[1]).size()), 1);
+    p.primero = gr.Punto(p);
+    QCOMPARE(int(l->Lineas(gr.color_curva[0]).size()), 0);
+    QCOMPARE(int(l->Lineas(gr.color_curva[1]).size()), 1);
     QCOMPARE(gr.y_previo[0], y_pot); // the next segment starts from the last point drawn
     QCOMPARE(gr.x_previo, 700);
 }
@@ -558,25 +558,26 @@ void TstPlot::polilineaSeCortaFueraDe16Bits()
     Graficos &gr = *b->n.graficos;
     gr.RedibujarTodo();
     Computo &c = *b->n.computo;
-    c.InicioProceso();
+    InicioProcesoFila(b->n);
     gr.escala_x = 100;
     l->Borrar();
-    gr.en_pasada = true; // as in a pass over the stored tests: the curves are gathered
+    c.en_pasada = true; // as in a pass over the stored tests: the curves are gathered
     const float potencias[] = {1, 2, -1e6f, 3, 4};
+    PuntoCurva p;
     for (int i = 0; i < 5; ++i) {
-        c.tiempo = 1 + i;
-        c.potencia_actual = potencias[i];
-        c.par_actual = 1;
-        gr.PasoDibujo();
+        p.tiempo = 1 + i;
+        p.potencia = potencias[i];
+        p.par = 1;
+        p.primero = gr.Punto(p);
         if (i == 2)
             QVERIFY(l->llamadas.empty()); // nothing is drawn while the curves go on
     }
     gr.VaciarTrazos();
-    gr.en_pasada = false;
+    c.en_pasada = false;
     std::vector<std::vector<QPointF>> potencia, par;
     for (const auto &k : l->llamadas) {
         QCOMPARE(k.tipo, LlamadaLienzo::Polilinea);
-        (k.color == c.color_curva[0] ? potencia : par).push_back(k.puntos);
+        (k.color == gr.color_curva[0] ? potencia : par).push_back(k.puntos);
     }
     // Torque in one go; power from 600 to 700 across, then from where the skipped sample was
     // (800), at the height last drawn, on to 900 and 1000.
@@ -596,16 +597,15 @@ void TstPlot::ejeNoTemporalEmpiezaEnElOrigen()
     b->Anadir(Tirada(50));
     Graficos &gr = *b->n.graficos;
     gr.RedibujarTodo();
-    Computo &c = *b->n.computo;
-    c.InicioProceso();
+    InicioProcesoFila(b->n);
     gr.x_previo = 100; // a point left of the axis
-    c.x_actual = float(b->n.g.origen_x + 1000);
-    c.potencia_actual = 3;
-    gr.PasoDibujo();
+    PuntoCurva p;
+    p.x = float(b->n.g.origen_x + 1000);
+    p.potencia = 3;
     // Only remembered: x and the power's y, nothing drawn, the cascade still primed.
+    QVERIFY(gr.Punto(p));
     QCOMPARE(gr.x_previo, CLng(1000 * gr.escala_x + gr.margen_x));
     QCOMPARE(gr.y_previo[0], CLng(gr.base_y - 3 * gr.escala_y[0]));
-    QVERIFY(c.primer_punto);
 }
 
 void TstPlot::estado()
@@ -685,6 +685,7 @@ void TstPlot::lecturaCursor()
         etiqueta = b->n.T(148);
     const double x = izquierda ? 100 : gr.margen_x + (valor - g.origen_x) * gr.escala_x;
     const double y = gr.base_y - 42.5 * gr.escala_y[0];
+    const float vivo = b->n.valor_rodillo = 1234.5f;
     const LecturaCursor r = gr.MoverCursor(x, y);
     QVERIFY2(std::abs(r.valor_x - valor) < 1e-3, qPrintable(QString::number(r.valor_x)));
     // Seconds are read with two decimals, speeds as whole numbers.
@@ -692,11 +693,11 @@ void TstPlot::lecturaCursor()
     QCOMPARE(r.texto, etiqueta + " " + xt + " " + unidad + ": " +
                           FormatoDecimal(42.5, b->n.canal.Decimales(b->n.canal.linea_canal2)));
     QCOMPARE(b->n.estado[2], r.texto);
-    QCOMPARE(b->n.valor_rodillo, float(r.valor_x));
-    // Processing overwrites valor_rodillo; the cut keeps its own copy.
+    // The link's live roller value is the link's: neither the read-out nor a pass moves it.
+    QCOMPARE(b->n.valor_rodillo, vivo);
     b->Anadir(Tirada(50));
     gr.RedibujarTodo();
-    QVERIFY(b->n.valor_rodillo != float(r.valor_x));
+    QCOMPARE(b->n.valor_rodillo, vivo);
     QCOMPARE(gr.x_cursor_valor, r.valor_x);
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "compute/histogram.h"
+#include "runs/resumen_fila.h"
 #include "ui/frm_histo.h"
 #include "ui/frm_tools.h"
 
@@ -148,7 +149,7 @@ void tst_herramientas::histogramaComoElNucleo()
     b.n.g.vehiculo = 0;
     b.Anadir(Rampa(muestras, ratio));
     HistogramaRelacion nucleo(b.n);
-    nucleo.Calcular();
+    CalcularHistograma(nucleo, b.n);
 
     frmHisto h(b.n);
     h.show();

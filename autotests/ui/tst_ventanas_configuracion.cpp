@@ -4,6 +4,7 @@
 #include "configuracion_fixture.h"
 #include "ui_fixture.h"
 
+#include "runs/resumen_fila.h"
 #include "ui/frm_conf_canales.h"
 #include "ui/frm_configuracion.h"
 #include "ui/frm_escalas.h"
@@ -246,7 +247,7 @@ void tst_ventanas_configuracion::histogramaYRecalcular()
     auto *h = pr.Ventana<frmHisto>();
     QTRY_VERIFY(h && h->isVisible());
     HistogramaRelacion nucleo(pr.p.n());
-    nucleo.Calcular();
+    CalcularHistograma(nucleo, pr.p.n());
     QCOMPARE(h->histograma().ratio_moda, nucleo.ratio_moda);
     QVERIFY(nucleo.ratio_moda > 0);
     QTest::keyClick(h, Qt::Key_Escape);

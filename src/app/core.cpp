@@ -34,21 +34,21 @@ Nucleo::Nucleo(const QString &carpeta, AlmacenAjustes &a)
     decodificador = std::make_unique<Decodificador>(*this);
     control = std::make_unique<ControlEnsayo>(*this);
 
-    // The tests floor has the curves redrawn, the cut mode read and the ratio histogram worked
-    // out through these.
+    // The tests floor has the curves redrawn and the cut mode read through these.
     ganchos_ensayos.redibujar = [this] { graficos->RedibujarTodo(); };
     ganchos_ensayos.corte_armado = [this] { return graficos->modo_corte; };
     ganchos_ensayos.desarmar_corte = [this] { graficos->modo_corte = false; };
-    ganchos_ensayos.histograma_relacion = [this] {
-        HistogramaRelacion h(*this);
-        h.Calcular();
-        return h;
-    };
     ganchos_ensayos.nombre_siguiente = NombreSiguiente;
-    control->ratio_estimado = [this](const Muestras &m) {
-        auto h = std::make_unique<HistogramaRelacion>(*this);
-        h->Calcular(m);
-        return h->TextoRatioEstimado();
+    // The points the evaluation computes go to the curves.
+    computo->curvas = graficos.get();
+    unidades->tras_unidades_tabla = [this] {
+        if (!tabla->filas.empty()) {
+            tabla->filas[0].celda[col_pot_max] = unidades->caption_lblPOT;
+            tabla->filas[0].celda[col_par_max] = unidades->caption_lblPAR;
+        }
+        // Twice: the first pass gathers the extents in the new units, the second scales to them.
+        graficos->RedibujarTodo();
+        graficos->RedibujarTodo();
     };
 }
 
@@ -56,6 +56,7 @@ Nucleo::~Nucleo()
 {
     // The subsystems go in the reverse of the order they were made in, while the whole core
     // they refer to is still there.
+    computo->curvas = nullptr;
     control.reset();
     decodificador.reset();
     enlace.reset();

@@ -1,6 +1,6 @@
 #include "compute/cero_retardo.h"
 
-#include "app/core.h"
+#include "base/entorno.h"
 #include "base/compiler.h"
 #include "base/samples.h"
 
@@ -304,7 +304,7 @@ QString ClaveEvaluacion(bool cero_retardo)
     return cero_retardo ? QStringLiteral("zero-lag") : QStringLiteral("causal");
 }
 
-QString TextoEvaluacion(const Nucleo &n, bool cero_retardo)
+QString TextoEvaluacion(const Entorno &n, bool cero_retardo)
 {
     const QString t = n.idioma.Caption(cero_retardo ? 248 : 249);
     return t.isEmpty() ? QStringLiteral("Evaluation: ") + ClaveEvaluacion(cero_retardo) : t;

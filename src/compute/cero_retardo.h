@@ -15,7 +15,7 @@
 namespace qx4 {
 
 class Muestras;
-class Nucleo;
+class Entorno;
 
 struct EntradaCeroRetardo {
     const Muestras *m = nullptr;   // column 0 the roller rpm
@@ -57,7 +57,7 @@ void CalcularCeroRetardo(const EntradaCeroRetardo &e, SerieCeroRetardo &s);
 // name it: "zero-lag", or "causal" for the per-sample filters in time order.
 QString ClaveEvaluacion(bool cero_retardo);
 // As windows and the report name it (texts 248 and 249 of the language file).
-QString TextoEvaluacion(const Nucleo &n, bool cero_retardo);
+QString TextoEvaluacion(const Entorno &n, bool cero_retardo);
 
 // For a speed in whole rpm that a period of whole clock counts gives (floor(constante /
 // period)), the middle of the speeds whose period rounds to one that gives it; false when no

@@ -2,8 +2,8 @@
 
 #include "base/channel_table.h"
 #include "base/numbers.h"
-#include "compute/row_access.h"
-#include "plot/canvas.h"
+#include "compute/piso_calculo.h"
+#include "compute/proceso.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,33 +14,25 @@ namespace {
 constexpr double kPi = 3.1415926535;
 } // namespace
 
-HistogramaRelacion::HistogramaRelacion(Nucleo &nucleo) : n(nucleo) {}
+HistogramaRelacion::HistogramaRelacion(PisoCalculo &nucleo) : n(nucleo) {}
 
-void HistogramaRelacion::Calcular()
-{
-    const Muestras *m = MatrizDe(n, n.tabla->ensayo_actual);
-    static const Muestras vacia;
-    Calcular(m ? *m : vacia);
-}
-
-void HistogramaRelacion::Calcular(const Muestras &m)
+void HistogramaRelacion::Calcular(const Muestras &m, const DatosEnsayo &d)
 {
     cuenta_pico = 0;
     ratio_max = 0;
     ratio_min = 2500;
     ratio_fino = 0;
-    const int fila = n.tabla->ensayo_actual;
-    hay_ensayo = n.tabla->num_ensayos >= 1 && FilaValida(n, fila);
+    hay_ensayo = d.valida;
     if (!hay_ensayo)
         return;
     cuentas.fill(0);
     ratio_moda = 0;
 
-    const int64_t cuenta = CLng(Val(CeldaDe(n, fila, col_muestras)));
-    const double v = Val(CeldaDe(n, fila, col_diametro)) / 1000 * kPi / 60 * 3.6;
+    const int64_t cuenta = d.cuenta;
+    const double v = d.diametro / 1000 * kPi / 60 * 3.6;
     // The engine rpm is where the test's own channel list puts it.
     TablaCanales mapa = n.canal;
-    MapaCanales(mapa, CeldaDe(n, fila, col_canales));
+    MapaCanales(mapa, d.canales);
     const int c_rpm = mapa.linea_canal1 >= 0 && mapa.linea_canal1 < kMaxCanales
                           ? mapa.columna_canal[size_t(mapa.linea_canal1)]
                           : -1;
@@ -115,37 +107,6 @@ QString HistogramaRelacion::TextoRatioEstimado() const
     if (n.g.cero_retardo && ratio_fino > 0)
         return FormatoDecimal(ratio_fino, 2);
     return FormatoDecimal(ratio_moda, 1);
-}
-
-void HistogramaRelacion::Dibujar(Lienzo &L) const
-{
-    L.ColorFondo(0xFFFFFF);
-    L.Limpiar();
-    L.AnchoLinea(1);
-    L.EstiloLinea(0);
-    L.ColorTinta(0);
-    if (!hay_ensayo || cuenta_pico == 0)
-        return;
-
-    const double base = L.Alto() - 500;
-    L.Linea(0, base, L.Ancho(), base, 0);
-    const double s = (L.Ancho() - 500) / 2500;
-    auto xDe = [s](int t) { return s * t + 100; };
-    for (int t = 0; t <= 2500; t += 100) {
-        L.Linea(xDe(t), base, xDe(t), base + 200, 0);
-        L.Texto(xDe(t), base + 200, QString::number(t / 10));
-    }
-    L.AnchoLinea(2);
-    const double k = base / cuenta_pico;
-    for (int t = 0; t <= 2500; t += 10)
-        L.Linea(xDe(t), base - k * cuentas[size_t(t)], xDe(t), base, 0);
-
-    const int t = std::clamp(int(CInt(double(ratio_moda) * 10)), 0, kBins - 1);
-    L.Caja(xDe(t), 0, xDe(t) + 400, 200, 0xFF0000, true);
-    L.ColorTinta(0xFFFFFF);
-    L.Texto(xDe(t), 0, FormatoDecimal(ratio_moda, 1));
-    L.Linea(xDe(t), base - k * cuentas[size_t(t)], xDe(t), base, 0xFF0000);
-    L.ColorTinta(0);
 }
 
 } // namespace qx4

@@ -10,13 +10,13 @@
 
 namespace qx4 {
 
-class Nucleo;
-class Lienzo;
+class PisoCalculo;
 class Muestras;
+struct DatosEnsayo;
 
 class HistogramaRelacion {
 public:
-    explicit HistogramaRelacion(Nucleo &n);
+    explicit HistogramaRelacion(PisoCalculo &n);
 
     static constexpr int kBins = 3001; // bin t: ratios from t/10 to just below (t+1)/10
 
@@ -29,19 +29,15 @@ public:
     double ratio_fino = 0;
     bool hay_ensayo = false;
 
-    // The current test (row ensayo_actual) from the per-test store.
-    void Calcular();
-    // The same over a given matrix (the working matrix at the end of a run, before it is
-    // stored), with the current row's sample count, diameter and channel list.
-    void Calcular(const Muestras &m);
+    // Over the samples m of test d (its sample count, diameter and channel list); nothing for
+    // a test that is not listed. runs/resumen_fila.h has it for a row of the table.
+    void Calcular(const Muestras &m, const DatosEnsayo &d);
     // The estimate a test without a ratio takes, as its cell holds it: the mode to 0.1, or with
     // the zero-lag evaluation on the ratio to its real resolution, to 0.01.
     QString TextoRatioEstimado() const;
-    // The histogram on a target of its own (the histogram window's picture).
-    void Dibujar(Lienzo &l) const;
 
 private:
-    Nucleo &n;
+    PisoCalculo &n;
 };
 
 } // namespace qx4

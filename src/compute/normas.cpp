@@ -1,7 +1,7 @@
 #include "compute/normas.h"
 
 #include "base/numbers.h"
-#include "compute/row_access.h"
+#include "base/entorno.h"
 
 #include <cmath>
 
@@ -106,15 +106,14 @@ double FactorNorma(Norma norma, double T, double P, double H)
     return std::isfinite(f) && f > 0 ? f : 1;
 }
 
-CorreccionAtmosferica CorreccionDeFila(const Nucleo &n, int fila)
+CorreccionAtmosferica CorreccionDe(const Entorno &n, double T, double P, double H)
 {
     CorreccionAtmosferica c;
     c.norma = NormaDeAjuste(n.g.norma);
     if (!n.g.chkNorma)
         return c;
     c.activa = true;
-    c.factor = FactorNorma(c.norma, Val(CeldaDe(n, fila, col_temp)), Val(CeldaDe(n, fila, col_presion)),
-                           Val(CeldaDe(n, fila, col_humedad)));
+    c.factor = FactorNorma(c.norma, T, P, H);
     return c;
 }
 

@@ -7,7 +7,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class Entorno;
 
 enum class Norma : int {
     Iso1585,  // (99 / pd)^1.2 x (T / 298)^0.6, pd dry air in kPa
@@ -38,15 +38,15 @@ double PresionAireSeco(double temperatura_C, double presion_mbar, double humedad
 // temperature, a result that is not a finite positive number).
 double FactorNorma(Norma norma, double temperatura_C, double presion_mbar, double humedad_pct);
 
-// What corrected the values of a row of the test table: the standard of the settings, and with
-// the temperature compensation off nothing (factor 1), else the factor of the row's
-// temperature, pressure and humidity. The computation multiplies the test's inertia by it.
+// What corrected the values of a test: the standard of the settings, and with the temperature
+// compensation off nothing (factor 1), else the factor of the test's temperature, pressure and
+// humidity. The computation multiplies the test's inertia by it.
 struct CorreccionAtmosferica {
     bool activa = false;
     Norma norma = Norma::Iso1585;
     double factor = 1;
 };
-CorreccionAtmosferica CorreccionDeFila(const Nucleo &n, int fila);
+CorreccionAtmosferica CorreccionDe(const Entorno &n, double temperatura_C, double presion_mbar, double humedad_pct);
 // As a table shows it: the standard and its factor to four places ("SAE J1349 (1990) 1.0120"), or
 // "off" when nothing was corrected.
 QString TextoCorreccion(const CorreccionAtmosferica &c);

@@ -5,10 +5,9 @@
 #include "base/numbers.h"
 #include "base/samples.h"
 #include "compute/normas.h"
+#include "compute/piso_calculo.h"
 #include "compute/plausibilidad.h"
-#include "compute/row_access.h"
 #include "compute/units.h"
-#include "plot/plot.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -106,19 +105,6 @@ inline float Cascada(float *e, int etapas, float suma)
     return anterior;
 }
 
-// Samples that arrive from the unit come at its rate; a stored test is evaluated at its own.
-// Here, not in TasaActual alone, so that the step gets it inline.
-inline bool EnVivo(const Nucleo &n)
-{
-    const auto &g = n.g;
-    return g.grabando || ((g.pantalla_gauge || g.prueba_relacion) && !n.graficos->en_pasada);
-}
-inline int16_t Tasa(const Nucleo &n, int16_t propia)
-{
-    const auto &g = n.g;
-    const int16_t t = EnVivo(n) ? g.muestras_por_segundo : propia;
-    return t > 0 ? t : int16_t(50);
-}
 
 // Smallest and largest finite value seen.
 inline void Extremos(float v, float &minimo, float &maximo)
@@ -143,35 +129,43 @@ inline void Pico(float v, float x, float &maximo, float &x_maximo, float &perdid
 
 } // namespace
 
-Computo::Computo(Nucleo &nucleo) : n(nucleo) {}
+// Samples that arrive from the unit come at its rate; a stored test is evaluated at its own.
+// Here, not in TasaActual alone, so that the step gets it inline.
+inline bool Computo::EnVivo() const
+{
+    const auto &g = n.g;
+    return g.grabando || ((g.pantalla_gauge || g.prueba_relacion) && !en_pasada);
+}
+inline int16_t Computo::Tasa(int16_t propia) const
+{
+    const auto &g = n.g;
+    const int16_t t = EnVivo() ? g.muestras_por_segundo : propia;
+    return t > 0 ? t : int16_t(50);
+}
+
+Computo::Computo(PisoCalculo &nucleo) : n(nucleo) {}
 
 void Computo::Inicializar()
 {
     auto &g = n.g;
-    if (n.tabla->num_ensayos < 1 || !g.autoscale)
+    if (!g.autoscale)
         return;
     g.MIN_RPM1 = g.MIN_RPM2 = 100000;
     g.MAX_RPM1 = g.MAX_RPM2 = g.MAX_RPM_MOTOR = 0;
     g.MAX_POT = g.MAX_PAR = g.MAX_SEC = 0;
 }
 
-int16_t Computo::TasaActual() const { return Tasa(n, muestras_por_segundo); }
+int16_t Computo::TasaActual() const { return Tasa(muestras_por_segundo); }
 
-void Computo::InicioProceso()
+void Computo::InicioProceso(const DatosEnsayo &d)
 {
     auto &g = n.g;
-    auto &gr = *n.graficos;
-    const int fila = n.tabla->ensayo_actual;
 
-    n.rpm_por_relacion = 0;
-    n.parada_armada = false;
-    n.muestra_actual = 0;
-    n.muestra_rodillo = 0;
     dt_acumulado = 0;
     tiempo = 0;
 
-    gr.x_previo = gr.margen_x;
-    gr.y_previo.fill(gr.base_y);
+    if (curvas)
+        curvas->EmpezarEnsayo(d.fila);
 
     if (!g.grabando) {
         omega_anterior = 0;
@@ -191,37 +185,26 @@ void Computo::InicioProceso()
     pot_perdidas = par_perdidas = 0;
 
     int16_t tasa = g.muestras_por_segundo;
-    if (!g.grabando && FilaValida(n, fila))
-        tasa = n.tabla->filas[size_t(fila)].muestras_por_segundo;
+    if (!g.grabando && d.valida)
+        tasa = d.muestras_por_segundo;
     if (tasa <= 0)
         tasa = g.muestras_por_segundo > 0 ? g.muestras_por_segundo : int16_t(50);
     muestras_por_segundo = tasa;
 
-    CalcularFactores(Val(CeldaDe(n, fila, col_diametro)), Val(CeldaDe(n, fila, col_ratio)));
-    inercia = Val(CeldaDe(n, fila, col_inercia));
+    CalcularFactores(d.diametro, d.relacion);
+    inercia = d.inercia;
     if (g.chkCilindrada)
-        inercia += Val(CeldaDe(n, fila, col_ieq));
-    const double d = Val(CeldaDe(n, fila, col_des));
-    des_ensayo = Cabe(d) ? float(d) : 0.0f;
+        inercia += d.inercia_equivalente;
+    des_ensayo = Cabe(d.des) ? float(d.des) : 0.0f;
     if (des_ensayo == 0)
         des_ensayo = g.des;
     // The atmospheric correction of the chosen standard (1 with the compensation off).
-    inercia *= CorreccionDeFila(n, fila).factor;
+    inercia *= CorreccionDe(n, d.temperatura, d.presion, d.humedad).factor;
     if (!std::isfinite(inercia))
         inercia = 0;
 
-    MapaCanales(n.canal, CeldaDe(n, fila, col_canales));
+    MapaCanales(n.canal, d.canales);
     vmax_rodillo = n.canal.vmax_canal[0];
-
-    for (int k = 0; k < 5; ++k)
-        color_curva[size_t(k)] = ColorEnsayo(n.colores, fila, k);
-    if (g.imprimiendo && !g.colores_impresora) {
-        color_curva[1] = 0xD08080;
-        color_curva[0] = 0x80;
-    } else if (g.imprimiendo) {
-        for (int k = 0; k < 5; ++k)
-            color_curva[size_t(k)] = ColorEnsayo(n.colores_papel, fila, k);
-    }
 }
 
 void Computo::CalcularFactores(double d, double r)
@@ -248,34 +231,37 @@ double Computo::FactorCorreccion(double T, double P, double H)
     return FactorNorma(Norma::Iso1585, T, P, H);
 }
 
-void Computo::Proceso(bool nodraw)
+PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
 {
     const auto &g = n.g;
     const bool grabando = g.grabando != 0;
+    PuntoCurva pt; // the one point returned
 
     // A stored value no roller gives is left out: the time goes on, nothing else sees it.
-    if (!EnVivo(n) && RodilloImposible(n.valor_rodillo, vmax_rodillo)) {
+    if (!EnVivo() && RodilloImposible(s.rodillo, vmax_rodillo)) {
         if (!primera_muestra)
-            tiempo += inv_tasa_(Tasa(n, muestras_por_segundo));
-        return;
+            tiempo += inv_tasa_(Tasa(muestras_por_segundo));
+        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+        return pt;
     }
 
     if (primera_muestra && !grabando) {
         primera_muestra = false;
-        const double o = double(des_ensayo) * n.valor_rodillo * kRadPorRpm;
+        const double o = double(des_ensayo) * s.rodillo * kRadPorRpm;
         if (Cabe(o))
             omega = o;
         omega_anterior = omega;
-        return;
+        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+        return pt;
     }
 
-    const double fs = Tasa(n, muestras_por_segundo);
+    const double fs = Tasa(muestras_por_segundo);
     const double dt = inv_tasa_(fs);
     dt_acumulado += dt;
     tiempo += dt;
 
     const double fv = g.filtrov;
-    const double o = (fv * omega + n.valor_rodillo * kRadPorRpm * des_ensayo) * inv_filtro_(fv + 1);
+    const double o = (fv * omega + s.rodillo * kRadPorRpm * des_ensayo) * inv_filtro_(fv + 1);
     if (Cabe(o))
         omega = o;
     double bruto = (omega - omega_anterior) * fs;
@@ -285,7 +271,7 @@ void Computo::Proceso(bool nodraw)
     if (g.loadcell && c.linea_canalI >= 0 && c.linea_canalI < kMaxCanales && c.canal_presente[size_t(c.linea_canalI)]
         && inercia != 0) {
         // The brake torque measured by the load cell, as the acceleration it holds back.
-        const double a = n.muestras.Leer(int64_t(n.muestra_actual) - 1, c.columna_canalI) / inercia;
+        const double a = n.muestras.Leer(int64_t(s.fila) - 1, c.columna_canalI) / inercia;
         if (Cabe(a))
             bruto += a;
     }
@@ -315,16 +301,18 @@ void Computo::Proceso(bool nodraw)
             etapas_alfa[size_t(k)] = anterior;
     }
     alfa = anterior;
-    if (cero_activo_ && cero_.Cubre(n.muestra_actual) && !EnVivo(n)) {
+    if (cero_activo_ && cero_.Cubre(s.fila) && !EnVivo()) {
         // The filters above keep running; the values are the zero-lag ones. Samples from the
         // unit always take the causal values.
-        const size_t k = size_t(n.muestra_actual - cero_.desde);
+        const size_t k = size_t(s.fila - cero_.desde);
         omega = cero_.omega[k];
         alfa = cero_.alfa[k];
     }
 
-    if (grabando && n.muestra_actual <= 19)
-        return;
+    if (grabando && s.fila <= 19) {
+        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+        return pt;
+    }
 
     const double par_nm = inercia * alfa;
     const double p = par_nm * omega * inv_pot_(n.unidades->divisor_pot);
@@ -342,12 +330,12 @@ void Computo::Proceso(bool nodraw)
             par_actual = float(par_actual * inv_rpm_(factorRPM));
     }
 
-    const float vel = n.valor_rodillo * factorVelocidad;
+    const float vel = s.rodillo * factorVelocidad;
     Extremos(vel, vel_min, vel_max);
-    const float rpm = n.valor_rodillo * factorRPM;
+    const float rpm = s.rodillo * factorRPM;
     Extremos(rpm, rpm_min, rpm_max);
-    if (n.valor_rpm > rpm_motor_max)
-        rpm_motor_max = n.valor_rpm;
+    if (s.rpm_motor > rpm_motor_max)
+        rpm_motor_max = s.rpm_motor;
     rpm_actual = rpm;
 
     const float x = g.optX == 1 ? vel : g.optX == 2 ? rpm : float(tiempo);
@@ -357,29 +345,33 @@ void Computo::Proceso(bool nodraw)
     Pico(potencia_actual, x, pot_max, x_pot_max, pot_perdidas);
 
     dt_acumulado = 0;
-    if (nodraw)
-        return;
-    Graficos &gr = *n.graficos;
+    pt.evaluado = true;
+    Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+    if (nodraw || !curvas)
+        return pt;
     const bool segundos = g.optX != 1 && g.optX != 2;
-    if (!gr.SinAvance(segundos, gr.XSinRedondear(segundos, tiempo, x, g.origen_x)))
-        gr.PasoDibujo();
+    if (!curvas->SinAvance(segundos, curvas->XSinRedondear(segundos, tiempo, x, g.origen_x)))
+        primer_punto = pt.primero = curvas->Punto(pt);
+    return pt;
 }
 
-void Computo::ProcesoTramo(const Tramo &t)
+PuntoCurva Computo::ProcesoTramo(const Tramo &t)
 {
     const auto &g = n.g;
     const Muestras &m = *t.m;
-    auto &canal = n.canal;
+    const auto &canal = n.canal;
     const bool con_A = t.linea_A >= 0 && t.linea_A < kMaxCanales && t.col_A >= 0;
     const bool con_J = t.linea_J >= 0 && t.linea_J < kMaxCanales && t.col_J >= 0;
-    auto alimentar = [&](int64_t i) QX4_ALWAYS_INLINE {
-        n.muestra_actual = int32_t(i);
-        n.valor_rodillo = m(i, 0);
-        n.valor_rpm = t.rpm_doble ? 2 * n.valor_rodillo : m.Leer(i, t.col_rpm);
-        if (con_A)
-            canal.valor_canal[size_t(t.linea_A)] = m.Leer(i, t.col_A);
-        if (con_J)
-            canal.valor_canal[size_t(t.linea_J)] = m.Leer(i, t.col_J);
+    // An extra channel the stretch does not give reads as the channel's value at hand.
+    auto a_mano = [&](int linea) { return linea >= 0 && linea < kMaxCanales ? canal.valor_canal[size_t(linea)] : 0.0f; };
+    auto muestra = [&](int64_t i) QX4_ALWAYS_INLINE {
+        MuestraProceso s;
+        s.fila = int32_t(i);
+        s.rodillo = m(i, 0);
+        s.rpm_motor = t.rpm_doble ? 2 * s.rodillo : m.Leer(i, t.col_rpm);
+        s.canal_A = con_A ? m.Leer(i, t.col_A) : a_mano(canal.linea_canalA);
+        s.canal_J = con_J ? m.Leer(i, t.col_J) : a_mano(canal.linea_canalJ);
+        return s;
     };
 
     const bool celda_carga = g.loadcell && canal.linea_canalI >= 0 && canal.linea_canalI < kMaxCanales &&
@@ -388,19 +380,20 @@ void Computo::ProcesoTramo(const Tramo &t)
     const bool cero = PrepararCeroRetardo(m, t.desde, t.hasta, t.para_en_negativo);
     if (g.grabando || celda_carga) {
         // Live samples and the load cell's torque go the ordinary way, one call per sample.
+        PuntoCurva p;
         for (int64_t i = t.desde; i <= t.hasta; ++i) {
-            alimentar(i);
-            Proceso(i <= t.sin_dibujo_hasta);
-            if (t.para_en_negativo && n.valor_rodillo < 0)
+            const MuestraProceso s = muestra(i);
+            p = Proceso(s, i <= t.sin_dibujo_hasta);
+            if (t.para_en_negativo && s.rodillo < 0)
                 break;
         }
-        return;
+        return p;
     }
 
     // Proceso's arithmetic, statement for statement, on local copies of the state. Nothing
-    // that the step depends on can change during the stretch: only PasoDibujo is called out,
-    // and it gets the values it reads written back first.
-    const double fs = Tasa(n, muestras_por_segundo);
+    // that the step depends on can change during the stretch: only the curves are called out,
+    // with the point.
+    const double fs = Tasa(muestras_por_segundo);
     const double dt = inv_tasa_(fs);
     const double fv = g.filtrov;
     const double inv_filtro = inv_filtro_(fv + 1);
@@ -419,7 +412,9 @@ void Computo::ProcesoTramo(const Tramo &t)
     const double des = des_ensayo, iner = inercia;
     const float fvel = factorVelocidad, frpm = factorRPM;
     const double vmax_rod = vmax_rodillo;
-    Graficos &gr = *n.graficos;
+    // Without curves nothing is drawn.
+    OyenteCurvas *const oy = curvas;
+    const int64_t sin_dibujo_hasta = oy ? t.sin_dibujo_hasta : t.hasta;
 
     bool primera = primera_muestra, primer = primer_punto;
     double om = omega, om_ant = omega_anterior, t_s = tiempo, dt_ac = dt_acumulado, alf = alfa, ener = energia;
@@ -456,20 +451,25 @@ void Computo::ProcesoTramo(const Tramo &t)
     };
 
     // The area's width stays the same through the pass.
-    const int32_t ancho = gr.AnchoArea();
+    const int32_t ancho = oy ? oy->AnchoArea() : 0;
     // A point of the curve: rare next to the samples, and out of line, so that the loop has
     // no call to keep its values in memory for. Returns primer_punto afterwards.
     auto dibujar = [&](int64_t i, double t_s, float x_act, float pot, float par, bool primer)
                        __attribute__((noinline, cold)) {
-        // What PasoDibujo reads of the step; the rest is written back at the end.
-        tiempo = t_s;
-        x_actual = x_act;
-        potencia_actual = pot;
-        par_actual = par;
-        primer_punto = primer;
-        alimentar(i);
-        gr.PasoDibujo();
-        return primer_punto;
+        const MuestraProceso s = muestra(i);
+        PuntoCurva p;
+        p.fila = i;
+        p.tiempo = t_s;
+        p.x = x_act;
+        p.potencia = pot;
+        p.par = par;
+        p.rpm = s.rodillo * frpm;
+        p.rpm_motor = s.rpm_motor;
+        p.canal_A = s.canal_A;
+        p.canal_J = s.canal_J;
+        p.primero = primer;
+        p.evaluado = true;
+        return oy->Punto(p);
     };
 
     // With N stages known when compiled the stages stay in registers (st and e0, copied in
@@ -558,7 +558,7 @@ void Computo::ProcesoTramo(const Tramo &t)
                 Pico(pot, x, pmax, x_pmax, p_perd);
 
                 dt_ac = 0;
-                if (i > t.sin_dibujo_hasta && !gr.SinAvance(segundos, gr.XSinRedondear(segundos, t_s, x, origen), ancho))
+                if (i > sin_dibujo_hasta && !oy->SinAvance(segundos, oy->XSinRedondear(segundos, t_s, x, origen), ancho))
                     [[unlikely]] primer = dibujar(i, t_s, x_act, pot, par, primer);
             }
             if (t.para_en_negativo && rod < 0)
@@ -591,15 +591,19 @@ void Computo::ProcesoTramo(const Tramo &t)
     etapas_alfa = e;
     if (i > t.hasta)
         --i;
-    if (i >= t.desde)
-        alimentar(i);
+    PuntoCurva p;
+    if (i >= t.desde) {
+        const MuestraProceso s = muestra(i);
+        Completar(p, i, s.rpm_motor, s.canal_A, s.canal_J);
+    }
+    return p;
 }
 
 bool Computo::PrepararCeroRetardo(const Muestras &m, int64_t desde, int64_t hasta, bool para_en_negativo)
 {
     const auto &g = n.g;
     cero_activo_ = false;
-    if (!g.cero_retardo || EnVivo(n))
+    if (!g.cero_retardo || EnVivo())
         return false;
     // The zero-lag filters run over the whole stretch at once: a value no roller gives would
     // reach its neighbours both ways. Such a test takes the ordinary evaluation, which leaves
@@ -618,7 +622,7 @@ bool Computo::PrepararCeroRetardo(const Muestras &m, int64_t desde, int64_t hast
     e.hasta = hasta;
     e.para_en_negativo = para_en_negativo;
     e.des = des_ensayo;
-    e.muestras_por_segundo = Tasa(n, muestras_por_segundo);
+    e.muestras_por_segundo = Tasa(muestras_por_segundo);
     e.filtrov = g.filtrov;
     e.etapas = std::clamp(int(CInt(g.filtro)), 0, kEtapas - 1);
     e.constante_rpm = n.unidades->constanteRPM;
@@ -637,7 +641,7 @@ void Computo::AfinarPicos()
         return;
     // The zero-lag series knows where the top of the rise lies between samples.
     const int optX = n.g.optX;
-    const double dt = 1.0 / Tasa(n, muestras_por_segundo);
+    const double dt = 1.0 / Tasa(muestras_por_segundo);
     auto x_de = [&](double fila, float rodillo) {
         return optX == 1 ? rodillo * factorVelocidad
                          : optX == 2 ? rodillo * factorRPM : float((fila - double(cero_.desde)) * dt);
@@ -651,7 +655,7 @@ void Computo::AfinarPicos()
     afinar(cero_.pico_par, x_par_max);
 }
 
-void Computo::ResultadosEnsayo()
+ResumenEnsayo Computo::ResultadosEnsayo()
 {
     auto &g = n.g;
     if (g.autoscale) {
@@ -672,39 +676,18 @@ void Computo::ResultadosEnsayo()
 
     AfinarPicos();
 
-    const int fila = n.tabla->ensayo_actual;
-    if (!FilaValida(n, fila))
-        return;
-    const int d_pot = n.canal.Decimales(n.canal.linea_canal2);
-    const int d_par = n.canal.Decimales(n.canal.linea_canal3);
-    // Whole part; a value no 64-bit integer can hold (absurd samples) keeps its float text.
-    auto entero = [](float v) {
-        if (!std::isfinite(v))
-            return QStringLiteral("0");
-        const double f = std::floor(double(v));
-        return std::fabs(f) < 9.2e18 ? TextoCorto(int64_t(f)) : TextoCorto(float(f));
-    };
-    auto un_decimal = [](float v) { return TextoCorto(std::nearbyint(double(v) * 10) / 10); };
-
-    // Without a ratio there is no engine speed: what stands on the engine side (torque at the
-    // engine, positions on the engine-rpm axis) is not available, and says so.
-    const bool sin_relacion = Val(CeldaDe(n, fila, col_ratio)) == 0;
-    const bool x_nd = sin_relacion && g.optX == 2, par_nd = sin_relacion && g.parmotor;
-    const QString nd = n.T(214).isEmpty() ? QStringLiteral("n/a: no ratio") : n.T(214);
-    auto en_x = [&](float x) { return x_nd ? nd : un_decimal(x); };
-
-    n.tabla->filas[size_t(fila)].picos = {true, cero_activo_, pot_max, x_pot_max, par_max, x_par_max};
-    EscribirCelda(n, fila, col_max_vel, entero(vel_max));
-    EscribirCelda(n, fila, col_max_rpm_motor, entero(rpm_motor_max));
-    EscribirCelda(n, fila, col_pot_max, FormatoDecimal(pot_max, d_pot) + QStringLiteral(" / ") + en_x(x_pot_max));
-    if (g.perdidas)
-        EscribirCelda(n, fila, col_27, FormatoDecimal(double(pot_max) - pot_perdidas, d_pot));
-    if (energia > 0)
-        EscribirCelda(n, fila, col_17, FormatoDecimal(g.pesoVehiculo * 400.0 / energia, 1));
-    EscribirCelda(n, fila, col_par_max,
-                  par_nd ? nd : FormatoDecimal(par_max, d_par) + QStringLiteral(" / ") + en_x(x_par_max));
-    if (g.perdidas)
-        EscribirCelda(n, fila, col_28, par_nd ? nd : FormatoDecimal(double(par_max) - par_perdidas, d_par));
+    ResumenEnsayo r;
+    r.cero_retardo = cero_activo_;
+    r.pot_max = pot_max;
+    r.x_pot_max = x_pot_max;
+    r.par_max = par_max;
+    r.x_par_max = x_par_max;
+    r.pot_perdidas = pot_perdidas;
+    r.par_perdidas = par_perdidas;
+    r.vel_max = vel_max;
+    r.rpm_motor_max = rpm_motor_max;
+    r.energia = energia;
+    return r;
 }
 
 bool Computo::EnsayoVacio() const

@@ -1,16 +1,14 @@
 #include "compute/units.h"
 
-#include "app/core.h"
+#include "compute/piso_calculo.h"
 #include "compute/proceso.h"
-#include "plot/plot.h"
-#include "runs/test_table.h"
 
 #include <cmath>
 #include <limits>
 
 namespace qx4 {
 
-Unidades::Unidades(Nucleo &nucleo) : n(nucleo) {}
+Unidades::Unidades(PisoCalculo &nucleo) : n(nucleo) {}
 
 void Unidades::UnidadesTabla()
 {
@@ -45,13 +43,8 @@ void Unidades::UnidadesTabla()
     const QString x = n.g.optX == 2 ? QStringLiteral("rpm") : unidad_velocidad;
     caption_lblPOT = unidad_pot + u'/' + x;
     caption_lblPAR = unidad_par + u'/' + x;
-    if (!n.tabla->filas.empty()) {
-        n.tabla->filas[0].celda[col_pot_max] = caption_lblPOT;
-        n.tabla->filas[0].celda[col_par_max] = caption_lblPAR;
-    }
-    // Twice: the first pass gathers the extents in the new units, the second scales to them.
-    n.graficos->RedibujarTodo();
-    n.graficos->RedibujarTodo();
+    if (tras_unidades_tabla)
+        tras_unidades_tabla();
 }
 
 void Unidades::ActualizarUnidades()

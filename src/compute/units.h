@@ -4,14 +4,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace qx4 {
 
-class Nucleo;
+class PisoCalculo;
 
 class Unidades {
 public:
-    explicit Unidades(Nucleo &n);
+    explicit Unidades(PisoCalculo &n);
 
     QString unidad_pot = QStringLiteral("CV"), unidad_par = QStringLiteral("KGM");
     double divisor_pot = 736, divisor_par = 9.8; // W per power unit, N m per torque unit
@@ -31,14 +32,16 @@ public:
     QString caption_lblPresion = QStringLiteral("mbar");
     bool campos_vehiculo_bloqueados = false;      // the vehicle-only inputs, in engine mode
 
-    // Units from escalapot, headers of the power and torque columns, lblPOT/lblPAR, and two
-    // redraws.
+    // Units from escalapot and lblPOT/lblPAR, then tras_unidades_tabla.
     void UnidadesTabla();
+    // What follows a change of the units above them: the table's power and torque headers and
+    // two redraws (the core sets it).
+    std::function<void()> tras_unidades_tabla;
     // Speed factors from the settings, metric or imperial labels and factors, constanteRPM.
     void ActualizarUnidades();
 
 private:
-    Nucleo &n;
+    PisoCalculo &n;
 };
 
 // The key filter of numeric fields: a comma becomes a point; Enter (13) gives 0, meaning the

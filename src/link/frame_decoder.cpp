@@ -287,7 +287,13 @@ void Decodificador::GuardarRodillo()
         }
         ++n.vivo_.muestra_rodillo;
     }
-    n.computo->Proceso(!dibujar || g.prueba_relacion || g.pantalla_gauge);
+    MuestraProceso s;
+    s.fila = n.muestra_actual;
+    s.rodillo = n.valor_rodillo;
+    s.rpm_motor = n.valor_rpm;
+    s.canal_A = c.linea_canalA >= 0 && c.linea_canalA < kMaxCanales ? c.valor_canal[size_t(c.linea_canalA)] : 0.0f;
+    s.canal_J = c.linea_canalJ >= 0 && c.linea_canalJ < kMaxCanales ? c.valor_canal[size_t(c.linea_canalJ)] : 0.0f;
+    n.computo->Proceso(s, !dibujar || g.prueba_relacion || g.pantalla_gauge);
 }
 
 } // namespace qx4

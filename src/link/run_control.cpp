@@ -2,12 +2,14 @@
 
 #include "base/numbers.h"
 #include "base/settings_store.h"
+#include "compute/histogram.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
 #include "link/piso_enlace.h"
 #include "link/serial_link.h"
 #include "plot/plot.h"
 #include "runs/test_file.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 
 #include <QDir>
@@ -193,7 +195,11 @@ void ControlEnsayo::IniciarEnsayo()
         g.optX = 1;
         n.graficos->RedibujarTodo();
     }
-    n.computo->InicioProceso();
+    n.rpm_por_relacion = 0;
+    n.parada_armada = false;
+    n.muestra_actual = 0;
+    n.muestra_rodillo = 0;
+    InicioProcesoFila(n);
     diario.Cabecera(n.ficheros->CabeceraEnsayo().toLatin1());
     SiguienteNombre();
     mensaje_mostrado = false;
@@ -234,9 +240,12 @@ void ControlEnsayo::PararEnsayo()
     if (fila >= 1 && fila <= tabla.num_ensayos) {
         tabla.filas[size_t(fila)].rodillo_fuera = ContarImposibles(n.muestras, cuenta, n.canal.vmax_canal[0]);
         tabla.Celda(fila, col_muestras) = QString::number(cuenta);
-        if (g.ratio == 0 && ratio_estimado)
-            tabla.Celda(fila, col_ratio) = ratio_estimado(n.muestras);
-        n.computo->ResultadosEnsayo();
+        if (g.ratio == 0) {
+            auto h = std::make_unique<HistogramaRelacion>(n);
+            CalcularHistograma(*h, n, n.muestras);
+            tabla.Celda(fila, col_ratio) = h->TextoRatioEstimado();
+        }
+        ResultadosFila(n);
     }
     tabla.ensayo_actual = tabla.num_ensayos;
     ensayo_guardado = false;

@@ -85,10 +85,6 @@ public:
 
     // Seconds on a monotonic clock; tests set their own.
     std::function<double()> reloj;
-    // The ratio a run recorded without one is given, as its cell holds it, from the run's
-    // samples before they are stored (the ratio histogram's estimate); the core sets it.
-    std::function<QString(const Muestras &)> ratio_estimado;
-
     VentanasEnsayo *ventanas; // never null
     VentanasEnsayo ventanas_por_defecto;
 

@@ -4,7 +4,7 @@
 #include "base/channel_table.h"
 #include "base/numbers.h"
 #include "base/samples.h"
-#include "compute/row_access.h"
+#include "runs/resumen_fila.h"
 #include "plot/box_canvas.h"
 #include "plot/canvas.h"
 #include "plot/marco.h"

@@ -9,6 +9,7 @@
 #include "plot/canvas.h"
 #include "plot/plot.h"
 #include "runs/exports.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 
 #include <algorithm>
@@ -77,14 +78,13 @@ CurvaEvaluada EvaluarCurva(Nucleo &n, int fila)
     // What the evaluation moves, put back afterwards: the view stays as the redraw left it.
     const int actual = t.ensayo_actual;
     const Muestras trabajo = n.muestras;
-    const int32_t muestra_actual = n.muestra_actual, num_muestras = n.num_muestras;
-    const float rodillo = n.valor_rodillo, rpm = n.valor_rpm;
+    const int32_t num_muestras = n.num_muestras;
     const TablaCanales canal_antes = n.canal;
 
     t.ensayo_actual = fila;
     t.CargarMuestras(fila);
     Computo &c = *n.computo;
-    c.InicioProceso(); // also this test's channel map
+    InicioProcesoFila(n); // also this test's channel map
     const TablaCanales &canal = n.canal;
     auto presente = [&](int k) { return k >= 0 && k < kMaxCanales && canal.canal_presente[size_t(k)]; };
     r.con_rpm = presente(canal.linea_canal1);
@@ -95,9 +95,8 @@ CurvaEvaluada EvaluarCurva(Nucleo &n, int fila)
     c.PrepararCeroRetardo(n.muestras, 4, cuenta - 2);
     bool primera = true;
     for (int64_t i = 4; i + 1 < cuenta; ++i) {
-        PonerMuestra(n, i);
         const bool solo_inicio = c.primera_muestra && !n.g.grabando;
-        c.Proceso(true);
+        const PuntoCurva p = c.Proceso(MuestraDeTrabajo(n, i), true);
         if (solo_inicio)
             continue;
         // The smoothing starts from this test's own first value, never from the stages of
@@ -106,13 +105,13 @@ CurvaEvaluada EvaluarCurva(Nucleo &n, int fila)
             c.primer_punto = false;
             primera = false;
         } // the first sample only sets the speed filter
-        r.x.push_back(c.x_actual);
-        r.tiempo.push_back(c.tiempo);
-        r.pot.push_back(c.potencia_actual);
-        r.par.push_back(c.par_actual);
-        r.rpm.push_back(n.valor_rpm);
-        r.termo.push_back(r.con_termo ? canal.valor_canal[size_t(canal.linea_canalA)] : 0.0);
-        r.lambda.push_back(r.con_lambda ? canal.valor_canal[size_t(canal.linea_canalJ)] : 0.0);
+        r.x.push_back(p.x);
+        r.tiempo.push_back(p.tiempo);
+        r.pot.push_back(p.potencia);
+        r.par.push_back(p.par);
+        r.rpm.push_back(p.rpm_motor);
+        r.termo.push_back(r.con_termo ? p.canal_A : 0.0);
+        r.lambda.push_back(r.con_lambda ? p.canal_J : 0.0);
     }
     if (!r.x.empty()) {
         if (n.g.optX == 1 || n.g.optX == 2)
@@ -122,10 +121,7 @@ CurvaEvaluada EvaluarCurva(Nucleo &n, int fila)
     }
 
     n.muestras = trabajo;
-    n.muestra_actual = muestra_actual;
     n.num_muestras = num_muestras;
-    n.valor_rodillo = rodillo;
-    n.valor_rpm = rpm;
     n.canal = canal_antes;
     t.ensayo_actual = actual;
     return r;

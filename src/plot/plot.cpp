@@ -3,7 +3,8 @@
 #include "base/channel_table.h"
 #include "base/numbers.h"
 #include "compute/proceso.h"
-#include "compute/row_access.h"
+#include "app/core.h"
+#include "runs/resumen_fila.h"
 #include "compute/units.h"
 #include "plot/canvas.h"
 #include "plot/legend.h"
@@ -354,8 +355,9 @@ void Graficos::RedibujarGraficas()
     QElapsedTimer reloj;
     reloj.start();
 
-    en_pasada = true;
-    c.Inicializar();
+    c.en_pasada = true;
+    if (t.num_ensayos >= 1)
+        c.Inicializar();
     const int actual = t.ensayo_actual;
     const Muestras *pendiente = nullptr;
 
@@ -377,7 +379,7 @@ void Graficos::RedibujarGraficas()
             continue;
         }
         t.ensayo_actual = r;
-        c.InicioProceso(); // the test's channel map
+        InicioProcesoFila(n); // the test's channel map
         if (g.loadcell && Presente(n.canal, n.canal.linea_canalI)) {
             n.muestras = *pendiente;
             pendiente = &n.muestras;
@@ -404,40 +406,51 @@ void Graficos::RedibujarGraficas()
         tramo.para_en_negativo = true;
         c.ProcesoTramo(tramo);
         VaciarTrazos();
-        c.ResultadosEnsayo();
+        ResultadosFila(n);
     }
     if (pendiente && pendiente != &n.muestras)
         n.muestras = *pendiente;
 
     t.ensayo_actual = std::min(actual, t.num_ensayos);
-    en_pasada = false;
+    c.en_pasada = false;
     segundos_redibujo = double(reloj.nsecsElapsed()) / 1e9;
     n.Estado(1, QString::number(t.num_ensayos) + n.T(174));
     n.Estado(3, n.T(175) + TextoCorto(std::floor(segundos_redibujo * 100) / 100) + QStringLiteral(" s"));
     n.avisos->Reloj(false);
 }
 
-void Graficos::PasoDibujo()
+void Graficos::EmpezarEnsayo(int fila)
 {
     const auto &g = n.g;
-    auto &c = *n.computo;
+    x_previo = margen_x;
+    y_previo.fill(base_y);
+    for (int k = 0; k < 5; ++k)
+        color_curva[size_t(k)] = ColorEnsayo(n.colores, fila, k);
+    if (g.imprimiendo && !g.colores_impresora) {
+        color_curva[1] = 0xD08080;
+        color_curva[0] = 0x80;
+    } else if (g.imprimiendo) {
+        for (int k = 0; k < 5; ++k)
+            color_curva[size_t(k)] = ColorEnsayo(n.colores_papel, fila, k);
+    }
+}
+
+bool Graficos::Punto(const PuntoCurva &p)
+{
+    const auto &g = n.g;
     const bool segundos = g.optX != 1 && g.optX != 2;
-    const double xd = XSinRedondear(segundos, c.tiempo, c.x_actual, g.origen_x);
+    const double xd = XSinRedondear(segundos, p.tiempo, p.x, g.origen_x);
     if (!segundos && x_previo < margen_x) {
         x_previo = CLng(xd);
-        y_previo[0] = CLng(base_y - double(c.potencia_actual) * escala_y[0]);
-        return;
+        y_previo[0] = CLng(base_y - double(p.potencia) * escala_y[0]);
+        return p.primero;
     }
     if (SinAvance(segundos, xd))
-        return;
+        return p.primero;
     const int32_t x = CLng(xd);
 
     const auto &canal = n.canal;
-    const float valores[5] = {
-        c.potencia_actual, c.par_actual, n.valor_rpm,
-        canal.linea_canalA >= 0 && canal.linea_canalA < kMaxCanales ? canal.valor_canal[size_t(canal.linea_canalA)] : 0.0f,
-        canal.linea_canalJ >= 0 && canal.linea_canalJ < kMaxCanales ? canal.valor_canal[size_t(canal.linea_canalJ)] : 0.0f,
-    };
+    const float valores[5] = {p.potencia, p.par, p.rpm_motor, p.canal_A, p.canal_J};
     const bool visible[5] = {
         g.chkPotencia != 0,
         g.chkPar != 0,
@@ -454,14 +467,14 @@ void Graficos::PasoDibujo()
         if (!(yv > -32768.5 && yv < 32767.5))
             continue;
         const int16_t y = CInt(yv);
-        if (!c.primer_punto && lienzo)
-            Trazar(k, x_previo, y_previo[size_t(k)], x, y, c.color_curva[size_t(k)]);
+        if (!p.primero && lienzo)
+            Trazar(k, x_previo, y_previo[size_t(k)], x, y, color_curva[size_t(k)]);
         y_previo[size_t(k)] = y;
     }
     x_previo = x;
-    c.primer_punto = false;
-    if (!en_pasada)
+    if (!n.computo->en_pasada)
         VaciarTrazos();
+    return false;
 }
 
 void Graficos::Trazar(int k, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
@@ -522,7 +535,6 @@ LecturaCursor Graficos::Lectura(double X, double Y) const
 LecturaCursor Graficos::MoverCursor(double X, double Y)
 {
     const LecturaCursor r = Lectura(X, Y);
-    n.valor_rodillo = float(r.valor_x);
     x_cursor_valor = r.valor_x;
     n.Estado(2, r.texto);
     if (modo_corte)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/numbers.h"
+#include "compute/proceso.h"
 #include "plot/canvas.h"
 
 #include <QPointF>
@@ -49,7 +50,9 @@ struct LecturaCursor {
     double potencia = 0;
 };
 
-class Graficos {
+// The curve area's curves; they listen to the points the evaluation computes (OyenteCurvas
+// holds where the last one went across, margen_x and escala_x).
+class Graficos : public OyenteCurvas {
 public:
     explicit Graficos(Nucleo &n);
 
@@ -61,14 +64,15 @@ public:
     // that processing without a window places its points the same way.
     static constexpr double kAnchoDefecto = 12000, kAltoDefecto = 6000;
     double ancho = kAnchoDefecto, alto = kAltoDefecto;
-    int32_t margen_x = 500, fin_x = 11500, alto_inferior = 2000, base_y = 4000;
-    float escala_x = 0.6f, paso_x = 1000;
+    int32_t fin_x = 11500, alto_inferior = 2000, base_y = 4000;
+    float paso_x = 1000;
     std::array<float, 5> escala_y{30, 30, 30, 30, 30};
     float paso_pot = 10, paso_par = 1, paso_rpm = 1000;
 
-    // Plot state of the test being drawn (reset by InicioProceso).
-    int32_t x_previo = 500;
+    // Plot state of the test being drawn (reset by EmpezarEnsayo, with x_previo).
     std::array<int32_t, 6> y_previo{};
+    // The test's colours of power, torque, engine rpm, thermocouple and lambda.
+    std::array<int32_t, 5> color_curva{};
 
     // Cut mode and cursor.
     bool modo_corte = false;
@@ -76,7 +80,6 @@ public:
     int16_t x_cursor = 0;
     double x_cursor_valor = 0;     // X value of the last cursor read-out (the cut uses it)
     double segundos_redibujo = 0;  // duration of the last pass over the tests
-    bool en_pasada = false;        // a pass over the stored tests is running
     // A redraw was asked for while a run was recording. The pass would put a stored matrix
     // into the working one and reset the counters the run is writing, so it waits: the stop
     // of the run redraws anyway.
@@ -95,32 +98,14 @@ public:
     void CalcularEscalas();
     void RedibujarTodo();
     void RedibujarGraficas();
-    // One sample placed on the curves (after Proceso has computed it with drawing on). Runs
-    // without a target too: only the lines are left out.
-    void PasoDibujo();
-    // Where a sample lands across, in twips before rounding: at tiempo seconds when the axis
-    // counts seconds, else at its X value x on an axis that starts at origen.
-    double XSinRedondear(bool segundos, double tiempo, float x, int32_t origen) const
-    {
-        return segundos ? double(escala_x) * tiempo + margen_x : (double(x) - origen) * escala_x + margen_x;
-    }
-    // True when PasoDibujo leaves a sample at xd untouched: it is less than 30 twips from
-    // the last point (settled before rounding where it can: rounding cannot bring a distance
-    // below 29.5 up to 30), or the curves have run off the right edge. Most samples are;
-    // the stored-pass loop asks first and spares them the call.
-    bool SinAvance(bool segundos, double xd) const { return SinAvance(segundos, xd, AnchoArea()); }
-    // The same with the area's width given (it stays the same through a pass).
-    bool SinAvance(bool segundos, double xd, int32_t ancho_area) const
-    {
-        if (!segundos && x_previo < margen_x)
-            return false; // the first point is placed
-        if (std::fabs(xd - x_previo) < 29.5)
-            return true;
-        return std::abs(int64_t(CLng(xd)) - x_previo) < 30 || x_previo > ancho_area;
-    }
-    int32_t AnchoArea() const { return lienzo ? lienzo->Ancho() : ancho; }
+    // A test starts: its curves start at the left, in its colours (on paper the paper's).
+    void EmpezarEnsayo(int fila) override;
+    // One computed point placed on the curves. Runs without a target too: only the lines are
+    // left out. Returns whether the test still has no point drawn.
+    bool Punto(const PuntoCurva &p) override;
+    int32_t AnchoArea() const override { return lienzo ? lienzo->Ancho() : ancho; }
     // The pointer moved over the curve area (X, Y in its twips): stores the X value in
-    // valor_rodillo and x_cursor_valor, writes status panel 2 and, in cut mode, moves the
+    // x_cursor_valor, writes status panel 2 and, in cut mode, moves the
     // XOR cursor line.
     LecturaCursor MoverCursor(double X, double Y);
     // The read-out alone, without side effects.

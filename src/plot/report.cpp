@@ -9,7 +9,7 @@
 #include "base/version.h"
 #include "compute/normas.h"
 #include "compute/proceso.h"
-#include "compute/row_access.h"
+#include "runs/resumen_fila.h"
 #include "compute/units.h"
 #include "plot/box_canvas.h"
 #include "plot/compare.h"
@@ -92,7 +92,8 @@ int DecimalesDe(const Nucleo &n, const QString &clave)
 }
 
 
-// The samples of a row fed one by one to the step, as the redraw pass feeds them.
+// The samples of a row fed one by one to the step, as the redraw pass feeds them; the point of
+// each.
 struct Alimentador {
     Nucleo &n;
     const Muestras &m;
@@ -107,16 +108,17 @@ struct Alimentador {
         linea_J = c.linea_canalJ;
         col_J = c.columna_canalJ;
     }
-    void operator()(int64_t i) const
+    PuntoCurva operator()(int64_t i) const
     {
-        n.muestra_actual = int32_t(i);
-        n.valor_rodillo = m(i, 0);
-        n.valor_rpm = m.Leer(i, col_rpm);
+        MuestraProceso s;
+        s.fila = int32_t(i);
+        s.rodillo = m(i, 0);
+        s.rpm_motor = m.Leer(i, col_rpm);
         if (linea_A >= 0 && linea_A < kMaxCanales && col_A >= 0)
-            n.canal.valor_canal[size_t(linea_A)] = m.Leer(i, col_A);
+            s.canal_A = m.Leer(i, col_A);
         if (linea_J >= 0 && linea_J < kMaxCanales && col_J >= 0)
-            n.canal.valor_canal[size_t(linea_J)] = m.Leer(i, col_J);
-        n.computo->Proceso(true);
+            s.canal_J = m.Leer(i, col_J);
+        return n.computo->Proceso(s, true);
     }
 };
 
@@ -239,44 +241,16 @@ void ImprimirComparacion(Nucleo &n, Lienzo &pagina, int referencia)
     DibujarComparacion(pagina, CompararFilas(n, n.tabla->ensayo_actual, referencia), true);
 }
 
-void TablaValores(Nucleo &n, Pagina &p)
+namespace {
+
+// The peaks and then the air of each selected test, a line each, in its colours when printing
+// in colour.
+void LineasPorEnsayo(Nucleo &n, Pagina &p, double x0)
 {
     auto &g = n.g;
     auto &t = *n.tabla;
-    auto &c = *n.computo;
     const auto &u = *n.unidades;
     Lienzo &L = p.L;
-    const double x0 = 0.6 * g.ancho_pagina;
-    const int sel = FilaSeleccionada(n);
-    const int actual = t.ensayo_actual;
-
-    L.ColorTinta(kNegro);
-    Negrita(p, false);
-    p.x = x0;
-
-    // Bench.
-    Titulo(p, x0, n.T(157), g.banco);
-    Titulo(p, x0, n.T(158), CeldaDe(n, sel, col_inercia));
-    Fin(p, x0);
-
-    // Conditions.
-    Negrita(p, false);
-    auto linea = [&](const QString &s) {
-        En(p, x0, s);
-        Fin(p, x0);
-    };
-    if (g.chkCilindrada)
-        linea(n.T(159));
-    if (g.chkNorma)
-        linea(NombreNormaCorreccion(n));
-    if (g.loadcell)
-        linea(n.T(161));
-    if (!g.parmotor)
-        linea(n.T(163));
-    // Which evaluation made the numbers of the page (tests on file; the values below are the
-    // current test's).
-    linea(TextoEvaluacion(n, g.cero_retardo != 0));
-    Fin(p, x0);
 
     // Peaks of each selected test.
     const bool color = g.colores_impresora != 0;
@@ -323,6 +297,47 @@ void TablaValores(Nucleo &n, Pagina &p)
                              u.unidad_presion);
         En(p, x0 + 3200, CeldaDe(n, r, col_fecha));
     });
+}
+
+// The text block above the table: the bench, the conditions of the evaluation, the peaks and
+// the air of each selected test, the current test with its notes, the comment.
+void TextosEnsayos(Nucleo &n, Pagina &p, double x0)
+{
+    auto &g = n.g;
+    auto &t = *n.tabla;
+    Lienzo &L = p.L;
+    const int sel = FilaSeleccionada(n);
+    const int actual = t.ensayo_actual;
+
+    L.ColorTinta(kNegro);
+    Negrita(p, false);
+    p.x = x0;
+
+    // Bench.
+    Titulo(p, x0, n.T(157), g.banco);
+    Titulo(p, x0, n.T(158), CeldaDe(n, sel, col_inercia));
+    Fin(p, x0);
+
+    // Conditions.
+    Negrita(p, false);
+    auto linea = [&](const QString &s) {
+        En(p, x0, s);
+        Fin(p, x0);
+    };
+    if (g.chkCilindrada)
+        linea(n.T(159));
+    if (g.chkNorma)
+        linea(NombreNormaCorreccion(n));
+    if (g.loadcell)
+        linea(n.T(161));
+    if (!g.parmotor)
+        linea(n.T(163));
+    // Which evaluation made the numbers of the page (tests on file; the values below are the
+    // current test's).
+    linea(TextoEvaluacion(n, g.cero_retardo != 0));
+    Fin(p, x0);
+
+    LineasPorEnsayo(n, p, x0);
 
     if (t.num_ensayos >= 1) {
         Titulo(p, x0, n.T(167), CeldaDe(n, actual, col_nombre));
@@ -350,19 +365,15 @@ void TablaValores(Nucleo &n, Pagina &p)
             Fin(p, x0);
         }
     }
+}
 
-    // The table of the current test. Its channel map decides report columns 4 and 5.
-    const bool segundos = g.optX != 1 && g.optX != 2;
-    const QString codigos = CeldaDe(n, actual, col_canales);
-    MapaCanales(n.canal, codigos);
-    ColumnasInforme cols;
-    cols.col4 = ColumnaInforme(n, g.columnas[4], codigos);
-    cols.col5 = ColumnaInforme(n, g.columnas[5], codigos);
-    cols.dec4 = DecimalesDe(n, g.columnas[4]);
-    cols.dec5 = DecimalesDe(n, g.columnas[5]);
-
-    // Table heading. A heading wider than its column puts its unit on a second line, and a
-    // name that is still too wide gets a smaller type, so that no heading runs into the next.
+// The table's heading. A heading wider than its column puts its unit on a second line, and a
+// name that is still too wide gets a smaller type, so that no heading runs into the next.
+void CabeceraTabla(Nucleo &n, Pagina &p, double x0, const ColumnasInforme &cols, bool segundos)
+{
+    const auto &g = n.g;
+    const auto &u = *n.unidades;
+    Lienzo &L = p.L;
     struct Cabecera {
         double x;
         QString nombre, unidad;
@@ -412,7 +423,17 @@ void TablaValores(Nucleo &n, Pagina &p)
     if (dos_lineas)
         Fin(p, x0);
     Negrita(p, false);
+}
 
+// The table's rows: the current test at the X steps, its peaks where they fall, and its losses.
+void FilasTabla(Nucleo &n, Pagina &p, double x0, ColumnasInforme &cols, bool segundos)
+{
+    auto &g = n.g;
+    auto &t = *n.tabla;
+    auto &c = *n.computo;
+    const auto &u = *n.unidades;
+    Lienzo &L = p.L;
+    const int actual = t.ensayo_actual;
     const Muestras *m = MatrizDe(n, actual);
     const int64_t cuenta = CLng(Val(CeldaDe(n, actual, col_muestras)));
     const int64_t hasta = m ? std::min<int64_t>(cuenta - 2, int64_t(m->filas()) - 1) : -1;
@@ -429,27 +450,28 @@ void TablaValores(Nucleo &n, Pagina &p)
         // The peaks are this test's own, found by the very pass that prints the rows: a pass
         // over it first.
         Alimentador muestra(n, *m);
+        const DatosEnsayo datos = DatosDeFila(n, t.ensayo_actual);
         auto pasada = [&](auto despues) {
-            c.InicioProceso();
+            c.InicioProceso(datos);
             // The evaluation of the table's peaks and of the screen (zero-lag when it is on).
             c.PrepararCeroRetardo(*m, 4, hasta);
             for (int64_t i = 4; i <= hasta; ++i) {
-                muestra(i);
+                const PuntoCurva punto = muestra(i);
                 if (i == 4) {
                     c.primer_punto = false; // the table releases the smoothing after one sample
                     continue;                // which only primes the step
                 }
-                if (!despues(i))
+                if (!despues(punto))
                     break;
             }
         };
-        pasada([](int64_t) { return true; });
+        pasada([](const PuntoCurva &) { return true; });
         c.AfinarPicos(); // the peaks where the table of tests has them
         float x_pot = c.x_pot_max, x_par = c.x_par_max;
         const float pot_max = c.pot_max, par_max = c.par_max;
         const float pot_perdidas = c.pot_perdidas, par_perdidas = c.par_perdidas;
 
-        c.InicioProceso(); // for the factors of this test
+        c.InicioProceso(datos); // for the factors of this test
         double umbral = 0, paso = 0;
         if (segundos) {
             paso = PasoSegundosInforme(double(cuenta) / std::max<int>(1, c.muestras_por_segundo));
@@ -464,21 +486,20 @@ void TablaValores(Nucleo &n, Pagina &p)
         }
 
         const double tope = 0.9 * g.alto_pagina, fin_pagina = 0.9 * L.Alto();
-        pasada([&](int64_t i) {
-            const double x = c.x_actual;
-            cols.muestra = i;
+        pasada([&](const PuntoCurva &q) {
+            const double x = q.x;
+            cols.muestra = q.fila;
             if (x > umbral && p.y <= tope) {
-                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : umbral, c.potencia_actual, c.par_actual, c.tiempo,
-                             fila_normal);
+                ImprimirFila(n, p, x0, cols, segundos ? q.tiempo : umbral, q.potencia, q.par, q.tiempo, fila_normal);
                 umbral += paso;
             }
             if (x_pot != 0 && x >= x_pot && x - paso <= x_pot) {
-                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : x_pot, pot_max, c.par_actual, c.tiempo,
+                ImprimirFila(n, p, x0, cols, segundos ? q.tiempo : x_pot, pot_max, q.par, q.tiempo,
                              fila_pico_potencia);
                 x_pot = 0;
             }
             if (x_par != 0 && x >= x_par && x - paso <= x_par) {
-                ImprimirFila(n, p, x0, cols, segundos ? c.tiempo : x_par, c.potencia_actual, par_max, c.tiempo,
+                ImprimirFila(n, p, x0, cols, segundos ? q.tiempo : x_par, q.potencia, par_max, q.tiempo,
                              fila_pico_par);
                 x_par = 0;
             }
@@ -503,6 +524,31 @@ void TablaValores(Nucleo &n, Pagina &p)
         if (g.loadcell)
             n.muestras = std::move(trabajo);
     }
+}
+
+} // namespace
+
+void TablaValores(Nucleo &n, Pagina &p)
+{
+    auto &g = n.g;
+    Lienzo &L = p.L;
+    const double x0 = 0.6 * g.ancho_pagina;
+    const int actual = n.tabla->ensayo_actual;
+
+    TextosEnsayos(n, p, x0);
+
+    // The table of the current test. Its channel map decides report columns 4 and 5.
+    const bool segundos = g.optX != 1 && g.optX != 2;
+    const QString codigos = CeldaDe(n, actual, col_canales);
+    MapaCanales(n.canal, codigos);
+    ColumnasInforme cols;
+    cols.col4 = ColumnaInforme(n, g.columnas[4], codigos);
+    cols.col5 = ColumnaInforme(n, g.columnas[5], codigos);
+    cols.dec4 = DecimalesDe(n, g.columnas[4]);
+    cols.dec5 = DecimalesDe(n, g.columnas[5]);
+
+    CabeceraTabla(n, p, x0, cols, segundos);
+    FilasTabla(n, p, x0, cols, segundos);
     L.ColorTinta(kNegro);
     Negrita(p, false);
 }

@@ -6,6 +6,7 @@
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "runs/test_file.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 
 #include <cmath>
@@ -53,15 +54,24 @@ QString CampoCSV(const QString &s)
 
 } // namespace
 
-void PonerMuestra(Nucleo &n, int64_t i)
+MuestraProceso MuestraDeTrabajo(const Entorno &n, int64_t i)
 {
-    n.muestra_actual = int32_t(i);
-    n.valor_rodillo = n.muestras.Leer(i, 0);
     const TablaCanales &c = n.canal;
-    n.valor_rpm = c.canal_presente[1] ? n.muestras.Leer(i, c.columna_canal[1]) : 0.0f;
-    for (int k = 1; k < kMaxCanales; ++k)
-        if (c.canal_presente[size_t(k)])
-            n.canal.valor_canal[size_t(k)] = n.muestras.Leer(i, c.columna_canal[size_t(k)]);
+    // A channel the test has is read from the sample; another reads as its value at hand.
+    auto canal = [&](int linea) {
+        if (linea < 0 || linea >= kMaxCanales)
+            return 0.0f;
+        if (linea >= 1 && c.canal_presente[size_t(linea)])
+            return n.muestras.Leer(i, c.columna_canal[size_t(linea)]);
+        return c.valor_canal[size_t(linea)];
+    };
+    MuestraProceso s;
+    s.fila = int32_t(i);
+    s.rodillo = n.muestras.Leer(i, 0);
+    s.rpm_motor = c.canal_presente[1] ? n.muestras.Leer(i, c.columna_canal[1]) : 0.0f;
+    s.canal_A = canal(c.linea_canalA);
+    s.canal_J = canal(c.linea_canalJ);
+    return s;
 }
 
 bool ExportarVelocidad(Nucleo &n, const QString &fichero, QString *error)
@@ -83,7 +93,7 @@ bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error)
     if (r == 0)
         return false;
     Computo &c = *n.computo;
-    c.InicioProceso();
+    InicioProcesoFila(n);
     const int dec_pot = n.canal.Decimales(n.canal.linea_canal2);
     const int dec_par = n.canal.Decimales(n.canal.linea_canal3);
     double paso = std::floor((n.muestras.Leer(0, 0) * c.factorVelocidad + 125) / 250) * 250;
@@ -94,14 +104,13 @@ bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error)
                     kFinLinea + kFinLinea;
     texto += QStringLiteral("RPM\tPOT (cv)\tPAR kgm") + kFinLinea;
     for (int64_t i = 0; i + 1 < cuenta; ++i) {
-        PonerMuestra(n, i);
         const bool solo_inicio = c.primera_muestra && !n.g.grabando;
-        c.Proceso(true);
+        const PuntoCurva p = c.Proceso(MuestraDeTrabajo(n, i), true);
         if (solo_inicio)
             continue; // the first sample only sets the speed filter: it has no x value yet
-        if (c.x_actual > paso) {
-            texto += TextoCorto(paso) + u'\t' + FormatoDecimal(c.potencia_actual, dec_pot) + u'\t' +
-                     FormatoDecimal(c.par_actual, dec_par) + kFinLinea;
+        if (p.x > paso) {
+            texto += TextoCorto(paso) + u'\t' + FormatoDecimal(p.potencia, dec_pot) + u'\t' +
+                     FormatoDecimal(p.par, dec_par) + kFinLinea;
             paso += 250;
         }
     }
@@ -114,7 +123,7 @@ bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
     if (r == 0)
         return false;
     Computo &c = *n.computo;
-    c.InicioProceso(); // also maps this test's channels
+    InicioProcesoFila(n); // also maps this test's channels
     const Unidades &u = *n.unidades;
     // The pass of the printed values table: samples 4 to count - 2, nothing drawn.
     const int64_t cuenta = Cuenta(n, r);
@@ -137,9 +146,9 @@ bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
     texto += cab.join(u',') + kFinLinea;
     bool primera = true;
     for (int64_t i = 4; i + 1 < cuenta; ++i) {
-        PonerMuestra(n, i);
+        const MuestraProceso s = MuestraDeTrabajo(n, i);
         const bool solo_inicio = c.primera_muestra && !n.g.grabando;
-        c.Proceso(true);
+        const PuntoCurva p = c.Proceso(s, true);
         if (solo_inicio)
             continue;
         // The smoothing starts from this test's own first value, never from the stages of
@@ -148,9 +157,9 @@ bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
             c.primer_punto = false;
             primera = false;
         }
-        QString l = TextoCorto(float(c.tiempo)) + u',' + TextoCorto(float(n.valor_rodillo * c.factorVelocidad)) + u',' +
-                    TextoCorto(float(n.valor_rodillo * c.factorRPM)) + u',' + TextoCorto(c.potencia_actual) + u',' +
-                    TextoCorto(c.par_actual);
+        QString l = TextoCorto(float(p.tiempo)) + u',' + TextoCorto(float(s.rodillo * c.factorVelocidad)) + u',' +
+                    TextoCorto(float(s.rodillo * c.factorRPM)) + u',' + TextoCorto(p.potencia) + u',' +
+                    TextoCorto(p.par);
         for (int k : extras)
             l += u',' + TextoCorto(n.muestras.Leer(i, n.canal.columna_canal[size_t(k)]));
         texto += l + kFinLinea;

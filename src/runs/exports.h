@@ -9,9 +9,11 @@
 namespace qx4 {
 
 class Nucleo;
+class Entorno;
+struct MuestraProceso;
 
-// The inputs of one step of the computation taken from sample i of the working matrix.
-void PonerMuestra(Nucleo &n, int64_t i);
+// Sample i of the working matrix as one step of the computation takes it.
+MuestraProceso MuestraDeTrabajo(const Entorno &n, int64_t i);
 
 // Each writes the current test (the table's ensayo_actual) into fichero, replacing it only once
 // the new text is complete. False, with the reason in *error, when nothing was written.

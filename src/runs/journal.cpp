@@ -7,6 +7,7 @@
 #include "base/text_files.h"
 #include "compute/histogram.h"
 #include "runs/piso_ensayos.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 
@@ -393,7 +394,8 @@ QString Reevaluar(PisoEnsayos &n, const QString &carpeta, const QString &destino
             sin_reevaluar = QStringLiteral("the test file does not read back with its %1 samples").arg(cuenta);
         } else {
             if (t.filas[size_t(t.ensayo_actual)].Ratio() == 0) {
-                const HistogramaRelacion h = n.ganchos_ensayos.histograma_relacion();
+                HistogramaRelacion h(n);
+                CalcularHistograma(h, n);
                 if (h.ratio_moda > 0)
                     t.Celda(t.ensayo_actual, col_ratio) = FormatoDecimal(h.ratio_moda, 1);
             }

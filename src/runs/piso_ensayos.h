@@ -21,8 +21,6 @@ struct GanchosEnsayos {
     std::function<void()> redibujar;       // every listed test drawn again
     std::function<bool()> corte_armado;    // the cut mode waits for a cursor position
     std::function<void()> desarmar_corte;  // the cut mode ends
-    // The ratio histogram of the current test (row ensayo_actual), worked out.
-    std::function<HistogramaRelacion()> histograma_relacion;
     // The run name that follows a taken one, as the recording names its runs.
     std::function<QString(const QString &)> nombre_siguiente;
 };

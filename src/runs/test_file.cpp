@@ -7,6 +7,7 @@
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "runs/piso_ensayos.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 
 #include <QDateTime>
@@ -623,7 +624,7 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     celda(col_tiempo) = FormatoDecimal(double(cuenta) / f0, 1);
 
     f.seek(datos);
-    n.computo->InicioProceso();
+    InicioProcesoFila(n);
     LeerRodillo(f, n.muestras, cuenta, s0, version, n.canal.factor_canal[0]);
     // A damaged sample (NaN, 3e38) is left out of the evaluation and counted, never rewritten.
     fila.rodillo_fuera = ContarImposibles(n.muestras, cuenta, n.canal.vmax_canal[0]);
@@ -633,7 +634,7 @@ bool FicherosEnsayo::Cargar(const QString &ruta)
     tramo.hasta = cuenta - 1;
     tramo.rpm_doble = true;
     n.computo->ProcesoTramo(tramo);
-    n.computo->ResultadosEnsayo();
+    ResultadosFila(n);
 
     LeerOtrosCanales(f, n.muestras, n.canal, cuenta, sx, version);
     // Old units sent the first thermocouple in tenths with a 1024 limit.

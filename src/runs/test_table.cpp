@@ -4,6 +4,7 @@
 #include "compute/histogram.h"
 #include "compute/units.h"
 #include "runs/piso_ensayos.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_file.h"
 
 #include <QDateTime>
@@ -308,7 +309,9 @@ void TablaEnsayos::RatioAutomatico()
     if (!EsFila(r))
         return;
     ensayo_actual = r;
-    const QString texto = n.ganchos_ensayos.histograma_relacion().TextoRatioEstimado();
+    HistogramaRelacion h(n);
+    CalcularHistograma(h, n);
+    const QString texto = h.TextoRatioEstimado();
     Celda(r, col_ratio) = texto;
     MostrarDetalle();
     if (n.ficheros->GuardarEnsayo())

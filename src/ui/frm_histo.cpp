@@ -2,7 +2,9 @@
 
 #include "app/core.h"
 #include "base/textos.h"
+#include "plot/histograma_dibujo.h"
 #include "plot/qt_canvas.h"
+#include "runs/resumen_fila.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -66,7 +68,7 @@ void frmHisto::resizeEvent(QResizeEvent *e)
 
 void frmHisto::Actualizar()
 {
-    h_.Calcular();
+    CalcularHistograma(h_, n);
     Dibujar();
 }
 
@@ -77,7 +79,7 @@ void frmHisto::Dibujar()
     imagen_.fill(Qt::white);
     {
         QtLienzo l(&imagen_);
-        h_.Dibujar(l);
+        DibujarHistograma(h_, l);
         l.Terminar();
     }
     pic->update();

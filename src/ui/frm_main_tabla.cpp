@@ -8,6 +8,7 @@
 #include "compute/normas.h"
 #include "compute/units.h"
 #include "plot/plot.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 #include "ui/frm_comment.h"

@@ -2,7 +2,7 @@
 
 #include "app/configuracion.h"
 #include "app/core.h"
-#include "compute/sample_tools.h"
+#include "plot/herramientas_muestras.h"
 #include "ui/frm_conf_canales.h"
 #include "ui/frm_configuracion.h"
 #include "ui/frm_histo.h"

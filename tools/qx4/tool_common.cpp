@@ -10,6 +10,7 @@
 #include "compute/units.h"
 #include "plot/plot.h"
 #include "plot/qt_canvas.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_file.h"
 #include "runs/test_table.h"
 
