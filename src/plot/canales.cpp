@@ -1,6 +1,6 @@
 #include "plot/canales.h"
 
-#include "app/core.h"
+#include "plot/piso_graficos.h"
 #include "base/channel_table.h"
 #include "base/numbers.h"
 #include "base/samples.h"
@@ -16,7 +16,7 @@
 
 namespace qx4 {
 
-VistaCanales::VistaCanales(Nucleo &nucleo) : n(nucleo) {}
+VistaCanales::VistaCanales(PisoGraficos &nucleo) : n(nucleo) {}
 
 int VistaCanales::Tasa() const
 {

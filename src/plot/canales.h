@@ -10,13 +10,13 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoGraficos;
 class Lienzo;
 class Muestras;
 
 class VistaCanales {
 public:
-    explicit VistaCanales(Nucleo &n);
+    explicit VistaCanales(PisoGraficos &n);
 
     Lienzo *lienzo = nullptr;   // the target being drawn on
     Lienzo *pantalla = nullptr; // the window's plot picCanales
@@ -87,7 +87,7 @@ public:
 private:
     int32_t Color(int32_t pantalla, int32_t impreso) const { return imprimiendo ? impreso : pantalla; }
     float MaximoCanal(int canal);
-    Nucleo &n;
+    PisoGraficos &n;
     float v_ = 0; // the value under the pointer, kept when the pointer leaves the samples
 };
 

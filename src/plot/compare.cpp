@@ -1,7 +1,7 @@
 #include "plot/compare.h"
 #include "plot/report.h"
 
-#include "app/core.h"
+#include "plot/piso_graficos.h"
 #include "base/colours.h"
 #include "base/numbers.h"
 #include "compute/proceso.h"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-QString UnidadX(const Nucleo &n)
+QString UnidadX(const PisoGraficos &n)
 {
     if (n.g.optX == 1)
         return n.g.vehiculo ? n.unidades->unidad_velocidad : QStringLiteral("RPM");
@@ -64,7 +64,7 @@ double CurvaEvaluada::En(const std::vector<double> &serie, double X) const
     return Entre(serie, i, f);
 }
 
-CurvaEvaluada EvaluarCurva(Nucleo &n, int fila)
+CurvaEvaluada EvaluarCurva(PisoGraficos &n, int fila)
 {
     CurvaEvaluada r;
     TablaEnsayos &t = *n.tabla;
@@ -127,7 +127,7 @@ CurvaEvaluada EvaluarCurva(Nucleo &n, int fila)
     return r;
 }
 
-double PasoTablaComparacion(const Nucleo &n, const CurvaEvaluada &a, const CurvaEvaluada &b)
+double PasoTablaComparacion(const PisoGraficos &n, const CurvaEvaluada &a, const CurvaEvaluada &b)
 {
     const GlobalState &g = n.g;
     if (g.optX == 1) {
@@ -145,7 +145,7 @@ double PasoTablaComparacion(const Nucleo &n, const CurvaEvaluada &a, const Curva
     return PasoSegundosInforme(largo);
 }
 
-Comparacion Comparar(const Nucleo &n, const CurvaEvaluada &a, const CurvaEvaluada &b, double paso)
+Comparacion Comparar(const PisoGraficos &n, const CurvaEvaluada &a, const CurvaEvaluada &b, double paso)
 {
     Comparacion r;
     r.a = a;
@@ -191,7 +191,7 @@ Comparacion Comparar(const Nucleo &n, const CurvaEvaluada &a, const CurvaEvaluad
     return r;
 }
 
-Comparacion CompararFilas(Nucleo &n, int fila_a, int fila_b, double paso)
+Comparacion CompararFilas(PisoGraficos &n, int fila_a, int fila_b, double paso)
 {
     const CurvaEvaluada a = EvaluarCurva(n, fila_a);
     const CurvaEvaluada b = EvaluarCurva(n, fila_b);

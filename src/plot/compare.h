@@ -11,7 +11,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoGraficos;
 class Lienzo;
 
 // One test's evaluated curve: one point per evaluated sample, in the units shown, with X the
@@ -46,7 +46,7 @@ struct CurvaEvaluada {
 // Evaluates the test of row fila as the printed table and the CSV export do (samples 4 to
 // count - 2, nothing drawn). The table's current test and the working matrix are left as
 // they were. Empty while a run records or for a row that is not there.
-CurvaEvaluada EvaluarCurva(Nucleo &n, int fila);
+CurvaEvaluada EvaluarCurva(PisoGraficos &n, int fila);
 
 struct PuntoComparacion {
     double x = 0, pot_a = 0, pot_b = 0, par_a = 0, par_b = 0;
@@ -66,11 +66,11 @@ struct Comparacion {
 
 // The printed table's X step for these tests: by the longer test's length on a time axis,
 // half the chart's X grid step on a speed axis, the rpm step of the settings on an rpm axis.
-double PasoTablaComparacion(const Nucleo &n, const CurvaEvaluada &a, const CurvaEvaluada &b);
+double PasoTablaComparacion(const PisoGraficos &n, const CurvaEvaluada &a, const CurvaEvaluada &b);
 // A against B at multiples of paso within the X both pulls cover (paso <= 0: the step above).
-Comparacion Comparar(const Nucleo &n, const CurvaEvaluada &a, const CurvaEvaluada &b, double paso = 0);
+Comparacion Comparar(const PisoGraficos &n, const CurvaEvaluada &a, const CurvaEvaluada &b, double paso = 0);
 // The two tests of rows a and b (A the one asked about, B the reference).
-Comparacion CompararFilas(Nucleo &n, int fila_a, int fila_b, double paso = 0);
+Comparacion CompararFilas(PisoGraficos &n, int fila_a, int fila_b, double paso = 0);
 
 // The table as CSV (UTF-8, point decimals, CR LF): X, both tests' power and torque and the
 // differences.

@@ -1,6 +1,6 @@
 #include "plot/cursor_curvas.h"
 
-#include "app/core.h"
+#include "plot/piso_graficos.h"
 #include "base/channel_table.h"
 #include "base/colours.h"
 #include "base/numbers.h"

@@ -11,7 +11,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoGraficos;
 
 struct ValorCursor {
     int fila = 0;       // the test's row
@@ -23,7 +23,7 @@ struct ValorCursor {
 
 class CursorCurvas {
 public:
-    explicit CursorCurvas(Nucleo &n) : n(n) {}
+    explicit CursorCurvas(PisoGraficos &n) : n(n) {}
 
     // The drawn tests' curves, evaluated again only after a redraw (or a change of what
     // is drawn); true when they were.
@@ -37,7 +37,7 @@ public:
     std::vector<CurvaEvaluada> curvas;
 
 private:
-    Nucleo &n;
+    PisoGraficos &n;
     int64_t redibujo_ = -1;
     QString firma_; // what the evaluation depends on besides the redraws
 };

@@ -1,7 +1,7 @@
 #include "plot/legend.h"
 #include "plot/clip.h"
 
-#include "app/core.h"
+#include "plot/piso_graficos.h"
 #include "base/global_state.h"
 #include "base/numbers.h"
 #include "compute/units.h"
@@ -105,7 +105,7 @@ int MapaOcupacion::Ocupadas(double x1, double y1, double x2, double y2) const
            + suma_[size_t(f1) * w + size_t(c1)];
 }
 
-std::vector<int> FilasDibujadas(const Nucleo &n)
+std::vector<int> FilasDibujadas(const PisoGraficos &n)
 {
     std::vector<int> r;
     const TablaEnsayos &t = *n.tabla;
@@ -120,7 +120,7 @@ std::vector<int> FilasDibujadas(const Nucleo &n)
     return r;
 }
 
-Leyenda::Leyenda(Nucleo &nucleo, Graficos &graficos) : n(nucleo), g_(graficos)
+Leyenda::Leyenda(PisoGraficos &nucleo, Graficos &graficos) : n(nucleo), g_(graficos)
 {
     original_ = g_.lienzo;
     if (!original_)

@@ -15,11 +15,11 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoGraficos;
 class Graficos;
 
 // The rows a redraw draws: the selected ones, up to the first too short to draw.
-std::vector<int> FilasDibujadas(const Nucleo &n);
+std::vector<int> FilasDibujadas(const PisoGraficos &n);
 
 // One line of the legend.
 struct EntradaLeyenda {
@@ -99,7 +99,7 @@ private:
 // the chart's target to see where the curves go) and drawn after it.
 class Leyenda {
 public:
-    Leyenda(Nucleo &n, Graficos &graficos);
+    Leyenda(PisoGraficos &n, Graficos &graficos);
     ~Leyenda(); // gives the chart its own target back
     Leyenda(const Leyenda &) = delete;
     Leyenda &operator=(const Leyenda &) = delete;
@@ -120,7 +120,7 @@ public:
 
 private:
     void Devolver();
-    Nucleo &n;
+    PisoGraficos &n;
     Graficos &g_;
     Lienzo *original_ = nullptr;
     MapaOcupacion mapa_;

@@ -1,6 +1,6 @@
 #include "plot/manual_scales.h"
 
-#include "app/core.h"
+#include "plot/piso_graficos.h"
 #include "base/numbers.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ float Single(const QString &t)
 
 } // namespace
 
-int DecimalesCampoEscala(const Nucleo &n, int campo)
+int DecimalesCampoEscala(const PisoGraficos &n, int campo)
 {
     switch (campo) {
     case 5: return n.canal.Decimales(n.canal.linea_canal2);
@@ -41,7 +41,7 @@ int DecimalesCampoEscala(const Nucleo &n, int campo)
     }
 }
 
-CamposEscala LeerEscalas(const Nucleo &n)
+CamposEscala LeerEscalas(const PisoGraficos &n)
 {
     const GlobalState &g = n.g;
     const double v[kCamposEscala] = {g.MAX_SEC,  double(g.MIN_RPM1), double(g.MAX_RPM1), double(g.MIN_RPM2),
@@ -54,7 +54,7 @@ CamposEscala LeerEscalas(const Nucleo &n)
 
 QString NormalizarCampoEscala(const QString &texto) { return TextoCorto(Finito(texto)); }
 
-void AplicarEscalas(Nucleo &n, const CamposEscala &c, bool manual)
+void AplicarEscalas(PisoGraficos &n, const CamposEscala &c, bool manual)
 {
     GlobalState &g = n.g;
     g.autoscale = manual ? 0 : -1;

@@ -7,7 +7,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoGraficos;
 
 constexpr int kCamposEscala = 8;
 using CamposEscala = std::array<QString, kCamposEscala>;
@@ -17,9 +17,9 @@ using CamposEscala = std::array<QString, kCamposEscala>;
 extern const char *const kEtiquetasEscala[kCamposEscala];
 
 // Decimals each field is shown with (power and torque: those of their channels).
-int DecimalesCampoEscala(const Nucleo &n, int campo);
+int DecimalesCampoEscala(const PisoGraficos &n, int campo);
 // The fields as the current scale variables give them.
-CamposEscala LeerEscalas(const Nucleo &n);
+CamposEscala LeerEscalas(const PisoGraficos &n);
 // A field left by the user: its text as the plain number it reads as ("" or text that is no
 // number gives "0").
 QString NormalizarCampoEscala(const QString &texto);
@@ -27,6 +27,6 @@ QString NormalizarCampoEscala(const QString &texto);
 // the automatic flag (manual = not automatic). A value that is not finite, or beyond what its
 // variable holds, is stored as 0 or clamped, so that the next scale computation puts its floor
 // in place.
-void AplicarEscalas(Nucleo &n, const CamposEscala &campos, bool manual);
+void AplicarEscalas(PisoGraficos &n, const CamposEscala &campos, bool manual);
 
 } // namespace qx4

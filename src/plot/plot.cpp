@@ -3,7 +3,7 @@
 #include "base/channel_table.h"
 #include "base/numbers.h"
 #include "compute/proceso.h"
-#include "app/core.h"
+#include "plot/piso_graficos.h"
 #include "runs/resumen_fila.h"
 #include "compute/units.h"
 #include "plot/canvas.h"
@@ -36,7 +36,7 @@ bool Presente(const TablaCanales &c, int linea)
 
 } // namespace
 
-Graficos::Graficos(Nucleo &nucleo) : n(nucleo) { y_previo.fill(base_y); }
+Graficos::Graficos(PisoGraficos &nucleo) : n(nucleo) { y_previo.fill(base_y); }
 
 void Graficos::Geometria()
 {

@@ -15,7 +15,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoGraficos;
 class Lienzo;
 class MapaOcupacion;
 
@@ -54,7 +54,7 @@ struct LecturaCursor {
 // holds where the last one went across, margen_x and escala_x).
 class Graficos : public OyenteCurvas {
 public:
-    explicit Graficos(Nucleo &n);
+    explicit Graficos(PisoGraficos &n);
 
     Lienzo *lienzo = nullptr; // the curve area, or the print driver's picture while printing
     Lienzo *curva = nullptr;  // the screen's curve area
@@ -124,7 +124,7 @@ private:
     // when it starts where that one ends in the same colour, else the polyline goes out first.
     void Trazar(int k, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color);
 
-    Nucleo &n;
+    PisoGraficos &n;
     // During a pass over the stored tests each curve of a test is gathered and drawn as one
     // polyline (one path on paper instead of a stroke per segment); a live run draws at once.
     struct Trazo {

@@ -1,6 +1,6 @@
 #include "plot/report.h"
 
-#include "app/core.h"
+#include "plot/piso_graficos.h"
 #include "base/channel_table.h"
 #include "base/colours.h"
 #include "base/numbers.h"
@@ -70,7 +70,7 @@ void Titulo(Pagina &p, double x0, const QString &titulo, const QString &valor)
 
 // The row whose test name, comment and bench inertia the text block shows: the grid's row, or
 // the current test when the grid has none.
-int FilaSeleccionada(const Nucleo &n)
+int FilaSeleccionada(const PisoGraficos &n)
 {
     const auto &t = *n.tabla;
     return t.EsFila(t.fila_actual) ? t.fila_actual : t.ensayo_actual;
@@ -78,7 +78,7 @@ int FilaSeleccionada(const Nucleo &n)
 
 // The matrix column of a report column's channel for the test whose channel list is codigos
 // (the channel map is that test's), -1 when the test lacks it.
-int ColumnaInforme(const Nucleo &n, const QString &clave, const QString &codigos)
+int ColumnaInforme(const PisoGraficos &n, const QString &clave, const QString &codigos)
 {
     if (clave.trimmed().isEmpty() || !codigos.contains(clave))
         return -1;
@@ -86,7 +86,7 @@ int ColumnaInforme(const Nucleo &n, const QString &clave, const QString &codigos
     return linea >= 0 ? n.canal.columna_canal[size_t(linea)] : -1;
 }
 
-int DecimalesDe(const Nucleo &n, const QString &clave)
+int DecimalesDe(const PisoGraficos &n, const QString &clave)
 {
     return clave.trimmed().isEmpty() ? 0 : n.canal.Decimales(n.canal.LineaDeCodigo(clave));
 }
@@ -95,11 +95,11 @@ int DecimalesDe(const Nucleo &n, const QString &clave)
 // The samples of a row fed one by one to the step, as the redraw pass feeds them; the point of
 // each.
 struct Alimentador {
-    Nucleo &n;
+    PisoGraficos &n;
     const Muestras &m;
     int col_rpm, linea_A, col_A, linea_J, col_J;
 
-    Alimentador(Nucleo &nucleo, const Muestras &matriz) : n(nucleo), m(matriz)
+    Alimentador(PisoGraficos &nucleo, const Muestras &matriz) : n(nucleo), m(matriz)
     {
         const auto &c = n.canal;
         col_rpm = c.linea_canal1 >= 0 && c.linea_canal1 < kMaxCanales ? c.columna_canal[size_t(c.linea_canal1)] : -1;
@@ -124,7 +124,7 @@ struct Alimentador {
 
 } // namespace
 
-QString NombreCanal(const Nucleo &n, const QString &clave)
+QString NombreCanal(const PisoGraficos &n, const QString &clave)
 {
     if (clave.isEmpty())
         return {};
@@ -132,7 +132,7 @@ QString NombreCanal(const Nucleo &n, const QString &clave)
     return linea >= 0 && linea < kMaxCanales ? n.canal.nombre_canal[size_t(linea)] : QString();
 }
 
-QString NombreNormaCorreccion(const Nucleo &n)
+QString NombreNormaCorreccion(const PisoGraficos &n)
 {
     // Text 160 names the classic standards; the page names the one that corrected the selected
     // test, with its factor, so that a customer can compare with a bench of another standard.
@@ -146,7 +146,7 @@ QString NombreNormaCorreccion(const Nucleo &n)
     return t;
 }
 
-QImage CargarLogo(const Nucleo &n, QString *error)
+QImage CargarLogo(const PisoGraficos &n, QString *error)
 {
     const QString fichero = n.RutaPrograma(QStringLiteral("logo.gif"));
     QImageReader r(fichero);
@@ -158,7 +158,7 @@ QImage CargarLogo(const Nucleo &n, QString *error)
     return im;
 }
 
-bool PintarLogo(Nucleo &n, Lienzo &pagina)
+bool PintarLogo(PisoGraficos &n, Lienzo &pagina)
 {
     QString error;
     const QImage logo = CargarLogo(n, &error);
@@ -170,13 +170,13 @@ bool PintarLogo(Nucleo &n, Lienzo &pagina)
     return true;
 }
 
-void PrepararPagina(Nucleo &n, Lienzo &pagina)
+void PrepararPagina(PisoGraficos &n, Lienzo &pagina)
 {
     if (n.g.logo)
         PintarLogo(n, pagina);
 }
 
-void ImprimirInforme(Nucleo &n, Lienzo &pagina)
+void ImprimirInforme(PisoGraficos &n, Lienzo &pagina)
 {
     auto &g = n.g;
     auto &gr = *n.graficos;
@@ -222,7 +222,7 @@ double PasoSegundosInforme(double largo)
     return 0.1;
 }
 
-int FilaComparacionInforme(const Nucleo &n, int pedida)
+int FilaComparacionInforme(const PisoGraficos &n, int pedida)
 {
     if (pedida == n.tabla->ensayo_actual)
         return 0;
@@ -232,7 +232,7 @@ int FilaComparacionInforme(const Nucleo &n, int pedida)
     return 0;
 }
 
-void ImprimirComparacion(Nucleo &n, Lienzo &pagina, int referencia)
+void ImprimirComparacion(PisoGraficos &n, Lienzo &pagina, int referencia)
 {
     pagina.EstiloLinea(0);
     pagina.AnchoLinea(1);
@@ -245,7 +245,7 @@ namespace {
 
 // The peaks and then the air of each selected test, a line each, in its colours when printing
 // in colour.
-void LineasPorEnsayo(Nucleo &n, Pagina &p, double x0)
+void LineasPorEnsayo(PisoGraficos &n, Pagina &p, double x0)
 {
     auto &g = n.g;
     auto &t = *n.tabla;
@@ -301,7 +301,7 @@ void LineasPorEnsayo(Nucleo &n, Pagina &p, double x0)
 
 // The text block above the table: the bench, the conditions of the evaluation, the peaks and
 // the air of each selected test, the current test with its notes, the comment.
-void TextosEnsayos(Nucleo &n, Pagina &p, double x0)
+void TextosEnsayos(PisoGraficos &n, Pagina &p, double x0)
 {
     auto &g = n.g;
     auto &t = *n.tabla;
@@ -369,7 +369,7 @@ void TextosEnsayos(Nucleo &n, Pagina &p, double x0)
 
 // The table's heading. A heading wider than its column puts its unit on a second line, and a
 // name that is still too wide gets a smaller type, so that no heading runs into the next.
-void CabeceraTabla(Nucleo &n, Pagina &p, double x0, const ColumnasInforme &cols, bool segundos)
+void CabeceraTabla(PisoGraficos &n, Pagina &p, double x0, const ColumnasInforme &cols, bool segundos)
 {
     const auto &g = n.g;
     const auto &u = *n.unidades;
@@ -426,7 +426,7 @@ void CabeceraTabla(Nucleo &n, Pagina &p, double x0, const ColumnasInforme &cols,
 }
 
 // The table's rows: the current test at the X steps, its peaks where they fall, and its losses.
-void FilasTabla(Nucleo &n, Pagina &p, double x0, ColumnasInforme &cols, bool segundos)
+void FilasTabla(PisoGraficos &n, Pagina &p, double x0, ColumnasInforme &cols, bool segundos)
 {
     auto &g = n.g;
     auto &t = *n.tabla;
@@ -528,7 +528,7 @@ void FilasTabla(Nucleo &n, Pagina &p, double x0, ColumnasInforme &cols, bool seg
 
 } // namespace
 
-void TablaValores(Nucleo &n, Pagina &p)
+void TablaValores(PisoGraficos &n, Pagina &p)
 {
     auto &g = n.g;
     Lienzo &L = p.L;
@@ -553,7 +553,7 @@ void TablaValores(Nucleo &n, Pagina &p)
     Negrita(p, false);
 }
 
-void ImprimirFila(Nucleo &n, Pagina &p, double x0, const ColumnasInforme &columnas, double x, float potencia,
+void ImprimirFila(PisoGraficos &n, Pagina &p, double x0, const ColumnasInforme &columnas, double x, float potencia,
                   float par, double tiempo, int tipo)
 {
     const auto &g = n.g;

@@ -12,7 +12,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoGraficos;
 class Lienzo;
 class Muestras;
 
@@ -39,43 +39,43 @@ constexpr int32_t kNegro = 0;
 constexpr int32_t kRojo = 255;
 
 // The last step of the print setup on a new page: the logo, when the logo option is on.
-void PrepararPagina(Nucleo &n, Lienzo &pagina);
+void PrepararPagina(PisoGraficos &n, Lienzo &pagina);
 
 // The report after the print setup: the chart in its box and the text block. Reads the page
 // size from g.ancho_pagina / g.alto_pagina.
-void ImprimirInforme(Nucleo &n, Lienzo &pagina);
+void ImprimirInforme(PisoGraficos &n, Lienzo &pagina);
 
 // The reference test of the report's difference page: the row asked for when it is a drawn
 // test other than the current one, else 0 (the report has no difference page).
 // The X step of the printed table on a time axis, by the test's length in seconds.
 double PasoSegundosInforme(double largo);
-int FilaComparacionInforme(const Nucleo &n, int pedida);
+int FilaComparacionInforme(const PisoGraficos &n, int pedida);
 
 // The report's difference page: the current test against the test of row referencia, its
 // difference curves and the table of both at the report's X steps.
-void ImprimirComparacion(Nucleo &n, Lienzo &pagina, int referencia);
+void ImprimirComparacion(PisoGraficos &n, Lienzo &pagina, int referencia);
 
 // The text block, from the page's current position down (font "Times" 9).
-void TablaValores(Nucleo &n, Pagina &p);
+void TablaValores(PisoGraficos &n, Pagina &p);
 
 // One row of the table; tipo is a TipoFila.
-void ImprimirFila(Nucleo &n, Pagina &p, double x0, const ColumnasInforme &columnas, double x, float potencia,
+void ImprimirFila(PisoGraficos &n, Pagina &p, double x0, const ColumnasInforme &columnas, double x, float potencia,
                   float par, double tiempo, int tipo);
 
 // The name of the configured channel whose key is clave, empty when none.
-QString NombreCanal(const Nucleo &n, const QString &clave);
+QString NombreCanal(const PisoGraficos &n, const QString &clave);
 
 // The line of the conditions block that says the power is corrected to standard air: the one
 // place where the correction standard's name is printed.
-QString NombreNormaCorreccion(const Nucleo &n);
+QString NombreNormaCorreccion(const PisoGraficos &n);
 
 // The logo "logo.gif" of the program's folder; a null image and the reason when it cannot be
 // read.
-QImage CargarLogo(const Nucleo &n, QString *error);
+QImage CargarLogo(const PisoGraficos &n, QString *error);
 
 // The logo painted at the page's top left, stretched to 0.6 x 0.1 of the page. A logo that
 // cannot be read is reported as a warning and left out. False when it was left out.
-bool PintarLogo(Nucleo &n, Lienzo &pagina);
+bool PintarLogo(PisoGraficos &n, Lienzo &pagina);
 
 // Paper sizes in twips (1/1440 inch): "a4", "letter"; 0 x 0 for another name.
 struct TamanoPapel {

@@ -1,6 +1,6 @@
 #include "runs/exports.h"
 
-#include "app/core.h"
+#include "runs/piso_ensayos.h"
 #include "base/salida_segura.h"
 #include "base/numbers.h"
 #include "compute/proceso.h"
@@ -22,7 +22,7 @@ bool Escribir(const QString &fichero, const QByteArray &bytes, QString *error)
 
 // The current test's own samples in the working matrix (after a redraw it holds the last test
 // drawn, which need not be this one). Returns the row, or 0 when there is no current test.
-int PrepararActual(Nucleo &n, QString *error)
+int PrepararActual(PisoEnsayos &n, QString *error)
 {
     TablaEnsayos &t = *n.tabla;
     const int r = t.ensayo_actual;
@@ -35,7 +35,7 @@ int PrepararActual(Nucleo &n, QString *error)
     return r;
 }
 
-int64_t Cuenta(const Nucleo &n, int r)
+int64_t Cuenta(const PisoEnsayos &n, int r)
 {
     return std::max<int64_t>(0, CLng(Val(n.tabla->Celda(r, col_muestras))));
 }
@@ -74,7 +74,7 @@ MuestraProceso MuestraDeTrabajo(const Entorno &n, int64_t i)
     return s;
 }
 
-bool ExportarVelocidad(Nucleo &n, const QString &fichero, QString *error)
+bool ExportarVelocidad(PisoEnsayos &n, const QString &fichero, QString *error)
 {
     const int r = PrepararActual(n, error);
     if (r == 0)
@@ -87,7 +87,7 @@ bool ExportarVelocidad(Nucleo &n, const QString &fichero, QString *error)
     return Escribir(fichero, texto.toLatin1(), error);
 }
 
-bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error)
+bool ExportarPotencia(PisoEnsayos &n, const QString &fichero, QString *error)
 {
     const int r = PrepararActual(n, error);
     if (r == 0)
@@ -117,7 +117,7 @@ bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error)
     return Escribir(fichero, texto.toLatin1(), error);
 }
 
-bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error)
+bool ExportarCSV(PisoEnsayos &n, const QString &fichero, QString *error)
 {
     const int r = PrepararActual(n, error);
     if (r == 0)

@@ -8,7 +8,7 @@
 
 namespace qx4 {
 
-class Nucleo;
+class PisoEnsayos;
 class Entorno;
 struct MuestraProceso;
 
@@ -18,10 +18,10 @@ MuestraProceso MuestraDeTrabajo(const Entorno &n, int64_t i);
 // Each writes the current test (the table's ensayo_actual) into fichero, replacing it only once
 // the new text is complete. False, with the reason in *error, when nothing was written.
 
-bool ExportarVelocidad(Nucleo &n, const QString &fichero, QString *error = nullptr);
-bool ExportarPotencia(Nucleo &n, const QString &fichero, QString *error = nullptr);
+bool ExportarVelocidad(PisoEnsayos &n, const QString &fichero, QString *error = nullptr);
+bool ExportarPotencia(PisoEnsayos &n, const QString &fichero, QString *error = nullptr);
 // One row per evaluated sample: time, speed, engine speed, power, torque and the test's other
 // channels; a header row names the columns with their units. UTF-8, point decimals.
-bool ExportarCSV(Nucleo &n, const QString &fichero, QString *error = nullptr);
+bool ExportarCSV(PisoEnsayos &n, const QString &fichero, QString *error = nullptr);
 
 } // namespace qx4
