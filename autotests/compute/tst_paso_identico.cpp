@@ -52,17 +52,17 @@ void MismoEstado(const Nucleo &a, const Nucleo &b)
     const double ax[] = {x.tiempo, x.dt_acumulado, x.omega, x.omega_anterior, x.alfa, x.energia, x.vel_min,
                          x.vel_max, x.rpm_min, x.rpm_max, x.rpm_motor_max, x.pot_max, x.x_pot_max, x.par_max,
                          x.x_par_max, x.pot_perdidas, x.par_perdidas, x.x_actual, x.rpm_actual,
-                         x.potencia_actual, x.par_actual, a.valor_rodillo, a.valor_rpm};
+                         x.potencia_actual, x.par_actual, a.vivo().valor_rodillo, a.vivo().valor_rpm};
     const double bx[] = {y.tiempo, y.dt_acumulado, y.omega, y.omega_anterior, y.alfa, y.energia, y.vel_min,
                          y.vel_max, y.rpm_min, y.rpm_max, y.rpm_motor_max, y.pot_max, y.x_pot_max, y.par_max,
                          y.x_par_max, y.pot_perdidas, y.par_perdidas, y.x_actual, y.rpm_actual,
-                         y.potencia_actual, y.par_actual, b.valor_rodillo, b.valor_rpm};
+                         y.potencia_actual, y.par_actual, b.vivo().valor_rodillo, b.vivo().valor_rpm};
     for (size_t k = 0; k < std::size(ax); ++k)
         if (!igual(ax[k], bx[k]))
             QFAIL(qPrintable(QStringLiteral("state %1: %2 vs %3").arg(k).arg(ax[k], 0, 'g', 17).arg(bx[k], 0, 'g', 17)));
     for (size_t k = 0; k < x.etapas_alfa.size(); ++k)
         QVERIFY(igual(x.etapas_alfa[k], y.etapas_alfa[k]));
-    QCOMPARE(a.muestra_actual, b.muestra_actual);
+    QCOMPARE(a.vivo().muestra_actual, b.vivo().muestra_actual);
     for (size_t k = 0; k < a.canal.valor_canal.size(); ++k)
         QVERIFY(igual(a.canal.valor_canal[k], b.canal.valor_canal[k]));
     QCOMPARE(a.graficos->x_previo, b.graficos->x_previo);

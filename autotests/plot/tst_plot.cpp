@@ -4,6 +4,7 @@
 
 #include "base/channel_table.h"
 #include "base/numbers.h"
+#include "link/frame_decoder.h"
 #include "plot/recording_canvas.h"
 
 #include <QtTest>
@@ -685,7 +686,7 @@ void TstPlot::lecturaCursor()
         etiqueta = b->n.T(148);
     const double x = izquierda ? 100 : gr.margen_x + (valor - g.origen_x) * gr.escala_x;
     const double y = gr.base_y - 42.5 * gr.escala_y[0];
-    const float vivo = b->n.valor_rodillo = 1234.5f;
+    const float vivo = b->n.decodificador->estado().valor_rodillo = 1234.5f;
     const LecturaCursor r = gr.MoverCursor(x, y);
     QVERIFY2(std::abs(r.valor_x - valor) < 1e-3, qPrintable(QString::number(r.valor_x)));
     // Seconds are read with two decimals, speeds as whole numbers.
@@ -694,10 +695,10 @@ void TstPlot::lecturaCursor()
                           FormatoDecimal(42.5, b->n.canal.Decimales(b->n.canal.linea_canal2)));
     QCOMPARE(b->n.estado[2], r.texto);
     // The link's live roller value is the link's: neither the read-out nor a pass moves it.
-    QCOMPARE(b->n.valor_rodillo, vivo);
+    QCOMPARE(b->n.vivo().valor_rodillo, vivo);
     b->Anadir(Tirada(50));
     gr.RedibujarTodo();
-    QCOMPARE(b->n.valor_rodillo, vivo);
+    QCOMPARE(b->n.vivo().valor_rodillo, vivo);
     QCOMPARE(gr.x_cursor_valor, r.valor_x);
 }
 

@@ -1,8 +1,9 @@
 #include "compute/cero_retardo.h"
 
-#include "base/entorno.h"
 #include "base/compiler.h"
+#include "base/entorno.h"
 #include "base/samples.h"
+#include "base/textos.h"
 
 #include <algorithm>
 #include <array>
@@ -306,7 +307,7 @@ QString ClaveEvaluacion(bool cero_retardo)
 
 QString TextoEvaluacion(const Entorno &n, bool cero_retardo)
 {
-    const QString t = n.idioma.Caption(cero_retardo ? 248 : 249);
+    const QString t = n.idioma.Caption(cero_retardo ? txt::kRptZeroLag : txt::kRptCausal);
     return t.isEmpty() ? QStringLiteral("Evaluation: ") + ClaveEvaluacion(cero_retardo) : t;
 }
 

@@ -1,5 +1,6 @@
 #include "compute/units.h"
 
+#include "base/textos.h"
 #include "compute/piso_calculo.h"
 #include "compute/proceso.h"
 
@@ -68,7 +69,7 @@ void Unidades::ActualizarUnidades()
         offset_temperatura = 0;
         vatios_por_cv = 736;
     }
-    caption_optX1 = g.vehiculo ? unidad_velocidad : n.T(151);
+    caption_optX1 = g.vehiculo ? unidad_velocidad : n.T(txt::kOptRollerRpm);
     campos_vehiculo_bloqueados = !g.vehiculo;
     caption_lblX = caption_optX1;
     caption_lblTemp = QStringLiteral("Temp ") + unidad_temperatura;

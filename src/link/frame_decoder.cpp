@@ -1,6 +1,7 @@
 #include "link/frame_decoder.h"
 
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/piso_enlace.h"
@@ -77,7 +78,7 @@ void Decodificador::MostrarProgreso(int16_t tipo)
     // Progress, once per row that is a multiple of 20 (the text does not change in between).
     if (g.grabando && fila % 20 == 0 && fila != progreso_mostrado_) {
         progreso_mostrado_ = fila;
-        n.Estado(3, QString::number(tipo) + u' ' + n.T(81) + QStringLiteral("... ") + QString::number(fila));
+        n.Estado(3, QString::number(tipo) + u' ' + n.T(txt::kHdrSamples) + QStringLiteral("... ") + QString::number(fila));
     }
 }
 
@@ -288,9 +289,9 @@ void Decodificador::GuardarRodillo()
         ++n.vivo_.muestra_rodillo;
     }
     MuestraProceso s;
-    s.fila = n.muestra_actual;
-    s.rodillo = n.valor_rodillo;
-    s.rpm_motor = n.valor_rpm;
+    s.fila = n.vivo_.muestra_actual;
+    s.rodillo = n.vivo_.valor_rodillo;
+    s.rpm_motor = n.vivo_.valor_rpm;
     s.canal_A = c.linea_canalA >= 0 && c.linea_canalA < kMaxCanales ? c.valor_canal[size_t(c.linea_canalA)] : 0.0f;
     s.canal_J = c.linea_canalJ >= 0 && c.linea_canalJ < kMaxCanales ? c.valor_canal[size_t(c.linea_canalJ)] : 0.0f;
     n.computo->Proceso(s, !dibujar || g.prueba_relacion || g.pantalla_gauge);

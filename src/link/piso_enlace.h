@@ -36,15 +36,6 @@ public:
 
     const EstadoVivo &vivo() const { return vivo_; }
 
-    // The live values under their old names, for the evaluation, the plots and the exports,
-    // which still set a sample through them.
-    int32_t &muestra_actual = vivo_.muestra_actual;
-    int32_t &muestra_rodillo = vivo_.muestra_rodillo;
-    float &valor_rodillo = vivo_.valor_rodillo;
-    float &valor_rpm = vivo_.valor_rpm;
-    float &rpm_por_relacion = vivo_.rpm_por_relacion;
-    bool &parada_armada = vivo_.parada_armada;
-
     std::unique_ptr<Enlace> enlace;
     std::unique_ptr<Decodificador> decodificador;
     std::unique_ptr<ControlEnsayo> control;

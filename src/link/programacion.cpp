@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/numero_valido.h"
+#include "base/textos.h"
 #include "link/piso_enlace.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ ProgramacionEquipo::Resultado ProgramarEquipo(PisoEnlace &n, const QString &dien
     using R = ProgramacionEquipo::Resultado;
     // A unit that does not answer on the port would take the command nowhere.
     if (!n.g.puerto_abierto || !n.enlace->conectado) {
-        n.Aviso(192, Icono::Aviso);
+        n.Aviso(txt::kMsgPort, Icono::Aviso);
         return R::SinPuerto;
     }
     const int d = Entero(dientes);

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/settings_store.h"
+#include "base/textos.h"
 #include "compute/histogram.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
@@ -95,7 +96,7 @@ QString ControlEnsayo::PrepararDestino()
     if (NombreOcupado(g.path, g.ensayo)) {
         const QString libre = NombreLibre(g.path, g.ensayo);
         if (g.ensayo != nombre_propuesto &&
-            !n.avisos->Pregunta(n.T(201).arg(g.ensayo.toUpper(), QDir::toNativeSeparators(g.path), libre.toUpper()),
+            !n.avisos->Pregunta(n.T(txt::kMsgNameTaken).arg(g.ensayo.toUpper(), QDir::toNativeSeparators(g.path), libre.toUpper()),
                                 QStringLiteral("Veltramox"), Icono::Pregunta))
             return QStringLiteral("The run did not start: a test named %1 is already in %2.")
                 .arg(g.ensayo.toUpper(), QDir::toNativeSeparators(g.path));
@@ -121,13 +122,13 @@ void ControlEnsayo::BotonPulsado()
     // question, a message): the status bar says why nothing happened. A run in progress
     // always stops.
     if (!g.grabando && !n.avisos->VentanaAbierta().isEmpty()) {
-        n.Estado(3, n.T(200));
+        n.Estado(3, n.T(txt::kStsWindowOpen));
         return;
     }
     ultima_pulsacion = ahora;
     Trama &tr = n.enlace->trama;
     if (n.vivo_.tipo_equipo == 0 && !tr.aviso_tipo) {
-        if (!n.Preguntar(153, Icono::Aviso))
+        if (!n.Preguntar(txt::kMsgNoUnit, Icono::Aviso))
             return;
         tr.aviso_tipo = true;
     }
@@ -136,7 +137,7 @@ void ControlEnsayo::BotonPulsado()
         n.computo->potencia_actual = 0;
         n.computo->par_actual = 0;
         MapaCanales(n.canal, g.canales);
-        n.Estado(3, n.T(154));
+        n.Estado(3, n.T(txt::kStLive));
         cancelado = false;
         g.pantalla_gauge = 0;
         if (!ventanas->PantallaGaugeVisible()) {
@@ -146,7 +147,7 @@ void ControlEnsayo::BotonPulsado()
         }
         if (cancelado) {
             cancelado = false;
-            n.Estado(3, n.T(155));
+            n.Estado(3, n.T(txt::kStIdle));
         }
     } else if (g.pantalla_gauge && !g.grabando) {
         if (g.automatico && !mensaje_mostrado) {
@@ -178,7 +179,7 @@ void ControlEnsayo::IniciarEnsayo()
     motivo_no_iniciado = PrepararDestino();
     if (!motivo_no_iniciado.isEmpty()) {
         n.avisos->Mensaje(motivo_no_iniciado, QStringLiteral("Veltramox"), Icono::Aviso);
-        n.Estado(3, n.T(155));
+        n.Estado(3, n.T(txt::kStIdle));
         return;
     }
     if (g.monoensayo) {
@@ -195,10 +196,10 @@ void ControlEnsayo::IniciarEnsayo()
         g.optX = 1;
         n.graficos->RedibujarTodo();
     }
-    n.rpm_por_relacion = 0;
-    n.parada_armada = false;
-    n.muestra_actual = 0;
-    n.muestra_rodillo = 0;
+    n.vivo_.rpm_por_relacion = 0;
+    n.vivo_.parada_armada = false;
+    n.vivo_.muestra_actual = 0;
+    n.vivo_.muestra_rodillo = 0;
     InicioProcesoFila(n);
     diario.Cabecera(n.ficheros->CabeceraEnsayo().toLatin1());
     SiguienteNombre();
@@ -209,7 +210,7 @@ void ControlEnsayo::IniciarEnsayo()
     n.enlace->trama.cuenta_media = 0;
     n.vivo_.suma_rodillo = 0;
     ultima_pulsacion = reloj();
-    n.Estado(3, n.T(92));
+    n.Estado(3, n.T(txt::kFrmEnsayo));
     if (g.puerto_abierto) {
         n.enlace->Enviar("R");
         n.enlace->ActivarTmrRun(true);
@@ -231,7 +232,7 @@ void ControlEnsayo::PararEnsayo()
         n.enlace->Enviar("S");
     }
     g.grabando = 0;
-    n.Estado(3, n.T(155));
+    n.Estado(3, n.T(txt::kStIdle));
     // Rows beyond the matrix were never stored.
     const int32_t cuenta = std::clamp(n.vivo_.muestra_rodillo, 0, n.muestras.filas());
     n.vivo_.muestra_actual = cuenta;

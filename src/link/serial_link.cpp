@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/settings_store.h"
+#include "base/textos.h"
 #include "compute/units.h"
 #include "compute/plausibilidad.h"
 #include "link/frame_decoder.h"
@@ -37,7 +38,7 @@ ProgramacionEquipo::ProgramacionEquipo(PisoEnlace &nucleo) : n(nucleo)
 ProgramacionEquipo::Resultado ProgramacionEquipo::Grabar(int dientes, int prescalar)
 {
     if (!n.g.puerto_abierto) {
-        n.Aviso(192, Icono::Aviso);
+        n.Aviso(txt::kMsgPort, Icono::Aviso);
         return Resultado::SinPuerto;
     }
     // Each value travels as one byte, and 0 teeth would make every speed infinite.
@@ -51,7 +52,7 @@ ProgramacionEquipo::Resultado ProgramacionEquipo::Grabar(int dientes, int presca
                           QStringLiteral("PROGRAM QX4"), Icono::Aviso);
         return Resultado::PrescalarNoValido;
     }
-    if (!n.Preguntar(191, Icono::Aviso, QStringLiteral("PROGRAM QX4")))
+    if (!n.Preguntar(txt::kMsgProgram, Icono::Aviso, QStringLiteral("PROGRAM QX4")))
         return Resultado::Cancelado;
     pendiente.clear();
     pendiente.append('X');
@@ -73,7 +74,7 @@ void ProgramacionEquipo::Tick()
     if (!n.g.puerto_abierto) {
         timer.stop();
         pendiente.clear();
-        n.Aviso(192, Icono::Aviso);
+        n.Aviso(txt::kMsgPort, Icono::Aviso);
         Q_EMIT Terminado(false);
         return;
     }
@@ -81,7 +82,7 @@ void ProgramacionEquipo::Tick()
     pendiente.remove(0, 1);
     if (pendiente.isEmpty()) {
         timer.stop();
-        n.Aviso(193, Icono::Informacion);
+        n.Aviso(txt::kMsgProgrammed, Icono::Informacion);
         Q_EMIT Terminado(true);
     }
 }
@@ -154,7 +155,7 @@ void Enlace::Enviar(const char *datos, int len)
 
 void Enlace::MostrarConexion(bool c)
 {
-    n.Estado(4, n.T(c ? 172 : 173));
+    n.Estado(4, n.T(c ? txt::kStConnected : txt::kStDisconnected));
     if (c != conectado) {
         conectado = c;
         Q_EMIT ConexionCambiada(c);
@@ -203,7 +204,7 @@ void Enlace::AbrirPuerto(int port)
 {
     GlobalState &g = n.g;
     n.vivo_.equipo_responde = false;
-    n.Estado(4, n.T(173));
+    n.Estado(4, n.T(txt::kStDisconnected));
     if (conectado) {
         conectado = false;
         Q_EMIT ConexionCambiada(false);
@@ -236,7 +237,7 @@ void Enlace::AbrirPuerto(int port)
         }
     }
     if (error) {
-        n.Aviso(192, Icono::Informacion, QStringLiteral("COM") + QString::number(port));
+        n.Aviso(txt::kMsgPort, Icono::Informacion, QStringLiteral("COM") + QString::number(port));
         if (port >= 1 && port <= 9) {
             puertos[size_t(port)].disponible = false;
             puertos[size_t(port)].marcado = false;
@@ -824,7 +825,7 @@ void Enlace::MensajeTexto(const QByteArray &texto)
         lista_canales_recibida = true;
         // One such message at a time: a noisy line can make up a channel list every second.
         if (mostrar_canales && n.avisos->VentanaAbierta().isEmpty())
-            n.avisos->Mensaje(informe, n.T(180), Icono::Informacion);
+            n.avisos->Mensaje(informe, n.T(txt::kTtlUnitChannels), Icono::Informacion);
         mostrar_canales = true;
         Q_EMIT CanalesRecibidos(informe);
     }
@@ -991,7 +992,7 @@ void Enlace::mnCanal_Click(int index)
     if (g.ocupado || index < 0 || size_t(index) >= g.mnCanal.size())
         return;
     if (index == 0) {
-        n.Aviso(145, Icono::Informacion);
+        n.Aviso(txt::kMsgChannel0, Icono::Informacion);
         return;
     }
     g.mnCanal[size_t(index)].checked = !g.mnCanal[size_t(index)].checked;

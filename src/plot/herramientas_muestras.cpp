@@ -2,6 +2,7 @@
 
 #include "base/channel_table.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/proceso.h"
 #include "compute/sample_tools.h"
 #include "plot/piso_graficos.h"
@@ -29,7 +30,7 @@ void HerramientasMuestras::RecalcularRPM()
     auto &t = *n.tabla;
     if (t.num_ensayos < 1)
         return;
-    if (!n.Preguntar(152, Icono::Aviso))
+    if (!n.Preguntar(txt::kMsgRecalc, Icono::Aviso))
         return;
     const int fila = t.ensayo_actual;
     if (!FilaValida(n, fila))

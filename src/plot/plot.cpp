@@ -2,6 +2,7 @@
 
 #include "base/channel_table.h"
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/proceso.h"
 #include "plot/piso_graficos.h"
 #include "runs/resumen_fila.h"
@@ -414,8 +415,8 @@ void Graficos::RedibujarGraficas()
     t.ensayo_actual = std::min(actual, t.num_ensayos);
     c.en_pasada = false;
     segundos_redibujo = double(reloj.nsecsElapsed()) / 1e9;
-    n.Estado(1, QString::number(t.num_ensayos) + n.T(174));
-    n.Estado(3, n.T(175) + TextoCorto(std::floor(segundos_redibujo * 100) / 100) + QStringLiteral(" s"));
+    n.Estado(1, QString::number(t.num_ensayos) + n.T(txt::kStTests));
+    n.Estado(3, n.T(txt::kStRedrawn) + TextoCorto(std::floor(segundos_redibujo * 100) / 100) + QStringLiteral(" s"));
     n.avisos->Reloj(false);
 }
 
@@ -522,7 +523,7 @@ LecturaCursor Graficos::Lectura(double X, double Y) const
     else if (g.optX == 2)
         etiqueta = QStringLiteral("RPM:");
     else
-        etiqueta = n.T(148);
+        etiqueta = n.T(txt::kCurTime);
     // Seconds are read to the sample (a run lasts a few of them); speeds as whole numbers.
     const QString x = g.optX == 0 ? FormatoDecimal(std::min(xv, 1e15), 2)
                                   : QString::number(int64_t(std::floor(std::min(xv, 1e15))));

@@ -1,5 +1,6 @@
 #include "plot/report.h"
 
+#include "base/textos.h"
 #include "plot/piso_graficos.h"
 #include "base/channel_table.h"
 #include "base/colours.h"
@@ -138,7 +139,7 @@ QString NombreNormaCorreccion(const PisoGraficos &n)
     // test, with its factor, so that a customer can compare with a bench of another standard.
     const CorreccionAtmosferica c = CorreccionDeFila(n, FilaSeleccionada(n));
     const QString nombre = NombreNorma(c.norma);
-    QString t = n.T(160);
+    QString t = n.T(txt::kRptAtmComp);
     const qsizetype k = t.indexOf(u"ISO 1585");
     t = k >= 0 ? t.left(k) + nombre : t + u' ' + nombre;
     if (c.activa)
@@ -255,9 +256,9 @@ void LineasPorEnsayo(PisoGraficos &n, Pagina &p, double x0)
     // Peaks of each selected test.
     const bool color = g.colores_impresora != 0;
     Negrita(p, true);
-    En(p, x0, n.T(164));
-    En(p, x0 + 2000, n.T(165));
-    En(p, x0 + 3400, n.T(166));
+    En(p, x0, n.T(txt::kRptTest));
+    En(p, x0 + 2000, n.T(txt::kRptMaxPower));
+    En(p, x0 + 3400, n.T(txt::kRptMaxTorque));
     Fin(p, x0);
     Negrita(p, false);
     // One line per selected test, in its power colour when printing in colour.
@@ -282,9 +283,9 @@ void LineasPorEnsayo(PisoGraficos &n, Pagina &p, double x0)
     // Ambient conditions of each selected test.
     Negrita(p, true);
     En(p, x0, QStringLiteral("TEMP"));
-    En(p, x0 + 1000, n.T(10));
-    En(p, x0 + 2100, n.T(11));
-    En(p, x0 + 3200, n.T(4));
+    En(p, x0 + 1000, n.T(txt::kRptHumidity));
+    En(p, x0 + 2100, n.T(txt::kRptPressure));
+    En(p, x0 + 3200, n.T(txt::kHdrDate));
     Fin(p, x0);
     Negrita(p, false);
     por_ensayo([&](int r) {
@@ -314,8 +315,8 @@ void TextosEnsayos(PisoGraficos &n, Pagina &p, double x0)
     p.x = x0;
 
     // Bench.
-    Titulo(p, x0, n.T(157), g.banco);
-    Titulo(p, x0, n.T(158), CeldaDe(n, sel, col_inercia));
+    Titulo(p, x0, n.T(txt::kRptDyno), g.banco);
+    Titulo(p, x0, n.T(txt::kRptInertia), CeldaDe(n, sel, col_inercia));
     Fin(p, x0);
 
     // Conditions.
@@ -325,13 +326,13 @@ void TextosEnsayos(PisoGraficos &n, Pagina &p, double x0)
         Fin(p, x0);
     };
     if (g.chkCilindrada)
-        linea(n.T(159));
+        linea(n.T(txt::kRptCcComp));
     if (g.chkNorma)
         linea(NombreNormaCorreccion(n));
     if (g.loadcell)
-        linea(n.T(161));
+        linea(n.T(txt::kRptLoadCell));
     if (!g.parmotor)
-        linea(n.T(163));
+        linea(n.T(txt::kRptTorqueRoller));
     // Which evaluation made the numbers of the page (tests on file; the values below are the
     // current test's).
     linea(TextoEvaluacion(n, g.cero_retardo != 0));
@@ -340,7 +341,7 @@ void TextosEnsayos(PisoGraficos &n, Pagina &p, double x0)
     LineasPorEnsayo(n, p, x0);
 
     if (t.num_ensayos >= 1) {
-        Titulo(p, x0, n.T(167), CeldaDe(n, actual, col_nombre));
+        Titulo(p, x0, n.T(txt::kRptValues), CeldaDe(n, actual, col_nombre));
         Fin(p, x0);
     }
     // What the evaluation of the test left out or cannot give.
@@ -357,7 +358,7 @@ void TextosEnsayos(PisoGraficos &n, Pagina &p, double x0)
     const QString comentario = CeldaDe(n, sel, col_comentarios);
     if (!comentario.isEmpty()) {
         Negrita(p, true);
-        En(p, x0, n.T(143));
+        En(p, x0, n.T(txt::kHdrComments));
         Fin(p, x0);
         Negrita(p, false);
         for (const QString &parte : comentario.split(u'|')) {
@@ -380,8 +381,8 @@ void CabeceraTabla(PisoGraficos &n, Pagina &p, double x0, const ColumnasInforme 
     };
     const Cabecera cabeceras[5] = {
         {x0, segundos ? QStringLiteral("T") : g.optX == 1 ? u.unidad_velocidad : QStringLiteral("RPM"), {}},
-        {x0 + 900, n.T(168), u.unidad_pot},
-        {x0 + 1800, n.T(169), u.unidad_par},
+        {x0 + 900, n.T(txt::kRptPower), u.unidad_pot},
+        {x0 + 1800, n.T(txt::kRptTorque), u.unidad_par},
         {x0 + 2700, cols.col4 >= 0 ? NombreCanal(n, g.columnas[4]) : segundos ? QString() : QStringLiteral("T"), {}},
         {x0 + 3600, cols.col5 >= 0 ? NombreCanal(n, g.columnas[5]) : QString(), {}},
     };
@@ -518,8 +519,8 @@ void FilasTabla(PisoGraficos &n, Pagina &p, double x0, ColumnasInforme &cols, bo
                 Fin(p, x0);
             };
             Fin(p, x0);
-            perdidas(170, pot_perdidas, par_perdidas);
-            perdidas(171, double(pot_max) - pot_perdidas, double(par_max) - par_perdidas);
+            perdidas(txt::kRptLosses, pot_perdidas, par_perdidas);
+            perdidas(txt::kRptWithLosses, double(pot_max) - pot_perdidas, double(par_max) - par_perdidas);
         }
         if (g.loadcell)
             n.muestras = std::move(trabajo);

@@ -1,5 +1,6 @@
 #include "runs/exports.h"
 
+#include "base/textos.h"
 #include "runs/piso_ensayos.h"
 #include "base/salida_segura.h"
 #include "base/numbers.h"
@@ -80,7 +81,7 @@ bool ExportarVelocidad(PisoEnsayos &n, const QString &fichero, QString *error)
     if (r == 0)
         return false;
     QString texto = n.ficheros->CabeceraEnsayo() + kFinLinea;
-    texto += n.T(151) + kFinLinea;
+    texto += n.T(txt::kOptRollerRpm) + kFinLinea;
     const int64_t cuenta = Cuenta(n, r);
     for (int64_t i = 0; i + 1 < cuenta; ++i)
         texto += TextoCorto(n.muestras.Leer(i, 0)) + u'\t' + TextoCorto(n.muestras.Leer(i, 1)) + kFinLinea;

@@ -1,6 +1,7 @@
 #include "runs/resumen_fila.h"
 
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/histogram.h"
 
 #include <cmath>
@@ -55,7 +56,7 @@ void EscribirResumen(PisoEnsayos &n, int fila, const ResumenEnsayo &r)
     // engine, positions on the engine-rpm axis) is not available, and says so.
     const bool sin_relacion = Val(CeldaDe(n, fila, col_ratio)) == 0;
     const bool x_nd = sin_relacion && g.optX == 2, par_nd = sin_relacion && g.parmotor;
-    const QString nd = n.T(214).isEmpty() ? QStringLiteral("n/a: no ratio") : n.T(214);
+    const QString nd = n.T(txt::kWordNoRatio).isEmpty() ? QStringLiteral("n/a: no ratio") : n.T(txt::kWordNoRatio);
     auto en_x = [&](float x) { return x_nd ? nd : un_decimal(x); };
 
     n.tabla->filas[size_t(fila)].picos = {true, r.cero_retardo, r.pot_max, r.x_pot_max, r.par_max, r.x_par_max};

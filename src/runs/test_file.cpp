@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/salida_segura.h"
+#include "base/textos.h"
 #include "base/version.h"
 #include "compute/plausibilidad.h"
 #include "compute/proceso.h"
@@ -310,12 +311,12 @@ bool FicherosEnsayo::GuardarEnsayo()
         const QFileInfo fi(fichero);
         if (!fi.exists() || (fi.permissions() & QFileDevice::WriteOwner))
             return true;
-        if (!n.Preguntar(178, Icono::Informacion))
+        if (!n.Preguntar(txt::kMsgReadOnly, Icono::Informacion))
             return false;
         QFile f(fichero);
         if (!f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser)) {
-            ultimo_error = n.T(179);
-            n.Aviso(179, Icono::Aviso);
+            ultimo_error = n.T(txt::kMsgReadOnlyFail);
+            n.Aviso(txt::kMsgReadOnlyFail, Icono::Aviso);
             return false;
         }
         return true;
@@ -717,7 +718,7 @@ bool FicherosEnsayo::CortarEnsayo(double segundos)
 {
     if (!n.CorteArmado())
         return false;
-    if (!n.Preguntar(147, Icono::Aviso))
+    if (!n.Preguntar(txt::kMsgCut, Icono::Aviso))
         return false;
     if (n.ganchos_ensayos.desarmar_corte)
         n.ganchos_ensayos.desarmar_corte();

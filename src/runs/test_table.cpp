@@ -1,6 +1,7 @@
 #include "runs/test_table.h"
 
 #include "base/numbers.h"
+#include "base/textos.h"
 #include "compute/histogram.h"
 #include "compute/units.h"
 #include "runs/piso_ensayos.h"
@@ -74,21 +75,36 @@ void TablaEnsayos::DisponerTabla()
         int ancho;
     };
     static const Cab cabeceras[] = {
-        {col_sel, 134, nullptr, 200},          {col_nombre, 14, nullptr, 2100},
-        {col_pot_max, 0, nullptr, 1400},       {col_par_max, 0, nullptr, 1400},
-        {col_cc, 136, nullptr, 500},           {col_ieq, 137, nullptr, 500},
-        {col_max_vel, 0, nullptr, 500},        {col_max_rpm, 0, "RPM", 500},
-        {col_max_rpm_motor, 138, nullptr, 500}, {col_ratio, 139, nullptr, 500},
-        {col_temp, 140, nullptr, 500},         {col_humedad, 141, nullptr, 500},
-        {col_presion, 142, nullptr, 500},      {col_comentarios, 143, nullptr, 2500},
-        {col_fecha, 4, nullptr, kAnchoDefecto}, {col_peso, 199, nullptr, kAnchoDefecto},
-        {col_hp_medio, 127, nullptr, kAnchoDefecto}, {col_17, 0, "", kAnchoDefecto},
-        {col_canales, 128, nullptr, 700},      {col_diametro, 125, nullptr, 700},
-        {col_inercia, 126, nullptr, 700},      {col_des, 0, "", 0},
-        {col_muestras, 81, nullptr, 600},      {col_tiempo, 183, nullptr, 600},
-        {col_min_rpm, 131, nullptr, kAnchoDefecto}, {col_max_rpm2, 132, nullptr, kAnchoDefecto},
-        {col_fichero, 133, nullptr, kAnchoDefecto}, {col_27, 0, "", kAnchoDefecto},
-        {col_28, 0, "", kAnchoDefecto},        {col_modificado, 0, "", 200},
+        {col_sel, txt::kHdrShown, nullptr, 200},
+        {col_nombre, txt::kHdrTest, nullptr, 2100},
+        {col_pot_max, 0, nullptr, 1400},
+        {col_par_max, 0, nullptr, 1400},
+        {col_cc, txt::kHdrCc, nullptr, 500},
+        {col_ieq, txt::kHdrIeq, nullptr, 500},
+        {col_max_vel, 0, nullptr, 500},
+        {col_max_rpm, 0, "RPM", 500},
+        {col_max_rpm_motor, txt::kHdrEngineRpm, nullptr, 500},
+        {col_ratio, txt::kHdrRatio, nullptr, 500},
+        {col_temp, txt::kHdrTemp, nullptr, 500},
+        {col_humedad, txt::kHdrHumidity, nullptr, 500},
+        {col_presion, txt::kHdrPressure, nullptr, 500},
+        {col_comentarios, txt::kHdrComments, nullptr, 2500},
+        {col_fecha, txt::kHdrDate, nullptr, kAnchoDefecto},
+        {col_peso, txt::kHdrWeight, nullptr, kAnchoDefecto},
+        {col_hp_medio, txt::kHdrPowerAverage, nullptr, kAnchoDefecto},
+        {col_17, 0, "", kAnchoDefecto},
+        {col_canales, txt::kHdrChannels, nullptr, 700},
+        {col_diametro, txt::kHdrDiameter, nullptr, 700},
+        {col_inercia, txt::kHdrInertia, nullptr, 700},
+        {col_des, 0, "", 0},
+        {col_muestras, txt::kHdrSamples, nullptr, 600},
+        {col_tiempo, txt::kHdrTime, nullptr, 600},
+        {col_min_rpm, txt::kHdrMinRpm, nullptr, kAnchoDefecto},
+        {col_max_rpm2, txt::kHdrMaxRpm, nullptr, kAnchoDefecto},
+        {col_fichero, txt::kHdrFilename, nullptr, kAnchoDefecto},
+        {col_27, 0, "", kAnchoDefecto},
+        {col_28, 0, "", kAnchoDefecto},
+        {col_modificado, 0, "", 200},
     };
     if (filas.empty())
         filas.resize(1);
@@ -152,7 +168,7 @@ void TablaEnsayos::AnadirEnsayo(const QString &path)
     MuestrasEnsayos.resize(size_t(num_ensayos) - 1);
     MuestrasEnsayos.push_back(n.muestras);
 
-    n.Estado(1, QString::number(num_ensayos) + n.T(174));
+    n.Estado(1, QString::number(num_ensayos) + n.T(txt::kStTests));
 }
 
 void TablaEnsayos::ColorearFilas()
@@ -397,7 +413,7 @@ void TablaEnsayos::BorrarActual()
 {
     if (num_ensayos == 0)
         return;
-    if (!n.Preguntar(144, Icono::Pregunta))
+    if (!n.Preguntar(txt::kMsgDeleteFile, Icono::Pregunta))
         return;
     if (EsFila(fila_actual))
         ensayo_actual = fila_actual;
@@ -440,11 +456,11 @@ QString NotasEnsayo(const PisoEnsayos &n, int fila)
     const FilaEnsayo &f = n.tabla->filas[size_t(fila)];
     QStringList notas;
     if (f.muestras_cabecera >= 0)
-        notas << n.T(213) + u' ' + TextoCorto(double(f.muestras_cabecera)) + QStringLiteral(" / ") + f.celda[col_muestras];
+        notas << n.T(txt::kLblLengthCut) + u' ' + TextoCorto(double(f.muestras_cabecera)) + QStringLiteral(" / ") + f.celda[col_muestras];
     if (f.rodillo_fuera > 0)
-        notas << n.T(212) + u' ' + TextoCorto(double(f.rodillo_fuera));
+        notas << n.T(txt::kLblLeftOut) + u' ' + TextoCorto(double(f.rodillo_fuera));
     if (SinRelacion(n, fila))
-        notas << n.T(215);
+        notas << n.T(txt::kLblNoRatio);
     return notas.join(u'\n');
 }
 
