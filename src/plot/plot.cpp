@@ -375,7 +375,8 @@ void Graficos::RedibujarGraficas()
             // Too short to evaluate: it shows as empty, and the tests after it are drawn.
             for (int col : {col_pot_max, col_par_max, col_max_vel, col_max_rpm_motor, col_27, col_28, col_17})
                 t.filas[size_t(r)].celda[size_t(col)].clear();
-            t.filas[size_t(r)].picos = {};
+            t.filas[size_t(r)].evaluado = false;
+            t.filas[size_t(r)].resumen = {};
             continue;
         }
         t.ensayo_actual = r;

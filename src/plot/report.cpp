@@ -274,9 +274,10 @@ void LineasPorEnsayo(Nucleo &n, Pagina &p, double x0)
     };
     por_ensayo([&](int r) {
         En(p, x0, CeldaDe(n, r, col_nombre));
-        En(p, x0 + 2000, CeldaDe(n, r, col_pot_max));
+        const TextosResumen pico = TextosDeFila(n, r);
+        En(p, x0 + 2000, TextosResumen::Celda(pico.pot, pico.x_pot));
         L.ColorTinta(color ? ColorEnsayo(n.colores_papel, r, 1) : kNegro);
-        En(p, x0 + 3400, CeldaDe(n, r, col_par_max));
+        En(p, x0 + 3400, TextosResumen::Celda(pico.par, pico.x_par));
     });
 
     // Ambient conditions of each selected test.
