@@ -114,7 +114,7 @@ std::vector<int> FilasDibujadas(const Nucleo &n)
         const FilaEnsayo &fila = t.filas[size_t(f)];
         if (!fila.seleccionado)
             continue;
-        if (CLng(Val(fila.celda[col_muestras])) < 4)
+        if (fila.Cuenta() < 4)
             break;
         r.push_back(f);
     }

@@ -289,12 +289,12 @@ void LineasPorEnsayo(Nucleo &n, Pagina &p, double x0)
     Fin(p, x0);
     Negrita(p, false);
     por_ensayo([&](int r) {
-        const double temp = Val(CeldaDe(n, r, col_temp));
+        const double temp = FilaDe(n, r).Temperatura();
         En(p, x0, g.imperial ? TextoCorto(std::floor(temp * u.factor_temperatura + u.offset_temperatura)) +
                                    QStringLiteral(" \u00baF")
                              : FormatoDecimal(temp, 1) + QStringLiteral(" \u00baC"));
         En(p, x0 + 1000, CeldaDe(n, r, col_humedad) + QStringLiteral(" %"));
-        En(p, x0 + 2100, FormatoDecimal(Val(CeldaDe(n, r, col_presion)) * u.factor_presion, 1) + u' ' +
+        En(p, x0 + 2100, FormatoDecimal(FilaDe(n, r).Presion() * u.factor_presion, 1) + u' ' +
                              u.unidad_presion);
         En(p, x0 + 3200, CeldaDe(n, r, col_fecha));
     });
@@ -436,7 +436,7 @@ void FilasTabla(Nucleo &n, Pagina &p, double x0, ColumnasInforme &cols, bool seg
     Lienzo &L = p.L;
     const int actual = t.ensayo_actual;
     const Muestras *m = MatrizDe(n, actual);
-    const int64_t cuenta = CLng(Val(CeldaDe(n, actual, col_muestras)));
+    const int64_t cuenta = FilaDe(n, actual).Cuenta();
     const int64_t hasta = m ? std::min<int64_t>(cuenta - 2, int64_t(m->filas()) - 1) : -1;
     if (m && m->columnas() >= 1 && hasta >= 5) {
         // The load cell's torque is read from the working matrix: it holds this test while the

@@ -37,7 +37,7 @@ int PrepararActual(Nucleo &n, QString *error)
 
 int64_t Cuenta(const Nucleo &n, int r)
 {
-    return std::max<int64_t>(0, CLng(Val(n.tabla->Celda(r, col_muestras))));
+    return FilaDe(n, r).NumMuestras();
 }
 
 

@@ -12,16 +12,17 @@ DatosEnsayo DatosDeFila(const PisoEnsayos &n, int fila)
     DatosEnsayo d;
     d.fila = fila;
     d.valida = FilaValida(n, fila);
-    d.cuenta = CLng(Val(CeldaDe(n, fila, col_muestras)));
-    d.diametro = Val(CeldaDe(n, fila, col_diametro));
-    d.relacion = Val(CeldaDe(n, fila, col_ratio));
-    d.inercia = Val(CeldaDe(n, fila, col_inercia));
-    d.inercia_equivalente = Val(CeldaDe(n, fila, col_ieq));
-    d.des = Val(CeldaDe(n, fila, col_des));
-    d.temperatura = Val(CeldaDe(n, fila, col_temp));
-    d.presion = Val(CeldaDe(n, fila, col_presion));
-    d.humedad = Val(CeldaDe(n, fila, col_humedad));
-    d.canales = CeldaDe(n, fila, col_canales);
+    const FilaEnsayo &f = FilaDe(n, fila);
+    d.cuenta = f.Cuenta();
+    d.diametro = f.Diametro();
+    d.relacion = f.Ratio();
+    d.inercia = f.Inercia();
+    d.inercia_equivalente = f.InerciaEquivalente();
+    d.des = f.Des();
+    d.temperatura = f.Temperatura();
+    d.presion = f.Presion();
+    d.humedad = f.Humedad();
+    d.canales = f.celda[col_canales];
     if (d.valida)
         d.muestras_por_segundo = n.tabla->filas[size_t(fila)].muestras_por_segundo;
     return d;
@@ -31,8 +32,8 @@ void InicioProcesoFila(PisoEnsayos &n) { n.computo->InicioProceso(DatosDeFila(n,
 
 CorreccionAtmosferica CorreccionDeFila(const PisoEnsayos &n, int fila)
 {
-    return CorreccionDe(n, Val(CeldaDe(n, fila, col_temp)), Val(CeldaDe(n, fila, col_presion)),
-                        Val(CeldaDe(n, fila, col_humedad)));
+    const FilaEnsayo &f = FilaDe(n, fila);
+    return CorreccionDe(n, f.Temperatura(), f.Presion(), f.Humedad());
 }
 
 TextosResumen FormatoResumen(const PisoEnsayos &n, int fila, const ResumenEnsayo &r)
@@ -51,7 +52,7 @@ TextosResumen FormatoResumen(const PisoEnsayos &n, int fila, const ResumenEnsayo
 
     // Without a ratio there is no engine speed: what stands on the engine side (torque at the
     // engine, positions on the engine-rpm axis) is not available, and says so.
-    const bool sin_relacion = Val(CeldaDe(n, fila, col_ratio)) == 0;
+    const bool sin_relacion = FilaDe(n, fila).Ratio() == 0;
     const bool x_nd = sin_relacion && g.optX == 2, par_nd = sin_relacion && g.parmotor;
     const QString nd = n.T(214).isEmpty() ? QStringLiteral("n/a: no ratio") : n.T(214);
     auto en_x = [&](float x) { return x_nd ? nd : un_decimal(x); };

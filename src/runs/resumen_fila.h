@@ -27,6 +27,13 @@ inline const QString &CeldaDe(const PisoEnsayos &n, int fila, int col)
     return n.tabla->filas[size_t(fila)].celda[size_t(col)];
 }
 
+// Row fila, or an empty row (every value 0) when it is not there.
+inline const FilaEnsayo &FilaDe(const PisoEnsayos &n, int fila)
+{
+    static const FilaEnsayo vacia;
+    return fila >= 0 && fila < int(n.tabla->filas.size()) ? n.tabla->filas[size_t(fila)] : vacia;
+}
+
 inline void EscribirCelda(PisoEnsayos &n, int fila, int col, const QString &texto)
 {
     if (fila >= 0 && fila < int(n.tabla->filas.size()) && col >= 0 && col < kNumColumnas)

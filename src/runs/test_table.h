@@ -51,6 +51,12 @@ struct FilaEnsayo {
     double Temperatura() const; // degrees C
     double Presion() const;     // mbar
     double Inercia() const;     // of the bench, kg m2
+    double InerciaEquivalente() const;
+    double Diametro() const;    // of the roller
+    double Des() const;
+    double Humedad() const;     // %
+    double CuentaLeida() const;  // the samples count as given (it need not be whole)
+    int64_t Cuenta() const;      // the same, whole (a broken header can make it negative)
     int64_t NumMuestras() const; // never below 0
 };
 
