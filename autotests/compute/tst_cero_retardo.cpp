@@ -170,15 +170,15 @@ void TstCeroRetardo::pasadaComoPasosSueltos()
     for (int r = 1; r <= 2; ++r) {
         for (int col = 0; col < kNumColumnas; ++col)
             QCOMPARE(a.n.tabla->Celda(r, col), t.Celda(r, col));
-        QVERIFY(t.filas[size_t(r)].picos.cero_retardo);
-        QCOMPARE(a.n.tabla->filas[size_t(r)].picos.pot, t.filas[size_t(r)].picos.pot);
-        QCOMPARE(a.n.tabla->filas[size_t(r)].picos.x_pot, t.filas[size_t(r)].picos.x_pot);
+        QVERIFY(t.filas[size_t(r)].resumen.cero_retardo);
+        QCOMPARE(a.n.tabla->filas[size_t(r)].resumen.pot_max, t.filas[size_t(r)].resumen.pot_max);
+        QCOMPARE(a.n.tabla->filas[size_t(r)].resumen.x_pot_max, t.filas[size_t(r)].resumen.x_pot_max);
     }
     // And they differ from the ordinary evaluation's.
     a.n.g.cero_retardo = 0;
     a.n.graficos->RedibujarGraficas();
     QVERIFY(a.n.tabla->Celda(2, col_pot_max) != t.Celda(2, col_pot_max));
-    QVERIFY(!a.n.tabla->filas[2].picos.cero_retardo);
+    QVERIFY(!a.n.tabla->filas[2].resumen.cero_retardo);
 }
 
 // After a zero-lag pass, samples from the unit (the live screen, a run) take the causal
@@ -221,7 +221,7 @@ void TstCeroRetardo::conCeldaDeCarga()
         b.Anadir(m, QStringLiteral("01I"), 50);
         b.n.graficos->RedibujarGraficas();
         [&] { QVERIFY(b.n.canal.columna_canalI == 2); }();
-        return std::pair{b.n.tabla->filas[1].picos.pot, b.n.tabla->filas[1].picos.cero_retardo};
+        return std::pair{b.n.tabla->filas[1].resumen.pot_max, b.n.tabla->filas[1].resumen.cero_retardo};
     };
     const auto causal = pico(false, 0), cero = pico(true, 0), frenado = pico(true, 40);
     QVERIFY(!causal.second);
@@ -299,8 +299,8 @@ void TstCeroRetardo::desdeRodilloParado()
         [&] { QCOMPARE(m(10, 0), 0.0f); }();
         b.Anadir(m, QStringLiteral("01"), 50);
         b.n.graficos->RedibujarGraficas();
-        [&] { QVERIFY(b.n.tabla->filas[1].picos.cero_retardo); }();
-        return double(b.n.tabla->filas[1].picos.pot) * b.n.unidades->divisor_pot;
+        [&] { QVERIFY(b.n.tabla->filas[1].resumen.cero_retardo); }();
+        return double(b.n.tabla->filas[1].resumen.pot_max) * b.n.unidades->divisor_pot;
     };
     const double limpio = pico(false), ruidoso = pico(true);
     // 4.6 kg m2 x 20 rad/s2 x 160 rad/s = 14.7 kW where the pull ends; the smoothing rounds

@@ -347,6 +347,14 @@ void TstProceso::potenciaConstanteYPerdidas()
     QCOMPARE(t.Celda(r, col_28), FormatoDecimal(double(c.par_max) - c.par_perdidas, dq));
     QCOMPARE(t.Celda(r, col_17), FormatoDecimal(1000 * 400.0 / c.energia, 1));
     QCOMPARE(t.Celda(r, col_max_vel), QString::number(int(std::floor(c.vel_max))));
+    // The row keeps the numbers its cells show.
+    QVERIFY(t.filas[size_t(r)].evaluado);
+    const ResumenEnsayo &k = t.filas[size_t(r)].resumen;
+    QCOMPARE(k.pot_max, c.pot_max);
+    QCOMPARE(k.pot_perdidas, c.pot_perdidas);
+    QCOMPARE(k.par_perdidas, c.par_perdidas);
+    QCOMPARE(k.vel_max, c.vel_max);
+    QCOMPARE(k.energia, c.energia);
     // The peak lies in the pull (seconds mode; the redraw starts at sample 4, 0.08 s in).
     QVERIFY2(c.x_pot_max >= 0.9 && c.x_pot_max <= 8.95, qPrintable(QString::number(c.x_pot_max)));
     QVERIFY(c.energia > cv * 7.5 && c.energia < cv * 8.5);

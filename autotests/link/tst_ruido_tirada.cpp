@@ -26,7 +26,7 @@ Resultado Tirada(int tipo, double ruido, std::uint64_t semilla)
     Resultado r;
     r.grabada = qx4test::GrabarTirada(b, tipo, ruido, semilla).grabada;
     const int fila = b.n->tabla->num_ensayos;
-    r.pico = b.n->tabla->filas[size_t(fila)].picos.pot;
+    r.pico = b.n->tabla->filas[size_t(fila)].resumen.pot_max;
     r.muestras = b.n->tabla->CargarMuestras(fila) ? b.n->num_muestras : 0;
     return r;
 }

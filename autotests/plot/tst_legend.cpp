@@ -95,11 +95,11 @@ private Q_SLOTS:
             QVERIFY2(t.contains(pot[0] + u' ' + n.unidades->unidad_pot + QStringLiteral(" @ ") + pot[1]), qPrintable(t));
             QVERIFY2(t.contains(par[0] + u' ' + n.unidades->unidad_par + QStringLiteral(" @ ") + par[1]), qPrintable(t));
             // The numbers are the evaluation's peaks.
-            const auto &p = n.tabla->filas[size_t(r)].picos;
-            QVERIFY(p.evaluado);
-            QVERIFY(std::abs(Val(pot[0]) - p.pot) <= 0.051 * std::max(1.0f, std::abs(p.pot)));
-            QVERIFY(std::abs(Val(pot[1]) - p.x_pot) <= 0.051);
-            QVERIFY(std::abs(Val(par[1]) - p.x_par) <= 0.051);
+            QVERIFY(n.tabla->filas[size_t(r)].evaluado);
+            const ResumenEnsayo &p = n.tabla->filas[size_t(r)].resumen;
+            QVERIFY(std::abs(Val(pot[0]) - p.pot_max) <= 0.051 * std::max(1.0f, std::abs(p.pot_max)));
+            QVERIFY(std::abs(Val(pot[1]) - p.x_pot_max) <= 0.051);
+            QVERIFY(std::abs(Val(par[1]) - p.x_par_max) <= 0.051);
         }
         // Where there is room the box covers no curve; eight curves of each kind leave none
         // above the axis, and it then covers at most what runs below it.

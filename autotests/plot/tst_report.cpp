@@ -391,17 +391,18 @@ void TstReport::picoEnSuMuestra()
     g.vehiculo = -1;
     const int r = Ensayo(8, 6);
     Pagina();
-    const auto &picos = b->n.tabla->filas[size_t(r)].picos;
-    QVERIFY(picos.evaluado && picos.x_pot > 0 && picos.x_par > 0);
+    QVERIFY(b->n.tabla->filas[size_t(r)].evaluado);
+    const ResumenEnsayo &picos = b->n.tabla->filas[size_t(r)].resumen;
+    QVERIFY(picos.x_pot_max > 0 && picos.x_par_max > 0);
     const int dec = optX == 0 ? 2 : optX == 1 ? 1 : 0;
     const Tabla t = LeerTabla(*papel_, X0(), Valores());
     const auto pot = std::find_if(t.filas.begin(), t.filas.end(), [](const Fila &f) { return f.PicoPotencia(); });
     const auto par = std::find_if(t.filas.begin(), t.filas.end(), [](const Fila &f) { return f.PicoPar(); });
     QVERIFY(pot != t.filas.end() && par != t.filas.end());
-    QCOMPARE(pot->Celda(X0()), FormatoDecimal(picos.x_pot, dec));
-    QCOMPARE(par->Celda(X0()), FormatoDecimal(picos.x_par, dec));
-    QCOMPARE(pot->Celda(X0() + 900), FormatoDecimal(picos.pot, b->n.canal.Decimales(b->n.canal.linea_canal2)));
-    QCOMPARE(par->Celda(X0() + 1800), FormatoDecimal(picos.par, b->n.canal.Decimales(b->n.canal.linea_canal3)));
+    QCOMPARE(pot->Celda(X0()), FormatoDecimal(picos.x_pot_max, dec));
+    QCOMPARE(par->Celda(X0()), FormatoDecimal(picos.x_par_max, dec));
+    QCOMPARE(pot->Celda(X0() + 900), FormatoDecimal(picos.pot_max, b->n.canal.Decimales(b->n.canal.linea_canal2)));
+    QCOMPARE(par->Celda(X0() + 1800), FormatoDecimal(picos.par_max, b->n.canal.Decimales(b->n.canal.linea_canal3)));
 }
 
 void TstReport::sinLaUltimaMuestra_data()

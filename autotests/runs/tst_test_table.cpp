@@ -42,6 +42,8 @@ private Q_SLOTS:
     void nameThatCannotBeAFile_data();
     void nameThatCannotBeAFile();
     void automaticRatio();
+    void sampleCount_data();
+    void sampleCount();
     void saveTimer();
     void clicks();
     void storeFollowsRows();
@@ -349,6 +351,30 @@ void TstTestTable::nameThatCannotBeAFile()
     QVERIFY(b.Celda(1, col_modificado).isEmpty());
     QVERIFY(!t.guardado_pendiente);
     QCOMPARE(b.n->avisos->registro.size(), 1);
+}
+
+// The samples count of a header as given, whole, and as a count; the file's cut compares with
+// the first, the passes take the others.
+void TstTestTable::sampleCount_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("leida");
+    QTest::addColumn<qint64>("cuenta");
+    QTest::addColumn<qint64>("muestras");
+    QTest::newRow("whole") << "6000" << 6000.0 << qint64(6000) << qint64(6000);
+    QTest::newRow("not whole") << "12.7" << 12.7 << qint64(13) << qint64(13);
+    QTest::newRow("negative") << "-5" << -5.0 << qint64(-5) << qint64(0);
+    QTest::newRow("empty") << "" << 0.0 << qint64(0) << qint64(0);
+}
+
+void TstTestTable::sampleCount()
+{
+    QFETCH(QString, texto);
+    FilaEnsayo f;
+    f.celda[col_muestras] = texto;
+    QTEST(f.CuentaLeida(), "leida");
+    QTEST(qint64(f.Cuenta()), "cuenta");
+    QTEST(qint64(f.NumMuestras()), "muestras");
 }
 
 void TstTestTable::automaticRatio()

@@ -165,7 +165,7 @@ void tst_ventanas_configuracion::normaYCeroRetardo()
         QVERIFY2(consejo.contains(QStringLiteral("zero-lag")) == cero_retardo, qPrintable(consejo));
     }
     QVERIFY(pr.w->findChild<QCheckBox *>(QStringLiteral("chkNorma"))->toolTip().contains(NombreNorma(elegida)));
-    QCOMPARE(pr.p.n().tabla->filas[1].picos.cero_retardo, cero_retardo);
+    QCOMPARE(pr.p.n().tabla->filas[1].resumen.cero_retardo, cero_retardo);
     // With the temperature compensation unticked nothing corrected the values.
     auto *chkNorma = pr.w->findChild<QCheckBox *>(QStringLiteral("chkNorma"));
     chkNorma->setFocus();

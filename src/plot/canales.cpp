@@ -29,7 +29,7 @@ int VistaCanales::Tasa() const
 int64_t VistaCanales::Cuenta() const
 {
     const int r = n.tabla->ensayo_actual;
-    return n.tabla->EsFila(r) ? CLng(Val(CeldaDe(n, r, col_muestras))) : 0;
+    return n.tabla->EsFila(r) ? n.tabla->filas[size_t(r)].Cuenta() : 0;
 }
 
 const Muestras *VistaCanales::Matriz() const

@@ -90,7 +90,7 @@ CurvaEvaluada EvaluarCurva(PisoGraficos &n, int fila)
     r.con_rpm = presente(canal.linea_canal1);
     r.con_termo = presente(canal.linea_canalA);
     r.con_lambda = presente(canal.linea_canalJ);
-    const int64_t cuenta = std::min<int64_t>(std::max<int64_t>(0, CLng(Val(t.Celda(fila, col_muestras)))),
+    const int64_t cuenta = std::min<int64_t>(FilaDe(n, fila).NumMuestras(),
                                              int64_t(n.muestras.filas()));
     c.PrepararCeroRetardo(n.muestras, 4, cuenta - 2);
     bool primera = true;

@@ -64,7 +64,7 @@ void HerramientasMuestras::RecalcularRPM()
     }
 
     const int c1 = ColumnaRPM(n.canal);
-    const int64_t cuenta = CLng(Val(CeldaDe(n, fila, col_muestras)));
+    const int64_t cuenta = FilaDe(n, fila).Cuenta();
     const int64_t hasta = std::min<int64_t>(cuenta, n.muestras.filas());
     const float factor = n.computo->factorRPM;
     for (int64_t i = 0; i < hasta && c1 >= 0; ++i) {
@@ -91,7 +91,7 @@ void HerramientasMuestras::FiltrarEncendido()
     if (!FilaValida(n, fila))
         return;
     t.ensayo_actual = fila;
-    const int64_t cuenta = CLng(Val(CeldaDe(n, fila, col_muestras)));
+    const int64_t cuenta = FilaDe(n, fila).Cuenta();
     t.CargarMuestras(fila); // this test's own samples, not the last one drawn
 
     TablaCanales mapa = n.canal;

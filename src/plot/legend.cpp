@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "compute/units.h"
 #include "plot/plot.h"
+#include "runs/resumen_fila.h"
 #include "runs/test_table.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ std::vector<int> FilasDibujadas(const PisoGraficos &n)
         const FilaEnsayo &fila = t.filas[size_t(f)];
         if (!fila.seleccionado)
             continue;
-        if (CLng(Val(fila.celda[col_muestras])) < 4)
+        if (fila.Cuenta() < 4)
             break;
         r.push_back(f);
     }
@@ -148,12 +149,6 @@ QVector<EntradaLeyenda> Leyenda::Entradas() const
         unidad_x = g.vehiculo ? n.unidades->unidad_velocidad : QStringLiteral("RPM");
     else if (g.optX == 2)
         unidad_x = QStringLiteral("RPM");
-    // Cells hold "value / X"; the legend shows exactly what the table shows.
-    auto partes = [](const QString &celda, QString *valor, QString *x) {
-        const qsizetype k = celda.indexOf(QStringLiteral(" / "));
-        *valor = (k < 0 ? celda : celda.left(k)).trimmed();
-        *x = k < 0 ? QString() : celda.mid(k + 3).trimmed();
-    };
     for (const int f : FilasDibujadas(n)) {
         const FilaEnsayo &fila = t.filas[size_t(f)];
         EntradaLeyenda e;
@@ -162,8 +157,12 @@ QVector<EntradaLeyenda> Leyenda::Entradas() const
         e.color = ColorEnsayo(g.imprimiendo ? n.colores_papel : n.colores, f, 0);
         if (g.imprimiendo && !g.colores_impresora)
             e.color = 0x80; // the power colour of a plain printed page
-        partes(fila.celda[col_pot_max], &e.potencia, &e.x_potencia);
-        partes(fila.celda[col_par_max], &e.par, &e.x_par);
+        // The peaks as the table shows them.
+        const TextosResumen pico = TextosDeFila(n, f);
+        e.potencia = pico.pot;
+        e.x_potencia = pico.x_pot;
+        e.par = pico.par;
+        e.x_par = pico.x_par;
         e.texto = e.nombre + QStringLiteral("   ") + e.potencia + u' ' + n.unidades->unidad_pot;
         if (!e.x_potencia.isEmpty())
             e.texto += QStringLiteral(" @ ") + e.x_potencia + u' ' + unidad_x;

@@ -83,7 +83,7 @@ void Graficos::CalcularEscalas()
             if (!f.seleccionado)
                 continue;
             const double tasa = f.muestras_por_segundo > 0 ? f.muestras_por_segundo : 50;
-            const double duracion = Val(f.celda[col_muestras]) / tasa;
+            const double duracion = f.CuentaLeida() / tasa;
             if (duracion > g.MAX_SEC && std::isfinite(duracion))
                 g.MAX_SEC = float(duracion);
         }
@@ -371,12 +371,13 @@ void Graficos::RedibujarGraficas()
         static const Muestras vacia;
         const Muestras *fuente = MatrizDe(n, r);
         pendiente = fuente ? fuente : &vacia;
-        const int64_t cuenta = CLng(Val(t.filas[size_t(r)].celda[col_muestras]));
+        const int64_t cuenta = t.filas[size_t(r)].Cuenta();
         if (cuenta < 4) {
             // Too short to evaluate: it shows as empty, and the tests after it are drawn.
             for (int col : {col_pot_max, col_par_max, col_max_vel, col_max_rpm_motor, col_27, col_28, col_17})
                 t.filas[size_t(r)].celda[size_t(col)].clear();
-            t.filas[size_t(r)].picos = {};
+            t.filas[size_t(r)].evaluado = false;
+            t.filas[size_t(r)].resumen = {};
             continue;
         }
         t.ensayo_actual = r;

@@ -275,9 +275,10 @@ void LineasPorEnsayo(PisoGraficos &n, Pagina &p, double x0)
     };
     por_ensayo([&](int r) {
         En(p, x0, CeldaDe(n, r, col_nombre));
-        En(p, x0 + 2000, CeldaDe(n, r, col_pot_max));
+        const TextosResumen pico = TextosDeFila(n, r);
+        En(p, x0 + 2000, TextosResumen::Celda(pico.pot, pico.x_pot));
         L.ColorTinta(color ? ColorEnsayo(n.colores_papel, r, 1) : kNegro);
-        En(p, x0 + 3400, CeldaDe(n, r, col_par_max));
+        En(p, x0 + 3400, TextosResumen::Celda(pico.par, pico.x_par));
     });
 
     // Ambient conditions of each selected test.
@@ -289,12 +290,12 @@ void LineasPorEnsayo(PisoGraficos &n, Pagina &p, double x0)
     Fin(p, x0);
     Negrita(p, false);
     por_ensayo([&](int r) {
-        const double temp = Val(CeldaDe(n, r, col_temp));
+        const double temp = FilaDe(n, r).Temperatura();
         En(p, x0, g.imperial ? TextoCorto(std::floor(temp * u.factor_temperatura + u.offset_temperatura)) +
                                    QStringLiteral(" \u00baF")
                              : FormatoDecimal(temp, 1) + QStringLiteral(" \u00baC"));
         En(p, x0 + 1000, CeldaDe(n, r, col_humedad) + QStringLiteral(" %"));
-        En(p, x0 + 2100, FormatoDecimal(Val(CeldaDe(n, r, col_presion)) * u.factor_presion, 1) + u' ' +
+        En(p, x0 + 2100, FormatoDecimal(FilaDe(n, r).Presion() * u.factor_presion, 1) + u' ' +
                              u.unidad_presion);
         En(p, x0 + 3200, CeldaDe(n, r, col_fecha));
     });
@@ -436,7 +437,7 @@ void FilasTabla(PisoGraficos &n, Pagina &p, double x0, ColumnasInforme &cols, bo
     Lienzo &L = p.L;
     const int actual = t.ensayo_actual;
     const Muestras *m = MatrizDe(n, actual);
-    const int64_t cuenta = CLng(Val(CeldaDe(n, actual, col_muestras)));
+    const int64_t cuenta = FilaDe(n, actual).Cuenta();
     const int64_t hasta = m ? std::min<int64_t>(cuenta - 2, int64_t(m->filas()) - 1) : -1;
     if (m && m->columnas() >= 1 && hasta >= 5) {
         // The load cell's torque is read from the working matrix: it holds this test while the

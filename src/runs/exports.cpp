@@ -38,7 +38,7 @@ int PrepararActual(PisoEnsayos &n, QString *error)
 
 int64_t Cuenta(const PisoEnsayos &n, int r)
 {
-    return std::max<int64_t>(0, CLng(Val(n.tabla->Celda(r, col_muestras))));
+    return FilaDe(n, r).NumMuestras();
 }
 
 

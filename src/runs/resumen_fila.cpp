@@ -13,16 +13,17 @@ DatosEnsayo DatosDeFila(const PisoEnsayos &n, int fila)
     DatosEnsayo d;
     d.fila = fila;
     d.valida = FilaValida(n, fila);
-    d.cuenta = CLng(Val(CeldaDe(n, fila, col_muestras)));
-    d.diametro = Val(CeldaDe(n, fila, col_diametro));
-    d.relacion = Val(CeldaDe(n, fila, col_ratio));
-    d.inercia = Val(CeldaDe(n, fila, col_inercia));
-    d.inercia_equivalente = Val(CeldaDe(n, fila, col_ieq));
-    d.des = Val(CeldaDe(n, fila, col_des));
-    d.temperatura = Val(CeldaDe(n, fila, col_temp));
-    d.presion = Val(CeldaDe(n, fila, col_presion));
-    d.humedad = Val(CeldaDe(n, fila, col_humedad));
-    d.canales = CeldaDe(n, fila, col_canales);
+    const FilaEnsayo &f = FilaDe(n, fila);
+    d.cuenta = f.Cuenta();
+    d.diametro = f.Diametro();
+    d.relacion = f.Ratio();
+    d.inercia = f.Inercia();
+    d.inercia_equivalente = f.InerciaEquivalente();
+    d.des = f.Des();
+    d.temperatura = f.Temperatura();
+    d.presion = f.Presion();
+    d.humedad = f.Humedad();
+    d.canales = f.celda[col_canales];
     if (d.valida)
         d.muestras_por_segundo = n.tabla->filas[size_t(fila)].muestras_por_segundo;
     return d;
@@ -32,15 +33,13 @@ void InicioProcesoFila(PisoEnsayos &n) { n.computo->InicioProceso(DatosDeFila(n,
 
 CorreccionAtmosferica CorreccionDeFila(const PisoEnsayos &n, int fila)
 {
-    return CorreccionDe(n, Val(CeldaDe(n, fila, col_temp)), Val(CeldaDe(n, fila, col_presion)),
-                        Val(CeldaDe(n, fila, col_humedad)));
+    const FilaEnsayo &f = FilaDe(n, fila);
+    return CorreccionDe(n, f.Temperatura(), f.Presion(), f.Humedad());
 }
 
-void EscribirResumen(PisoEnsayos &n, int fila, const ResumenEnsayo &r)
+TextosResumen FormatoResumen(const PisoEnsayos &n, int fila, const ResumenEnsayo &r)
 {
     const auto &g = n.g;
-    if (!FilaValida(n, fila))
-        return;
     const int d_pot = n.canal.Decimales(n.canal.linea_canal2);
     const int d_par = n.canal.Decimales(n.canal.linea_canal3);
     // Whole part; a value no 64-bit integer can hold (absurd samples) keeps its float text.
@@ -54,23 +53,57 @@ void EscribirResumen(PisoEnsayos &n, int fila, const ResumenEnsayo &r)
 
     // Without a ratio there is no engine speed: what stands on the engine side (torque at the
     // engine, positions on the engine-rpm axis) is not available, and says so.
-    const bool sin_relacion = Val(CeldaDe(n, fila, col_ratio)) == 0;
+    const bool sin_relacion = FilaDe(n, fila).Ratio() == 0;
     const bool x_nd = sin_relacion && g.optX == 2, par_nd = sin_relacion && g.parmotor;
     const QString nd = n.T(txt::kWordNoRatio).isEmpty() ? QStringLiteral("n/a: no ratio") : n.T(txt::kWordNoRatio);
     auto en_x = [&](float x) { return x_nd ? nd : un_decimal(x); };
 
-    n.tabla->filas[size_t(fila)].picos = {true, r.cero_retardo, r.pot_max, r.x_pot_max, r.par_max, r.x_par_max};
-    EscribirCelda(n, fila, col_max_vel, entero(r.vel_max));
-    EscribirCelda(n, fila, col_max_rpm_motor, entero(r.rpm_motor_max));
-    EscribirCelda(n, fila, col_pot_max, FormatoDecimal(r.pot_max, d_pot) + QStringLiteral(" / ") + en_x(r.x_pot_max));
-    if (g.perdidas)
-        EscribirCelda(n, fila, col_27, FormatoDecimal(double(r.pot_max) - r.pot_perdidas, d_pot));
+    TextosResumen t;
+    t.vel = entero(r.vel_max);
+    t.rpm_motor = entero(r.rpm_motor_max);
+    t.pot = FormatoDecimal(r.pot_max, d_pot);
+    t.x_pot = en_x(r.x_pot_max);
+    t.pot_perdidas = FormatoDecimal(double(r.pot_max) - r.pot_perdidas, d_pot);
     if (r.energia > 0)
-        EscribirCelda(n, fila, col_17, FormatoDecimal(g.pesoVehiculo * 400.0 / r.energia, 1));
-    EscribirCelda(n, fila, col_par_max,
-                  par_nd ? nd : FormatoDecimal(r.par_max, d_par) + QStringLiteral(" / ") + en_x(r.x_par_max));
-    if (g.perdidas)
-        EscribirCelda(n, fila, col_28, par_nd ? nd : FormatoDecimal(double(r.par_max) - r.par_perdidas, d_par));
+        t.aceleracion = FormatoDecimal(g.pesoVehiculo * 400.0 / r.energia, 1);
+    if (par_nd) {
+        t.par = nd;
+        t.par_perdidas = nd;
+    } else {
+        t.par = FormatoDecimal(r.par_max, d_par);
+        t.x_par = en_x(r.x_par_max);
+        t.par_perdidas = FormatoDecimal(double(r.par_max) - r.par_perdidas, d_par);
+    }
+    return t;
+}
+
+TextosResumen TextosDeFila(const PisoEnsayos &n, int fila)
+{
+    if (!FilaValida(n, fila) || !n.tabla->filas[size_t(fila)].evaluado)
+        return {};
+    return FormatoResumen(n, fila, n.tabla->filas[size_t(fila)].resumen);
+}
+
+void EscribirResumen(PisoEnsayos &n, int fila, const ResumenEnsayo &r)
+{
+    if (!FilaValida(n, fila))
+        return;
+    FilaEnsayo &f = n.tabla->filas[size_t(fila)];
+    f.evaluado = true;
+    f.resumen = r;
+    const TextosResumen t = FormatoResumen(n, fila, r);
+    EscribirCelda(n, fila, col_max_vel, t.vel);
+    EscribirCelda(n, fila, col_max_rpm_motor, t.rpm_motor);
+    EscribirCelda(n, fila, col_pot_max, TextosResumen::Celda(t.pot, t.x_pot));
+    // Without losses shown the loss cells keep what they held, and so does the acceleration
+    // value without energy.
+    if (n.g.perdidas)
+        EscribirCelda(n, fila, col_27, t.pot_perdidas);
+    if (!t.aceleracion.isEmpty())
+        EscribirCelda(n, fila, col_17, t.aceleracion);
+    EscribirCelda(n, fila, col_par_max, TextosResumen::Celda(t.par, t.x_par));
+    if (n.g.perdidas)
+        EscribirCelda(n, fila, col_28, t.par_perdidas);
 }
 
 void ResultadosFila(PisoEnsayos &n) { EscribirResumen(n, n.tabla->ensayo_actual, n.computo->ResultadosEnsayo()); }

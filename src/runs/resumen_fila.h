@@ -27,6 +27,13 @@ inline const QString &CeldaDe(const PisoEnsayos &n, int fila, int col)
     return n.tabla->filas[size_t(fila)].celda[size_t(col)];
 }
 
+// Row fila, or an empty row (every value 0) when it is not there.
+inline const FilaEnsayo &FilaDe(const PisoEnsayos &n, int fila)
+{
+    static const FilaEnsayo vacia;
+    return fila >= 0 && fila < int(n.tabla->filas.size()) ? n.tabla->filas[size_t(fila)] : vacia;
+}
+
 inline void EscribirCelda(PisoEnsayos &n, int fila, int col, const QString &texto)
 {
     if (fila >= 0 && fila < int(n.tabla->filas.size()) && col >= 0 && col < kNumColumnas)
@@ -49,8 +56,26 @@ void InicioProcesoFila(PisoEnsayos &n);
 // What corrected the values of row fila (see CorreccionDe).
 CorreccionAtmosferica CorreccionDeFila(const PisoEnsayos &n, int fila);
 
-// The summary of a test in row fila's cells (peaks with their x, losses, the acceleration
-// value, maxima) and its peaks as numbers; nothing for a row that holds no test.
+// A summary as the table shows it. A peak and its x are apart; the cell joins them (Celda).
+// Where the row has no ratio, what stands on the engine side says it is not available.
+struct TextosResumen {
+    QString pot, x_pot, par, x_par;
+    QString pot_perdidas, par_perdidas; // the peaks with the vehicle's losses
+    QString vel, rpm_motor;             // maxima, whole
+    QString aceleracion;                // empty without energy
+    // "value / x", or the value alone when it has no x.
+    static QString Celda(const QString &valor, const QString &x)
+    {
+        return x.isEmpty() ? valor : valor + QStringLiteral(" / ") + x;
+    }
+};
+// The texts of summary r of row fila, with the decimals, X axis and language of now.
+TextosResumen FormatoResumen(const PisoEnsayos &n, int fila, const ResumenEnsayo &r);
+// The texts of row fila's last evaluation; all empty for a row not evaluated.
+TextosResumen TextosDeFila(const PisoEnsayos &n, int fila);
+
+// The summary of a test kept in row fila and written into its cells (peaks with their x,
+// losses, the acceleration value, maxima); nothing for a row that holds no test.
 void EscribirResumen(PisoEnsayos &n, int fila, const ResumenEnsayo &r);
 // ResultadosEnsayo of the current test, written into its row.
 void ResultadosFila(PisoEnsayos &n);

@@ -728,7 +728,7 @@ bool FicherosEnsayo::CortarEnsayo(double segundos)
         return false;
     const int16_t hz = t.filas[size_t(r)].muestras_por_segundo;
     const double corte = hz * segundos;
-    if (!(corte <= Val(t.Celda(r, col_muestras))) || corte < 0)
+    if (!(corte <= t.filas[size_t(r)].CuentaLeida()) || corte < 0)
         return false;
     const int64_t cuenta = int64_t(std::floor(corte));
     t.Celda(r, col_muestras) = TextoCorto(cuenta);

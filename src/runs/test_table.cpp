@@ -52,7 +52,13 @@ double FilaEnsayo::Cilindrada() const { return Val(celda[col_cc]); }
 double FilaEnsayo::Temperatura() const { return Val(celda[col_temp]); }
 double FilaEnsayo::Presion() const { return Val(celda[col_presion]); }
 double FilaEnsayo::Inercia() const { return Val(celda[col_inercia]); }
-int64_t FilaEnsayo::NumMuestras() const { return std::max<int64_t>(0, CLng(Val(celda[col_muestras]))); }
+double FilaEnsayo::InerciaEquivalente() const { return Val(celda[col_ieq]); }
+double FilaEnsayo::Diametro() const { return Val(celda[col_diametro]); }
+double FilaEnsayo::Des() const { return Val(celda[col_des]); }
+double FilaEnsayo::Humedad() const { return Val(celda[col_humedad]); }
+double FilaEnsayo::CuentaLeida() const { return Val(celda[col_muestras]); }
+int64_t FilaEnsayo::Cuenta() const { return CLng(CuentaLeida()); }
+int64_t FilaEnsayo::NumMuestras() const { return std::max<int64_t>(0, Cuenta()); }
 
 bool TablaEnsayos::CajaSoloLectura(int caja)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/samples.h"
+#include "compute/proceso.h"
 
 #include <QString>
 #include <array>
@@ -33,12 +34,10 @@ struct FilaEnsayo {
     int32_t color_pot = 0;       // background colours of columns 2 and 3
     int32_t color_par = 0;
     int16_t muestras_por_segundo = 50; // the rate this test was recorded at ("f0" of its file)
-    // The last evaluation's peaks as numbers, in the units shown (cells 2 and 3 hold their text).
-    struct Picos {
-        bool evaluado = false;
-        bool cero_retardo = false; // by the zero-lag evaluation
-        float pot = 0, x_pot = 0, par = 0, x_par = 0;
-    } picos;
+    // The last evaluation's summary, in the units shown; the result cells hold its text
+    // (FormatoResumen), and whoever needs a result reads it here.
+    bool evaluado = false;
+    ResumenEnsayo resumen;
     // Roller samples (column 0) that no roller gives, left out of the evaluation; the matrix
     // and the file keep them.
     int64_t rodillo_fuera = 0;
@@ -52,6 +51,12 @@ struct FilaEnsayo {
     double Temperatura() const; // degrees C
     double Presion() const;     // mbar
     double Inercia() const;     // of the bench, kg m2
+    double InerciaEquivalente() const;
+    double Diametro() const;    // of the roller
+    double Des() const;
+    double Humedad() const;     // %
+    double CuentaLeida() const;  // the samples count as given (it need not be whole)
+    int64_t Cuenta() const;      // the same, whole (a broken header can make it negative)
     int64_t NumMuestras() const; // never below 0
 };
 

@@ -64,7 +64,7 @@ QString TextoNorma(const Nucleo &n)
 QString ConsejoCorreccion(const Nucleo &n, int fila)
 {
     QString t = TextoNorma(n) + u' ' + TextoCorreccion(CorreccionDeFila(n, fila)) + QStringLiteral("; ") +
-                TextoEvaluacion(n, n.tabla->filas[size_t(fila)].picos.cero_retardo);
+                TextoEvaluacion(n, n.tabla->filas[size_t(fila)].resumen.cero_retardo);
     // What the evaluation left out or cannot give.
     const QString notas = NotasEnsayo(n, fila);
     if (!notas.isEmpty())

@@ -91,16 +91,16 @@ QString ValoresJson(const Nucleo &n, int r)
             o += QStringLiteral(", ");
         o += Json(QLatin1String(k)) + QStringLiteral(": ") + v;
     };
-    const bool e = f.picos.evaluado;
-    campo("peak_power", e ? NumeroJson(f.picos.pot) : QStringLiteral("null"));
-    campo("peak_power_x", e ? NumeroJson(f.picos.x_pot) : QStringLiteral("null"));
-    campo("peak_torque", e ? NumeroJson(f.picos.par) : QStringLiteral("null"));
-    campo("peak_torque_x", e ? NumeroJson(f.picos.x_par) : QStringLiteral("null"));
+    const bool e = f.evaluado;
+    campo("peak_power", e ? NumeroJson(f.resumen.pot_max) : QStringLiteral("null"));
+    campo("peak_power_x", e ? NumeroJson(f.resumen.x_pot_max) : QStringLiteral("null"));
+    campo("peak_torque", e ? NumeroJson(f.resumen.par_max) : QStringLiteral("null"));
+    campo("peak_torque_x", e ? NumeroJson(f.resumen.x_par_max) : QStringLiteral("null"));
     campo("power_unit", Json(u.unidad_pot));
     campo("torque_unit", Json(u.unidad_par));
     campo("x_unit", Json(unidad_x));
-    campo("zero_lag", f.picos.cero_retardo ? QStringLiteral("true") : QStringLiteral("false"));
-    campo("evaluation", Json(ClaveEvaluacion(f.picos.cero_retardo)));
+    campo("zero_lag", f.resumen.cero_retardo ? QStringLiteral("true") : QStringLiteral("false"));
+    campo("evaluation", Json(ClaveEvaluacion(f.resumen.cero_retardo)));
     campo("correction_standard", c.activa ? Json(NombreNorma(c.norma)) : QStringLiteral("null"));
     campo("correction_factor", NumeroJson(c.factor));
     return o + u'}';
@@ -352,7 +352,7 @@ void ImprimirFilas(Herramienta &h, const QList<int> &filas, bool json)
         QStringList l;
         for (int c : columnas)
             l << t.Celda(r, c);
-        l << TextoCorreccion(CorreccionDeFila(*h.n, r)) << ClaveEvaluacion(t.filas[size_t(r)].picos.cero_retardo)
+        l << TextoCorreccion(CorreccionDeFila(*h.n, r)) << ClaveEvaluacion(t.filas[size_t(r)].resumen.cero_retardo)
           << fichero(r);
         tabla << l;
     }
