@@ -231,18 +231,16 @@ double Computo::FactorCorreccion(double T, double P, double H)
     return FactorNorma(Norma::Iso1585, T, P, H);
 }
 
-PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
+bool Computo::PasoMuestra(const MuestraProceso &s, bool nodraw)
 {
     const auto &g = n.g;
     const bool grabando = g.grabando != 0;
-    PuntoCurva pt; // the one point returned
 
     // A stored value no roller gives is left out: the time goes on, nothing else sees it.
     if (!EnVivo() && RodilloImposible(s.rodillo, vmax_rodillo)) {
         if (!primera_muestra)
             tiempo += inv_tasa_(Tasa(muestras_por_segundo));
-        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
-        return pt;
+        return false;
     }
 
     if (primera_muestra && !grabando) {
@@ -251,8 +249,7 @@ PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
         if (Cabe(o))
             omega = o;
         omega_anterior = omega;
-        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
-        return pt;
+        return false;
     }
 
     const double fs = Tasa(muestras_por_segundo);
@@ -310,8 +307,7 @@ PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
     }
 
     if (grabando && s.fila <= 19) {
-        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
-        return pt;
+        return false;
     }
 
     const double par_nm = inercia * alfa;
@@ -345,14 +341,16 @@ PuntoCurva Computo::Proceso(const MuestraProceso &s, bool nodraw)
     Pico(potencia_actual, x, pot_max, x_pot_max, pot_perdidas);
 
     dt_acumulado = 0;
-    pt.evaluado = true;
-    Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
     if (nodraw || !curvas)
-        return pt;
+        return true;
     const bool segundos = g.optX != 1 && g.optX != 2;
-    if (!curvas->SinAvance(segundos, curvas->XSinRedondear(segundos, tiempo, x, g.origen_x)))
-        primer_punto = pt.primero = curvas->Punto(pt);
-    return pt;
+    if (!curvas->SinAvance(segundos, curvas->XSinRedondear(segundos, tiempo, x, g.origen_x))) {
+        PuntoCurva pt;
+        pt.evaluado = true;
+        Completar(pt, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+        primer_punto = curvas->Punto(pt);
+    }
+    return true;
 }
 
 PuntoCurva Computo::ProcesoTramo(const Tramo &t)

@@ -159,8 +159,18 @@ public:
     void CalcularFactores(double diametro_mm, double relacion);
     // Atmospheric correction to 99 kPa dry air and 298 K; 1 when it is undefined.
     static double FactorCorreccion(double temperatura_C, double presion_mbar, double humedad_pct);
-    // One sample. Allocates nothing. Unless nodraw, the point goes to the curves.
-    PuntoCurva Proceso(const MuestraProceso &s, bool nodraw);
+    // One sample. Allocates nothing. Unless nodraw, the point goes to the curves. The point is
+    // put together here, inline, so that a caller that does not use it pays nothing for it.
+    PuntoCurva Proceso(const MuestraProceso &s, bool nodraw)
+    {
+        PuntoCurva p;
+        p.evaluado = PasoMuestra(s, nodraw);
+        Completar(p, s.fila, s.rpm_motor, s.canal_A, s.canal_J);
+        return p;
+    }
+    // The step itself: whether the sample's power and torque were worked out (a sample left
+    // out, the first one or one of a run's first twenty only moves the state on).
+    bool PasoMuestra(const MuestraProceso &s, bool nodraw);
     // A stretch of stored samples, rows desde..hasta of *m (column 0 the roller), fed to the
     // step as the loader and the redraw pass do.
     struct Tramo {
