@@ -6,7 +6,6 @@
 #include "base/settings_store.h"
 #include "base/textos.h"
 #include "base/validacion_ajustes.h"
-#include "compute/histogram.h"
 #include "compute/proceso.h"
 #include "compute/units.h"
 #include "link/frame_decoder.h"

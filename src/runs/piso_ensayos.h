@@ -12,11 +12,9 @@ namespace qx4 {
 
 class TablaEnsayos;
 class FicherosEnsayo;
-class HistogramaRelacion;
 
 // What the tests floor has done above it; the core sets them when it wires the floors together.
-// An empty hook does nothing (nothing redrawn, no cut armed, no next name), but the histogram
-// has to be set before a ratio is worked out.
+// An empty hook does nothing (nothing redrawn, no cut armed, no next name).
 struct GanchosEnsayos {
     std::function<void()> redibujar;       // every listed test drawn again
     std::function<bool()> corte_armado;    // the cut mode waits for a cursor position
