@@ -94,7 +94,9 @@ private Q_SLOTS:
         QVERIFY(s.Dispositivo().isEmpty());
         // Bounds, not timings: a loaded machine or a sanitized build takes its time to notice.
         QTRY_VERIFY_WITH_TIMEOUT(!Vivo(pid), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(dispositivo), 30000);
+        // With the simulator gone the kernel has closed its side of the device. Whether the path
+        // is still there says nothing: a pseudo-terminal's number is handed out again at once,
+        // and another program (another test's simulated unit) may hold it by now.
     }
 
     void terminaConElObjeto()
@@ -155,7 +157,9 @@ private Q_SLOTS:
         QCOMPARE(programa.exitStatus(), QProcess::CrashExit);
         // Bounds, not timings: a loaded machine or a sanitized build takes its time to notice.
         QTRY_VERIFY_WITH_TIMEOUT(!Vivo(pid), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(dispositivo), 30000);
+        // With the simulator gone the kernel has closed its side of the device. Whether the path
+        // is still there says nothing: a pseudo-terminal's number is handed out again at once,
+        // and another program (another test's simulated unit) may hold it by now.
 #endif
     }
 };
