@@ -1,6 +1,8 @@
 // The legend's share of a redraw: the occupancy map fed every curve segment of 8 tests x 5
 // curves (53 000 segments of 30 twips across a 1920 x 1080 area) and the search for its place.
 // Compare with BM_RedibujarTodo of bench_redraw, which it is part of.
+#include "bench_principal.h"
+
 #include "plot/legend.h"
 
 #include <benchmark/benchmark.h>
@@ -45,4 +47,5 @@ void BM_MapaSegmentos(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_MapaSegmentos)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv) { return qx4bench::CorrerBenchmarks(argc, argv); }

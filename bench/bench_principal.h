@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace qx4bench {
+
+// With --benchmark_repetitions the fastest run is reported too: shared machines are noisy.
+inline double Minimo(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 // The reporter --benchmark_format asks for (the console's, or JSON), counting the runs that
 // failed.

@@ -125,14 +125,13 @@ void BM_CeroRetardo(benchmark::State &state)
 
 BENCHMARK(BM_CeroRetardo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Shared machines are noisy: with --benchmark_repetitions the fastest run is reported too.
 BENCHMARK(BM_RedibujarTodo)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+    ->ComputeStatistics("min", qx4bench::Minimo);
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,8 @@
 // roller, engine rpm and two extra channels) drawn on a 1920 x 1080 curve area, every curve
 // shown; one move is the read-out of every curve of every test at the pointer's X and the
 // line and read-out painted over the curve area. Target: below 2 ms a move.
+#include "bench_principal.h"
+
 #include "app/core.h"
 #include "base/samples.h"
 #include "base/settings_store.h"
@@ -72,14 +74,11 @@ BENCHMARK(BM_MovimientoCursor)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+    ->ComputeStatistics("min", qx4bench::Minimo);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qx4bench::CorrerBenchmarks(argc, argv);
 }

@@ -38,12 +38,9 @@ int ComandoCompare(Herramienta &h, QStringList args)
     if (!CargarFicheros(h, args))
         return kSalidaEntrada;
     Nucleo &n = *h.n;
-    for (int r = 1; r <= n.tabla->num_ensayos; ++r)
-        n.tabla->filas[size_t(r)].seleccionado = true;
     // Scales fitted to the tests, as "plot" draws them: the table's step on a speed axis
     // follows the chart's grid.
-    n.graficos->RedibujarTodo();
-    n.graficos->RedibujarTodo();
+    DibujarTodosAjustados(h);
     const Comparacion c = CompararFilas(n, 1, 2);
     if (c.Vacia()) {
         h.err << "qx4: " << args[0] << " and " << args[1] << " share no stretch of the X axis to compare\n";

@@ -321,12 +321,7 @@ int ComandoPlot(Herramienta &h, QStringList args)
     IniciarNucleo(h, w, alto);
     if (!CargarFicheros(h, args))
         return kSalidaEntrada;
-    Nucleo &n = *h.n;
-    for (int r = 1; r <= n.tabla->num_ensayos; ++r)
-        n.tabla->filas[size_t(r)].seleccionado = true;
-    // The first pass gathers the tests' extents, the second draws with scales fitted to them.
-    n.graficos->RedibujarTodo();
-    n.graficos->RedibujarTodo();
+    DibujarTodosAjustados(h);
     h.lienzo->Terminar();
     // Encoded first, then written as the exports are: a full disk never leaves half a picture
     // over the old one, and a device or FIFO stays what it is.

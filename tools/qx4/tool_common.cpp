@@ -380,3 +380,12 @@ bool SalidaEsEntrada(Herramienta &h, const QString &salida, const QStringList &e
         }
     return false;
 }
+
+void DibujarTodosAjustados(Herramienta &h)
+{
+    Nucleo &n = *h.n;
+    for (int r = 1; r <= n.tabla->num_ensayos; ++r)
+        n.tabla->filas[size_t(r)].seleccionado = true;
+    n.graficos->RedibujarTodo();
+    n.graficos->RedibujarTodo();
+}

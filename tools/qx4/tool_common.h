@@ -78,6 +78,9 @@ bool TomarBandera(QStringList &args, const QString &nombre);
 
 // Loads each file into a new row; false at the first that cannot be loaded (message written).
 bool CargarFicheros(Herramienta &h, const QStringList &ficheros);
+// Every loaded test selected and drawn with scales fitted to them: the first pass gathers the
+// tests' extents, the second draws with them (as "Rescalar" does).
+void DibujarTodosAjustados(Herramienta &h);
 
 // Rows of the test table as "results" prints them: JSON objects {"file", "row"} in an array, or
 // an aligned text table.
