@@ -119,11 +119,8 @@ void QtLienzo::Limpiar()
 
 void QtLienzo::Linea(double x1, double y1, double x2, double y2, int32_t color)
 {
-    if (!activo_) {
-        P();
-        if (!activo_)
-            return;
-    }
+    if (!Activo())
+        return;
     const int w = pixeles_linea_;
     // Wide lines are always solid, as the classic picture box draws them.
     const int estilo = w > 1 ? 0 : estilo_;
@@ -174,11 +171,8 @@ void QtLienzo::Polilinea(const QPointF *puntos, int cuantos, int32_t color)
 {
     if (cuantos < 2)
         return;
-    if (!activo_) {
-        P();
-        if (!activo_)
-            return;
-    }
+    if (!Activo())
+        return;
     const int w = pixeles_linea_;
     const int estilo = w > 1 ? 0 : estilo_;
     // In XOR mode a joint drawn twice would cancel out: segment by segment, as Linea draws them.

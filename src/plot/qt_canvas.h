@@ -53,6 +53,14 @@ public:
 
 private:
     QPainter &P();
+    // The painter is active (begun at the first stroke when it was not); false when the
+    // target cannot be painted on.
+    bool Activo()
+    {
+        if (!activo_)
+            P();
+        return activo_;
+    }
     // Solid opaque lines straight into a 32-bit image; false when the target is something else.
     bool LineaDirecta(double x1, double y1, double x2, double y2, int ancho, int32_t color);
     // Leaves out the points of a polyline in device dots that do not bend it by a dot or more.
